@@ -1,0 +1,123 @@
+// The PC text screen, keyboard, speaker and clock, as the programs use them.
+// Every screen of the suite is drawn through these calls at absolute rows and
+// columns (rows 1..25, columns 1..80). Text is CP437 bytes throughout.
+//
+// The video memory is shared by all programs of one run (see video_memory.h);
+// what stays per program is the active page, the current colours and the print
+// window, as it did under BASIC.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vtl::con {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+inline constexpr int kPages = 4;
+
+// Attaches to the run's video memory (creating it for the first program of a
+// run) and starts the backend chosen by VTL_CONSOLE. Every call below opens
+// the console on first use; calling it early only fixes the moment.
+void Open();
+// Puts the terminal back as it was found, leaving what the screen shows
+// readable. Registered to run on every way out; safe to call twice.
+void Close();
+
+// --- screen -----------------------------------------------------------------
+
+// 80x25 colour text mode; `active` receives output, `visible` is shown.
+void SetTextMode(int active, int visible);
+void SetPages(int active, int visible);
+void CopyPage(int source, int target);
+
+// Foreground 0..15, 16..31 blinking; background 0..7; border 0..15. A left-out
+// argument keeps its value. Out-of-range numbers (a hand-edited profile) are
+// folded into range rather than refused: foreground modulo 32, background
+// modulo 8, border modulo 16.
+void SetColours(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+                std::optional<int> border = std::nullopt);
+
+// Moves the cursor of the active page. `visible` 0 hides, 1 shows; `start`
+// and `stop` are the scan lines (0..7) of the cursor shape. Left-out
+// arguments keep their values. A row or column outside the screen throws 5.
+void Locate(std::optional<int> row, std::optional<int> column,
+            std::optional<int> visible = std::nullopt, std::optional<int> start = std::nullopt,
+            std::optional<int> stop = std::nullopt);
+
+// Writes at the cursor in the current colours. Past column 80 output goes on
+// at column 1 of the next row; moving below the print window's last row
+// scrolls the window. Code 7 rings the bell and 13 is a line end; every other
+// code is drawn with its CP437 glyph. Filling the last cell of the screen
+// without a line end does not scroll.
+void Print(std::string_view text);
+// Print followed by a line end.
+void PrintLine(std::string_view text = {});
+// A blank (or minus), the digits, one trailing blank; no line end.
+void PrintNumber(long value);
+std::string FormatNumber(long value);
+void PrintBlanks(int count);
+// Blanks up to `column`; a new line first when the cursor is already past it.
+void TabTo(int column);
+
+// Fills the print window with blanks in the current colours and puts the
+// cursor at its first row, column 1.
+void Clear();
+void SetPrintWindow(int first, int last);
+void ResetPrintWindow();
+
+// Cell of the active page.
+int CharAt(int row, int column);
+int AttributeAt(int row, int column);
+// Cell of any page (for tests and the renderer).
+int CharAt(int page, int row, int column);
+int AttributeAt(int page, int row, int column);
+
+int ActivePage();
+int VisiblePage();
+int CursorRow();
+int CursorColumn();
+int Foreground();
+int Background();
+int Border();
+
+// --- keyboard -----------------------------------------------------------------
+
+// Returns at once: "" when no key waits, one character for an ordinary key,
+// character 0 and the scan code for an extended key.
+std::string ReadKey();
+// Waits for a key and returns it as ReadKey does. In a headless run whose key
+// script is used up the program ends with exit status 3.
+std::string WaitKey();
+
+// --- speaker and clock ----------------------------------------------------------
+
+struct ToneStep {
+    int hertz;
+    int ticks;
+};
+// One signal: tones played one after the other. The terminal rings its bell
+// once per signal; a headless run appends one line per tone to VTL_TONES.
+void Signal(std::initializer_list<ToneStep> tones);
+// A signal of a single tone.
+void Tone(int hertz, int ticks);
+// The standard short bell.
+void Beep();
+// Seconds since midnight, with fractions.
+double Clock();
+// Polls the clock until it has moved on by more than `seconds`, across
+// midnight too.
+void Pause(double seconds);
+
+// --- child programs ---------------------------------------------------------------
+
+// Around a child program started by the command interpreter. A program of the
+// suite takes the terminal over without the screen flashing; the user's shell
+// gets the terminal in its normal state and the screen is shown again after.
+void BeforeChild(bool userShell);
+void AfterChild(bool userShell);
+// Before replacing this program by another (exec).
+void BeforeHandOver();
+
+}  // namespace vtl::con

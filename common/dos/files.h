@@ -1,0 +1,101 @@
+// Files as the suite uses them: random access with a record length, byte
+// access in blocks, text appended with CR LF, rename, delete, the existence
+// test, and whole-file replacement for the maintenance jobs.
+//
+// Every failure is thrown as an error code (vtl::ErrorCode): 53 file not
+// found, 58 already exists, 61 disk full, 70 permission denied (also a file
+// or directory without write permission bits, the DOS read-only attribute,
+// whoever runs the program), 71 not ready, 76 path not found, 64 bad name,
+// 57 device error, 67 too many files, 5 for the rest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vtl::dos {
+
+// A file opened for random access. Opening creates a missing file; reading
+// past the end gives zero bytes; writing past the end extends the file.
+class RecordFile {
+public:
+    RecordFile() = default;
+    RecordFile(std::string_view dosName, int recordLength) { Open(dosName, recordLength); }
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+
+    void Open(std::string_view dosName, int recordLength);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Record n counted from 1; always recordLength bytes.
+    std::string Read(std::int64_t n) const;
+    // Replaces record n; `bytes` shorter than the record length is padded
+    // with zero bytes, longer throws 5.
+    void Write(std::int64_t n, std::string_view bytes);
+    std::int64_t Length() const;
+    // Length / record length (a partial last record is not counted).
+    std::int64_t Records() const;
+    int RecordLength() const { return recordLength_; }
+
+private:
+    int fd_ = -1;
+    int recordLength_ = 0;
+    bool readOnly_ = false;
+};
+
+// A file opened for byte access (the item scans read it in blocks). Opening
+// creates a missing file, as BASIC's binary open did.
+class ByteFile {
+public:
+    ByteFile() = default;
+    explicit ByteFile(std::string_view dosName) { Open(dosName); }
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+
+    void Open(std::string_view dosName);
+    void Close();
+    std::int64_t Length() const;
+    // Up to `count` bytes from `offset`; shorter at the end of the file.
+    std::string Read(std::int64_t offset, std::size_t count) const;
+    // Reads into `buffer`, returns the bytes read.
+    std::size_t Read(std::int64_t offset, char* buffer, std::size_t count) const;
+
+private:
+    int fd_ = -1;
+};
+
+// Closes every file this program has open (BASIC's CLOSE).
+void CloseAll();
+
+// Appends `line` and CR LF to a text file, creating it when missing.
+void AppendLine(std::string_view dosName, std::string_view line);
+
+// Renames within one directory. 53 when `from` is missing, 58 when `to`
+// exists already, 74 across drives.
+void Rename(std::string_view from, std::string_view to);
+// Deletes a file. 53 when missing, 70 when read-only.
+void Delete(std::string_view dosName);
+// The existence test of the suite: renames the file onto its own name and
+// returns the code that gives: 53 missing, 58 present, anything else when the
+// directory could not be read. The file is never changed.
+int ExistenceTest(std::string_view dosName);
+bool Exists(std::string_view dosName);
+
+// Replaces a whole file in one step: `contents` is written under a temporary
+// name beside it and flushed to disk; then the old file (when there is one)
+// becomes `backupName` (replacing an older backup), and the new one is moved
+// into place. The new file keeps the old one's permissions. However it ends,
+// `dosName` is the old file or the new one, whole. An empty `backupName`
+// takes no backup.
+void ReplaceFile(std::string_view dosName, std::string_view contents,
+                 std::string_view backupName);
+
+// The whole content of a file ("" when missing).
+std::string ReadWholeFile(std::string_view dosName);
+
+}  // namespace vtl::dos

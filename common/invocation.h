@@ -1,0 +1,43 @@
+// Command tails and the words that tie the programs together: the invocation
+// token, the bypass word, and the name encoding that carries a mixed-case
+// menu name through an upper-cased command line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vtl {
+
+// The command tail as the suite reads it: the arguments joined by single
+// blanks (the suite passes a whole tail as one argument, so its blanks
+// arrive as they were), leading blanks skipped, cut at the first CR or NUL,
+// a-z turned into capitals, then trimmed. Bytes above 127 pass unchanged.
+std::string ReadCommandTail(int argc, char** argv);
+std::string NormaliseTail(std::string_view raw);
+
+// Cuts at every blank: two blanks in a row give an empty word. With
+// `maxWords` > 0 the last word takes the rest of the tail, blanks included.
+std::vector<std::string> CutWords(std::string_view tail, int maxWords = 0);
+
+// The 8-character token (A-Z, 0-9) that VTLEDIT puts first on the command
+// lines of VTLFM and VTLTREE: VTL_TOKEN, or the built-in default. An invalid
+// VTL_TOKEN ends the program with a clear message (exit status 2).
+std::string InvocationToken();
+// The word that starts VTLEDIT without the marker file: VTL_BYPASS, or the
+// built-in word; an empty VTL_BYPASS turns the bypass off ("" returned).
+std::string BypassWord();
+
+inline constexpr unsigned char kCapitalMark = 238;
+inline constexpr unsigned char kEndMark = 236;
+inline constexpr std::size_t kEncodedNameWidth = 30;
+inline constexpr std::size_t kMenuNameWidth = 15;
+
+// A capital A-Z becomes the capital mark and the letter; the result is padded
+// with blanks to 30 characters.
+std::string EncodeName(std::string_view name);
+// The reverse, after the command line has upper-cased everything: at most 15
+// characters, trailing blanks removed.
+std::string DecodeName(std::string_view word);
+
+}  // namespace vtl

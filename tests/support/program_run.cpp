@@ -1,0 +1,177 @@
+#include "tests/support/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/console/video_memory.h"
+
+extern char** environ;
+
+namespace vtl::test {
+namespace fs = std::filesystem;
+
+Scratch::Scratch() {
+    std::string tmpl = (fs::temp_directory_path() / "vtltest-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = tmpl;
+    fs::create_directories(Drive());
+}
+
+Scratch::~Scratch() {
+    std::error_code ec;
+    // Give back write bits that a test took away, so everything can go.
+    for (auto it = fs::recursive_directory_iterator(root_, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    if (!std::getenv("VTL_KEEP_SCRATCH")) fs::remove_all(root_, ec);
+}
+
+void Scratch::Write(const std::string& relative, const std::string& bytes) const {
+    fs::path p = Path(relative);
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+static std::string Slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string Scratch::Read(const std::string& relative) const { return Slurp(Path(relative)); }
+
+bool Scratch::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+
+fs::path ProgramPath(const std::string& program) { return fs::path(VTL_BIN_DIR) / program; }
+
+RunResult RunProgram(const Scratch& scratch, const std::string& program,
+                     const std::vector<std::string>& args, const RunOptions& options) {
+    {
+        std::ofstream k(scratch.KeysFile(), std::ios::binary | std::ios::trunc);
+        k << options.keys;
+    }
+    std::ofstream(scratch.TonesFile(), std::ios::trunc).close();
+    if (!options.keepVideo) fs::remove(scratch.VideoFile());
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "VTL_", 4) == 0 || std::strncmp(*e, "COMSPEC=", 8) == 0) continue;
+        env.emplace_back(*e);
+    }
+    env.push_back("VTL_CONSOLE=headless");
+    env.push_back("VTL_VIDEO=" + scratch.VideoFile().string());
+    env.push_back("VTL_KEYS=" + scratch.KeysFile().string());
+    env.push_back("VTL_TONES=" + scratch.TonesFile().string());
+    env.push_back("VTL_DRIVE_C=" + scratch.Drive().string());
+    for (const auto& [k, v] : options.env) {
+        std::erase_if(env, [&](const std::string& s) { return s.rfind(k + "=", 0) == 0; });
+        env.push_back(k + "=" + v);
+    }
+
+    std::string exe = ProgramPath(program).string();
+    std::vector<char*> argv{exe.data()};
+    std::vector<std::string> argCopies(args);
+    for (auto& a : argCopies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    fs::path cwd = scratch.Path(options.directory);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_RDONLY);
+        dup2(devnull, 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        setpgid(0, 0);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        execve(exe.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+
+    RunResult result;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    bool outOpen = true, errOpen = true;
+    while (outOpen || errOpen) {
+        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - std::chrono::steady_clock::now())
+                                        .count());
+        if (left <= 0) {
+            kill(-pid, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, left) <= 0) continue;
+        char buf[4096];
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                (i == 0 ? outOpen : errOpen) = false;
+            } else {
+                (i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    close(outPipe[0]);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.video = Slurp(scratch.VideoFile());
+    result.tones = Slurp(scratch.TonesFile());
+    return result;
+}
+
+std::string ScreenText(const std::string& video, int page, int row, int column, int length) {
+    std::string s;
+    for (int i = 0; i < length; ++i) {
+        std::size_t off = con::video::CellOffset(page, row, column + i);
+        s.push_back(off < video.size() ? video[off] : '\0');
+    }
+    return s;
+}
+
+int ScreenAttribute(const std::string& video, int page, int row, int column) {
+    std::size_t off = con::video::CellOffset(page, row, column) + 1;
+    return off < video.size() ? static_cast<unsigned char>(video[off]) : -1;
+}
+
+int VisiblePage(const std::string& video) {
+    return video.size() > con::video::kVisiblePage
+               ? static_cast<unsigned char>(video[con::video::kVisiblePage])
+               : -1;
+}
+
+std::string ScreenDump(const std::string& video, int page) {
+    std::string out;
+    for (int r = 1; r <= 25; ++r) {
+        std::string row = ScreenText(video, page, r, 1, 80);
+        for (char& c : row)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '.';
+        out += row + "\n";
+    }
+    return out;
+}
+
+}  // namespace vtl::test

@@ -1,0 +1,75 @@
+// Runs the built programs as a user's run would, with the headless console,
+// in a scratch directory that serves as drive C:, and reads back what they
+// left: files, video memory, tones.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vtl::test {
+
+// A scratch directory for one test. Drive C: is its subdirectory "c"; the
+// video memory, key script and tone log of the runs live beside it.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path Drive() const { return root_ / "c"; }
+    // A path below drive C:.
+    std::filesystem::path Path(const std::string& relative) const { return Drive() / relative; }
+
+    void Write(const std::string& relative, const std::string& bytes) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+    std::filesystem::path VideoFile() const { return root_ / "video.mem"; }
+    std::filesystem::path KeysFile() const { return root_ / "keys.txt"; }
+    std::filesystem::path TonesFile() const { return root_ / "tones.txt"; }
+
+private:
+    std::filesystem::path root_;
+};
+
+struct RunOptions {
+    // The key script in the VTL_KEYS notation ("b<F1><Esc>").
+    std::string keys;
+    // Extra environment entries (VTL_TOKEN, VTL_CLOCK, ...).
+    std::vector<std::pair<std::string, std::string>> env;
+    // Working directory below drive C: ("" is the root of C:).
+    std::string directory;
+    // Keep the video memory of an earlier run instead of starting afresh.
+    bool keepVideo = false;
+    // Give up (and fail) after this many seconds.
+    int timeoutSeconds = 60;
+};
+
+struct RunResult {
+    int status = -1;      // exit status, or 128 + signal
+    std::string out;      // standard output
+    std::string err;      // standard error
+    std::string video;    // the video memory after the run
+    std::string tones;    // the tone log of this run
+};
+
+// Runs bin/<program> with `args` (each one argument, as the suite passes a
+// tail) under the headless console.
+RunResult RunProgram(const Scratch& scratch, const std::string& program,
+                     const std::vector<std::string>& args, const RunOptions& options = {});
+
+std::filesystem::path ProgramPath(const std::string& program);
+
+// Reading a video memory image: text of `length` cells from row, column of
+// `page`, and the attribute of one cell.
+std::string ScreenText(const std::string& video, int page, int row, int column, int length);
+int ScreenAttribute(const std::string& video, int page, int row, int column);
+int VisiblePage(const std::string& video);
+// The 25 rows of a page as text, for failure messages.
+std::string ScreenDump(const std::string& video, int page);
+
+}  // namespace vtl::test
