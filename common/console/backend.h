@@ -1,0 +1,42 @@
+// What the console needs from the device behind the video memory. Two
+// backends: the terminal (the default) and headless (VTL_CONSOLE=headless),
+// and a plain fallback when there is neither a terminal nor the headless
+// setting.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "common/console/console.h"
+
+namespace vtl::con {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // The video memory is attached; `firstProgram` is true for the program
+    // that created it (a child takes over what its caller left).
+    virtual void Start(bool firstProgram) = 0;
+    // Puts the device back as it was found; what the screen shows stays.
+    virtual void Stop() = 0;
+    // Brings the device up to date with the visible page and the cursor.
+    virtual void Present() = 0;
+    // A key as ReadKey returns it, or "" when none arrives within
+    // `timeoutMs` (-1 waits as long as it takes).
+    virtual std::string PollKey(int timeoutMs) = 0;
+    // One signal of one or more tones.
+    virtual void Signal(std::span<const ToneStep> tones) = 0;
+    virtual void Beep() = 0;
+    virtual double Clock() = 0;
+    virtual void Pause(double seconds) = 0;
+    virtual void BeforeChild(bool userShell) = 0;
+    virtual void AfterChild(bool userShell) = 0;
+    virtual void BeforeHandOver() = 0;
+};
+
+std::unique_ptr<Backend> MakeTerminalBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend();
+std::unique_ptr<Backend> MakePlainBackend();
+
+}  // namespace vtl::con

@@ -1,0 +1,28 @@
+// The block scan that finds a menu's records in MAINMENU.DAT without reading
+// it record by record: 10000-byte blocks searched in memory, consecutive
+// blocks overlapping by the key's length less one, so a key across a block
+// border is found exactly once. Shared by VTLEDIT and VTLFM.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vtl {
+
+inline constexpr std::size_t kScanBlockSize = 10000;
+inline constexpr std::size_t kMaxMenuItems = 100;
+
+struct MenuRecordScan {
+    // Record numbers (from 1) in file order, at most kMaxMenuItems.
+    std::vector<std::int64_t> records;
+    // A further record of the menu was met after the limit.
+    bool overflow = false;
+};
+
+// Records of MAINMENU.DAT whose menu-name field starts with `key` and holds
+// only blanks after it (with a 15-character key: the field is exactly the
+// key). The scan stops at the first record past kMaxMenuItems.
+MenuRecordScan FindMenuRecords(std::string_view key);
+
+}  // namespace vtl
