@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "common/profile.h"
 
@@ -56,6 +57,11 @@ struct EditorState {
     int menuFlag = 0;
     int menuDeletionFlag = 0;
     int newMenuState = 0;  // 0, 1 from Add a Menu until the first blank record, then 2
+
+    // Record editor
+    MenuRecord recordBuffer;
+    int currentRow = 0;
+    std::int64_t currentPosition = 1;
 
     // Record editor hand-over
     int keyNumber = 0;

@@ -1,0 +1,16 @@
+// Code page 437: the glyphs of the PC's character set as Unicode, and back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vtl::con {
+
+// UTF-8 text of the glyph of a CP437 code; code 0 shows as a blank.
+std::string_view Cp437Glyph(unsigned char code);
+// CP437 code of a Unicode character, or -1 when the code page has none.
+int UnicodeToCp437(char32_t character);
+// A CP437 text as UTF-8.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+}  // namespace vtl::con
