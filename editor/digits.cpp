@@ -1,0 +1,37 @@
+#include "editor/digits.h"
+
+namespace vtl::editor {
+namespace {
+
+constexpr long kValueCap = 1000000;
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+int IsAllDigits(std::string_view text) {
+    bool digit = false;
+    for (const char c : Trim(text)) {
+        if (c == '\0') continue;
+        if (c < '0' || c > '9') return 0;
+        digit = true;
+    }
+    // A text of NULs alone is as empty as no text.
+    return digit ? 1 : 0;
+}
+
+long DigitsValue(std::string_view text) {
+    long value = 0;
+    for (const char c : Trim(text)) {
+        if (c < '0' || c > '9') continue;
+        value = value * 10 + (c - '0');
+        if (value > kValueCap) value = kValueCap;
+    }
+    return value;
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,131 @@
+#include "editor/line_editor.h"
+
+#include <algorithm>
+
+#include "common/console/console.h"
+
+namespace vtl::editor {
+namespace {
+
+constexpr int kExtended = 256;
+constexpr int kBackspace = 8;
+constexpr int kRefusedTone = 999;
+// Cursor shapes: a low bar while inserting, a block while overwriting.
+constexpr int kInsertStart = 6;
+constexpr int kOverwriteStart = 1;
+constexpr int kCursorStop = 7;
+
+// The key number a key code ends the edit with, or kNone when it does not
+// end it. Enter and Alt+E are handled by the caller (they keep the text).
+int EndingKeyNumber(int code) {
+    if (code == key::kEsc || code == key::kTab) return code;
+    if (code % kExtended != 0) return key::kNone;
+    const int sc = code / kExtended;
+    if (sc >= scan::kF1 && sc <= scan::kF10) return sc;
+    if (sc >= scan::kAltF1 && sc <= scan::kAltF10) return sc;
+    if (sc >= scan::kShiftF7 && sc <= scan::kShiftF10) return sc;
+    switch (sc) {
+        case scan::kShiftTab:
+        case scan::kHome:
+        case scan::kUp:
+        case scan::kPgUp:
+        case scan::kEnd:
+        case scan::kDown:
+        case scan::kPgDn:
+            return sc;
+        case scan::kAltC:
+            return key::kAltC;
+        case scan::kAltP:
+            return key::kAltP;
+        case scan::kAltD:
+            return key::kAltD;
+        case scan::kAltA:
+            return key::kAltA;
+        case scan::kAltF:
+            return key::kAltF;
+        case scan::kAltI:
+            return key::kAltI;
+        case scan::kAltH:
+            return key::kAltH;
+        default:
+            return key::kNone;
+    }
+}
+
+// The field may end at column 80; the cursor behind it stays on the screen.
+int CursorColumn(int column, int offset) {
+    return std::min(column + offset, con::kColumns);
+}
+
+}  // namespace
+
+int ReadKey(EditorState& s) {
+    s.location = "KCD";
+    const std::string k = con::WaitKey();
+    if (k.size() >= 2 && k[0] == '\0') return kExtended * static_cast<unsigned char>(k[1]);
+    return static_cast<unsigned char>(k[0]);
+}
+
+int EditLine(EditorState& s, std::string& text, int row, int column, int width, int foreground,
+             int background, int border, bool typingRefused) {
+    s.location = "EDLN";
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    text.resize(w, ' ');
+    const std::string saved = text;
+
+    con::SetColours(foreground, background, border);
+    con::Locate(row, column, 0);
+    con::Print(std::string(w, ' '));
+
+    std::size_t offset = 0;
+    bool insert = false;
+    for (;;) {
+        con::Locate(row, column, 0);
+        con::Print(text);
+        con::Locate(row, CursorColumn(column, static_cast<int>(offset)), 1,
+                    insert ? kInsertStart : kOverwriteStart, kCursorStop);
+
+        const int code = ReadKey(s);
+        s.location = "EDLN";
+        if (code == kExtended * scan::kIns) {
+            insert = !insert;
+        } else if (code == kBackspace) {
+            if (offset > 0) {
+                text += ' ';
+                text.erase(offset - 1, 1);
+                --offset;
+            }
+        } else if (code == kExtended * scan::kDel) {
+            text += ' ';
+            text.erase(std::min(offset, w), 1);
+        } else if (code == kExtended * scan::kLeft) {
+            if (offset > 0) --offset;
+        } else if (code == kExtended * scan::kRight) {
+            if (offset + 1 < w) ++offset;
+        } else if (code == key::kEnter) {
+            return s.keyNumber = key::kEnter;
+        } else if (code == kExtended * scan::kAltE) {
+            text.assign(w, ' ');
+            return s.keyNumber = key::kEnter;
+        } else if (const int ending = EndingKeyNumber(code); ending != key::kNone) {
+            text = saved;
+            return s.keyNumber = ending;
+        } else if (code >= kExtended || code < ' ') {
+            con::Tone(kRefusedTone, 1);
+        } else if (!typingRefused) {
+            const char ch = static_cast<char>(code);
+            if (insert) {
+                text.insert(offset, 1, ch);
+                text.resize(w);
+            } else if (offset < w) {
+                text[offset] = ch;
+            }
+            if (offset < w)
+                ++offset;
+            else
+                con::Tone(kRefusedTone, 1);
+        }
+    }
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,39 @@
+#include "editor/maintenance_call.h"
+
+#include "common/console/console.h"
+#include "common/dos/command.h"
+#include "common/dos/files.h"
+#include "common/invocation.h"
+#include "editor/message_window.h"
+
+namespace vtl::editor {
+namespace {
+
+std::string FlagWord(int flag) {
+    return flag == 1 ? " 1" : " 0";
+}
+
+}  // namespace
+
+std::string MaintenanceCommand(const EditorState& s) {
+    std::string line = "VTLFM " + InvocationToken() + " ";
+    line += s.menuDeletionFlag == 1 ? "DM" : "FM";
+    // In VTLFM's order: remove, sort, pointer.
+    line += FlagWord(s.deletedFlag) + FlagWord(s.itemFlag) + FlagWord(s.menuFlag);
+    line += " " + EncodeName(s.selectedMenu);
+    return line;
+}
+
+void RunMaintenance(EditorState& s) {
+    s.location = "PCFM";
+    // VTLFM rewrites the data file: nothing of it may stay open here.
+    dos::CloseAll();
+    con::Locate(1, 1, 0);
+    dos::RunCommand(MaintenanceCommand(s));
+    if (s.menuDeletionFlag == 1) {
+        s.menuDeletionFlag = 0;
+        ShowBasePage(s);
+    }
+}
+
+}  // namespace vtl::editor
