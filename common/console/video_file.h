@@ -1,0 +1,19 @@
+// Attaching the run's video memory file (see video_memory.h). Used by the
+// console only.
+#pragma once
+
+namespace vtl::con::video {
+
+// Maps the run's video memory, creating and initialising it when this program
+// is the first to need it. Returns true when this program starts a run (no
+// caller handed it a screen), false for a program started by another of the
+// run. Ends the program with a message when the file cannot be used.
+bool Attach();
+// Makes the mapping's contents reach the file.
+void Sync();
+// Unmaps; the program that created a private file removes it. With
+// `forgetRun` the run's markers set by this process are dropped too, so that
+// the next Attach starts a new run (tests).
+void Detach(bool forgetRun);
+
+}  // namespace vtl::con::video

@@ -1,0 +1,64 @@
+// A tiny program of a run for the console tests: does the steps named by its
+// arguments, so that tests can watch several programs share one console.
+//   print:TEXT   a line of text
+//   keys:N       waits for N keys, writes each as a line of its codes
+//   poll         polls until a key comes, writes it
+//   child:STEP   runs this program again with STEP and waits for it
+//   tone:HZ:N    one tone; beep: the bell
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/console/console.h"
+
+namespace con = vtl::con;
+
+namespace {
+
+void WriteCodes(const std::string& key) {
+    std::string line;
+    for (unsigned char c : key) line += (line.empty() ? "" : ",") + std::to_string(c);
+    con::PrintLine(line);
+}
+
+void RunChild(const char* self, const std::string& step) {
+    con::BeforeChild(false);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(self, self, step.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    con::AfterChild(false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string step = argv[i];
+        std::string word = step.substr(0, step.find(':'));
+        std::string rest =
+            step.find(':') == std::string::npos ? "" : step.substr(step.find(':') + 1);
+        if (word == "print") {
+            con::PrintLine(rest);
+        } else if (word == "keys") {
+            for (int n = std::atoi(rest.c_str()); n > 0; --n) WriteCodes(con::WaitKey());
+        } else if (word == "poll") {
+            std::string key;
+            while ((key = con::ReadKey()).empty()) {
+            }
+            WriteCodes(key);
+        } else if (word == "child") {
+            RunChild(argv[0], rest);
+        } else if (word == "tone") {
+            con::Tone(std::atoi(rest.c_str()), std::atoi(rest.substr(rest.find(':') + 1).c_str()));
+        } else if (word == "beep") {
+            con::Beep();
+        }
+    }
+    return 0;
+}
