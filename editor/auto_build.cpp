@@ -1,0 +1,112 @@
+#include "editor/auto_build.h"
+
+#include <string>
+
+#include "common/console/console.h"
+#include "common/dos/command.h"
+#include "common/dos/files.h"
+#include "common/error_code.h"
+#include "common/invocation.h"
+#include "common/location_record.h"
+#include "editor/menu_dialogs.h"
+#include "editor/message_window.h"
+
+namespace vtl::editor {
+
+namespace {
+
+// The item name a found file gets: its name up to the dot, at most 8 characters.
+std::string ItemFromFileName(std::string_view file) {
+    std::string_view head = file.substr(0, 8);
+    auto dot = head.find('.');
+    return std::string(dot == std::string_view::npos ? head : head.substr(0, dot));
+}
+
+std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
+    if (s.addMarker == "add") return data.Records() + 1;
+    std::int64_t target =
+        s.selectedMenu == kWholeFileName
+            ? s.currentPosition
+            : (s.currentPosition >= 0 &&
+                       s.currentPosition < static_cast<std::int64_t>(s.itemIndex.size())
+                   ? s.itemIndex[s.currentPosition]
+                   : 0);
+    return target < 1 ? 1 : target;
+}
+
+}  // namespace
+
+void ReadLocations(EditorState& s, const std::string& level) {
+    s.location = "GFD1";
+    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
+    std::int64_t target = TargetRecord(s, data);
+    if (s.afterBuildFlag == 1) s.firstNewRecord = target;
+
+    dos::RecordFile locations;
+    try {
+        locations.Open(kLocationFile, location_record::kLength);
+    } catch (const ErrorCode& e) {
+        // FLOC.DAT that cannot be opened: nothing is taken over.
+        if (e.code() != err::kFileExists) {
+            if (s.afterBuildFlag == 1) s.firstNewRecord = -1;
+            dos::CloseAll();
+            return;
+        }
+    }
+
+    std::int64_t entries =
+        std::min<std::int64_t>(locations.Records(), location_record::kMaxRecords);
+    if (entries == 0) {
+        if (s.afterBuildFlag == 1) s.firstNewRecord = -1;
+        locations.Close();
+        dos::CloseAll();
+        dos::Delete(kLocationFile);
+        return;
+    }
+
+    bool written = false;
+    for (std::int64_t n = 1; n <= entries; ++n) {
+        std::string entry = locations.Read(n);
+        if (entry[location_record::kState.offset] != location_record::kActive) continue;
+        std::string_view file = std::string_view(entry).substr(location_record::kFile.offset,
+                                                               location_record::kFile.width);
+        std::string_view path = std::string_view(entry).substr(location_record::kPath.offset,
+                                                               location_record::kPath.width);
+        MenuRecord& r = s.recordBuffer;
+        r.Set(menu_record::kFile, file);
+        r.Set(menu_record::kPath, path);
+        r.Set(menu_record::kLevel, level);
+        r.Set(menu_record::kCp, "");
+        r.Set(menu_record::kCommand, "");
+        if (s.addMarker == "add") r.Set(menu_record::kItem, ItemFromFileName(file));
+        data.Write(target++, r.Bytes());
+        written = true;
+    }
+    // Only withdrawn choices: the build found nothing to show either.
+    if (!written && s.afterBuildFlag == 1) s.firstNewRecord = -1;
+    locations.Close();
+    data.Close();
+    dos::CloseAll();
+}
+
+int AutoBuild(EditorState& s) {
+    s.location = "BLD";
+    s.afterBuildFlag = 1;
+    std::string level;
+    if (!AskLevel(s, level)) {
+        s.afterBuildFlag = 0;
+        return chooser::kBuildCancelled;
+    }
+    s.location = "BLD";
+    con::Locate(1, 1, 0);
+    dos::RunCommand("VTLTREE " + InvocationToken() + " BUILD");
+    s.addMarker = "add";
+    s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
+    ReadLocations(s, level);
+    s.addMarker.clear();
+    ShowBasePage(s);
+    dos::CloseAll();
+    return chooser::kBuilt;
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,20 @@
+// F2: VTLTREE searches drives for program files and VTLEDIT appends one
+// record per file found, under the new-item name.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+
+namespace vtl::editor {
+
+// Returns the chooser result: 27 when the level question was left with Esc,
+// else 68 (s.firstNewRecord is -1 when nothing was found).
+int AutoBuild(EditorState& s);
+
+// Turns the active records of FLOC.DAT into menu records with `level`: in
+// add mode appended after the end of the data file, in edit mode over the
+// current record and those after it.
+void ReadLocations(EditorState& s, const std::string& level);
+
+}  // namespace vtl::editor

@@ -1,0 +1,84 @@
+#include "editor/item_search.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/console/console.h"
+#include "common/dos/files.h"
+#include "common/item_scan.h"
+#include "editor/message_window.h"
+
+namespace vtl::editor {
+
+void ShowSearching(EditorState& s) {
+    s.location = "CLCTR";
+    const std::string shade(65, '\xB0');
+    con::SetColours(s.colours.frame, s.colours.background);
+    // The shaded field closes in from rows 24 and 12 over the chooser's box.
+    for (int k = 1; k <= 8; ++k) {
+        con::Locate(25 - k, 9, 0);
+        con::Print(shade);
+        con::Locate(11 + k, 9, 0);
+        con::Print(shade);
+    }
+    con::SetColours(s.colours.text, s.colours.background);
+    con::Locate(14, 30, 0);
+    con::PrintLine(" < Searching... > ");
+    con::Locate(1, 1, 0);
+}
+
+void ScanItems(EditorState& s) {
+    s.location = "GIP";
+    MenuRecordScan found = FindMenuRecords(s.searchKey);
+    s.recordCount = 0;
+    for (std::int64_t record : found.records) s.itemIndex[++s.recordCount] = record;
+    if (found.overflow) {
+        con::Signal({{800, 1}, {600, 1}, {800, 1}, {600, 1}, {800, 1}, {600, 1}});
+        FlagOverflow(s);
+    }
+}
+
+void FlagOverflow(EditorState& s) {
+    s.location = "FOFL";
+    MessageWindow(s, 13, 9, 10);
+    const std::string lines[] = {
+        "There more than 100 items listen in the",
+        "menu [ " + s.selectedMenu + " ].  The remainder",
+        "of these items will are flagged in the",
+        "Menu Data File with [OI] in the CP field.",
+        "These items can only be accessed by using",
+        "the F1 option from the MENU UTILITIES  ",
+        "Selection Screen.                      ",
+    };
+    int row = 16;
+    for (const std::string& line : lines) {
+        con::Locate(row++, 14, 0);
+        con::Print(line);
+    }
+    con::SetColours(s.colours.key);
+    con::Locate(24, 14, 0);
+    con::Print("Press any key to continue.");
+    con::WaitKey();
+
+    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
+    auto records = static_cast<std::int64_t>(
+        std::nearbyint(static_cast<double>(data.Length()) / menu_record::kLength));
+    int counter = 1;
+    for (std::int64_t r = 1; r <= records; ++r) {
+        MenuRecord record = MenuRecord::FromBytes(data.Read(r));
+        if (record.Menu() != s.selectedMenu) continue;
+        if (record.Cp() == kOverflowItem) {
+            record.Set(menu_record::kCp, "  ");
+            data.Write(r, record.Bytes());
+        }
+        if (counter > static_cast<int>(kMaxMenuItems)) {
+            record.Set(menu_record::kCp, kOverflowItem);
+            data.Write(r, record.Bytes());
+        }
+        ++counter;
+    }
+    data.Close();
+    ShowBasePage(s);
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,16 @@
+// Short notices of the utilities side, each in a message window and each
+// waiting for a key.
+#pragma once
+
+#include "editor/editor_state.h"
+
+namespace vtl::editor {
+
+// After an automated search that found no program file.
+void NoItemsFound(EditorState& s);
+
+// A chosen menu of which the data file holds no record (a pointer file that
+// no longer matches the data file).
+void NoRecordsOfMenu(EditorState& s);
+
+}  // namespace vtl::editor

@@ -1,0 +1,57 @@
+#include "editor/startup.h"
+
+#include "common/console/console.h"
+#include "common/dos/files.h"
+#include "common/error_code.h"
+#include "common/invocation.h"
+
+namespace vtl::editor {
+
+void SetUpScreen(EditorState& s) {
+    s.location = "SUS";
+    s.basePage = 0;
+    s.overlayPage = 0;
+    con::SetTextMode(0, 0);
+}
+
+namespace {
+
+void Refuse() {
+    con::Clear();
+    con::PrintLine("ERROR 522451 In VTL2UTL1.EXE");
+    con::PrintLine("THIS PROGRAM CANNOT BE CALLED FROM DOS");
+}
+
+}  // namespace
+
+bool StartUpCheck(EditorState& /*s*/, const std::string& tail) {
+    const std::string bypass = BypassWord();
+    if (!bypass.empty() && tail == bypass) return true;
+
+    if (tail == "VER") {
+        con::SetColours(7, 0, 0);
+        con::Clear();
+        con::Locate(1, 1);
+        con::PrintLine(kVersionBanner);
+        return false;
+    }
+
+    // Only a missing marker refuses: a directory that cannot be read counts
+    // as a marker present, as the menu system has always had it.
+    if (dos::ExistenceTest(kMarkerFile) == err::kFileNotFound) {
+        Refuse();
+        return false;
+    }
+    try {
+        dos::Delete(kMarkerFile);
+    } catch (const ErrorCode& e) {
+        if (e.code() == err::kFileNotFound) {
+            Refuse();
+            return false;
+        }
+        // A marker that cannot be deleted (read-only) lets the editor start.
+    }
+    return true;
+}
+
+}  // namespace vtl::editor
