@@ -1,0 +1,1 @@
+Placeholder program of the Vantrel demo drive.
