@@ -18,7 +18,7 @@ namespace vtl::dos {
 // A file opened for random access. Opening creates a missing file; reading
 // past the end gives zero bytes; writing past the end extends the file.
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     RecordFile(std::string_view dosName, int recordLength) { Open(dosName, recordLength); }
     ~RecordFile();
@@ -41,7 +41,7 @@ public:
     std::int64_t Records() const;
     int RecordLength() const { return recordLength_; }
 
-private:
+  private:
     int fd_ = -1;
     int recordLength_ = 0;
     bool readOnly_ = false;
@@ -50,7 +50,7 @@ private:
 // A file opened for byte access (the item scans read it in blocks). Opening
 // creates a missing file, as BASIC's binary open did.
 class ByteFile {
-public:
+  public:
     ByteFile() = default;
     explicit ByteFile(std::string_view dosName) { Open(dosName); }
     ~ByteFile();
@@ -65,7 +65,7 @@ public:
     // Reads into `buffer`, returns the bytes read.
     std::size_t Read(std::int64_t offset, char* buffer, std::size_t count) const;
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -92,8 +92,7 @@ bool Exists(std::string_view dosName);
 // into place. The new file keeps the old one's permissions. However it ends,
 // `dosName` is the old file or the new one, whole. An empty `backupName`
 // takes no backup.
-void ReplaceFile(std::string_view dosName, std::string_view contents,
-                 std::string_view backupName);
+void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName);
 
 // The whole content of a file ("" when missing).
 std::string ReadWholeFile(std::string_view dosName);

@@ -26,12 +26,12 @@ struct FindEntry {
 // `pattern` is a DOS path whose last part may hold * and ? ("C:\DIR\*.*",
 // "*.EXE"). Files always match; directories only when `attributes` holds 10h.
 class DirectorySearch {
-public:
+  public:
     // False when nothing matches (DOS error 18: no more files).
     bool First(std::string_view pattern, std::uint8_t attributes, FindEntry& entry);
     bool Next(FindEntry& entry);
 
-private:
+  private:
     std::vector<FindEntry> entries_;
     std::size_t next_ = 0;
 };

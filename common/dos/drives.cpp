@@ -1,0 +1,312 @@
+#include "common/dos/drives.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/dos/dos_paths.h"
+#include "common/dos/dos_state.h"
+#include "common/dos/host_error.h"
+#include "common/dos/short_names.h"
+#include "common/dos/testing.h"
+#include "common/error_code.h"
+
+namespace vtl::dos {
+namespace fs = std::filesystem;
+using namespace detail;
+
+namespace {
+
+DosState& RawState() {
+    static DosState state;
+    return state;
+}
+
+std::string DriveVariable(int drive) {
+    return std::string("VTL_DRIVE_") + DriveLetter(drive);
+}
+
+bool IsWithin(const fs::path& path, const fs::path& root) {
+    auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return mismatch.first == root.end();
+}
+
+fs::path WorkingDirectory() {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: the current directory cannot be read\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    return fs::weakly_canonical(cwd, ec);
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDirectory(const fs::path& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+namespace detail {
+
+DosState& State() {
+    DosState& s = RawState();
+    if (!s.initialized) InitDrives();
+    return s;
+}
+
+int DriveIndex(char letter) {
+    char upper = UpperAscii(letter);
+    return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
+}
+
+const fs::path& ReadyRoot(int drive) {
+    DosState& s = State();
+    if (drive < 0 || drive >= kDriveCount || !s.roots[drive]) Throw(kDeviceUnavailable);
+    const fs::path& root = *s.roots[drive];
+    if (!IsDirectory(root) || access(root.c_str(), R_OK | X_OK) != 0) Throw(err::kDiskNotReady);
+    return root;
+}
+
+int DriveOf(std::string_view dosName) {
+    if (dosName.size() >= 2 && dosName[1] == ':') return DriveIndex(dosName[0]);
+    return State().currentDrive;
+}
+
+ResolvedPath Resolve(std::string_view dosName) {
+    DosState& s = State();
+    ResolvedPath result;
+    std::string_view rest = dosName;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        result.drive = DriveIndex(rest[0]);
+        if (result.drive < 0) Throw(err::kBadFileName);
+        rest.remove_prefix(2);
+    } else {
+        if (rest.empty()) Throw(err::kBadFileName);
+        result.drive = s.currentDrive;
+    }
+    const fs::path& root = ReadyRoot(result.drive);
+    bool absolute = !rest.empty() && IsSeparator(rest.front());
+    if (absolute) rest.remove_prefix(1);
+    // "C:\DIR\" names the directory itself.
+    if (!rest.empty() && IsSeparator(rest.back())) rest.remove_suffix(1);
+
+    std::vector<std::string_view> parts;
+    while (!rest.empty()) {
+        std::size_t cut = 0;
+        while (cut < rest.size() && !IsSeparator(rest[cut])) ++cut;
+        parts.push_back(rest.substr(0, cut));
+        rest.remove_prefix(cut < rest.size() ? cut + 1 : cut);
+        if (cut == 0) Throw(err::kBadFileName);
+    }
+
+    fs::path dir = absolute ? root : s.current[result.drive];
+    result.exists = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        bool last = i + 1 == parts.size();
+        std::string_view part = parts[i];
+        if (part == ".") continue;
+        if (part == "..") {
+            if (dir == root) Throw(err::kPathNotFound);
+            dir = dir.parent_path();
+            continue;
+        }
+        std::optional<std::string> wanted = ValidShortName(part);
+        if (!wanted) Throw(err::kBadFileName);
+        const NamedEntry* found = nullptr;
+        std::vector<NamedEntry> entries = ListDosNames(dir);
+        for (const NamedEntry& e : entries) {
+            if (e.dos == *wanted) {
+                found = &e;
+                break;
+            }
+        }
+        if (!found) {
+            if (!last) Throw(err::kPathNotFound);
+            result.host = dir / Cp437ToHost(*wanted);
+            result.exists = false;
+            return result;
+        }
+        fs::path next = dir / found->host;
+        if (!last && !IsDirectory(next)) Throw(err::kPathNotFound);
+        dir = next;
+    }
+    result.host = dir;
+    result.root = dir == root;
+    return result;
+}
+
+}  // namespace detail
+
+void InitDrives() {
+    DosState& s = RawState();
+    if (s.initialized) return;
+    s = DosState{};
+    s.initialized = true;
+    // A file size limit must come back as a full disk, not end the program.
+    signal(SIGXFSZ, SIG_IGN);
+
+    fs::path start = WorkingDirectory();
+    bool any = false;
+    for (int d = 0; d < kDriveCount; ++d) {
+        const char* value = std::getenv(DriveVariable(d).c_str());
+        if (!value || !*value) continue;
+        fs::path root = fs::path(value);
+        if (root.is_relative()) root = start / root;
+        std::error_code ec;
+        fs::path real = fs::weakly_canonical(root, ec);
+        root = ec ? root.lexically_normal() : real;
+        if (root.has_relative_path() && root.filename().empty()) root = root.parent_path();
+        s.roots[d] = root;
+        s.current[d] = root;
+        setenv(DriveVariable(d).c_str(), root.c_str(), 1);
+        any = true;
+    }
+    if (!any) {
+        s.roots['C' - 'A'] = start;
+        s.current['C' - 'A'] = start;
+        setenv("VTL_DRIVE_C", start.c_str(), 1);
+    }
+
+    // The longest root that holds the working directory is the current drive.
+    int best = -1;
+    std::size_t bestLength = 0;
+    for (int d = 0; d < kDriveCount; ++d) {
+        if (!s.roots[d] || !IsWithin(start, *s.roots[d])) continue;
+        std::size_t length = s.roots[d]->native().size();
+        if (best < 0 || length > bestLength) {
+            best = d;
+            bestLength = length;
+        }
+    }
+    if (best < 0) {
+        std::fprintf(stderr, "%s: the current directory is on no drive (set VTL_DRIVE_C)\n",
+                     program_invocation_short_name);
+        std::exit(1);
+    }
+    s.currentDrive = best;
+    s.current[best] = start;
+}
+
+bool DriveExists(char letter) {
+    int d = DriveIndex(letter);
+    return d >= 0 && State().roots[d].has_value();
+}
+
+void ProbeDrive(char letter) {
+    int d = DriveIndex(letter);
+    if (d < 0 || !State().roots[d]) Throw(kDeviceUnavailable);
+    const fs::path& root = *State().roots[d];
+    DIR* dir = opendir(root.c_str());
+    if (!dir) Throw(err::kDiskNotReady);
+    closedir(dir);
+}
+
+char CurrentDrive() {
+    return DriveLetter(State().currentDrive);
+}
+
+std::string CurrentDirectory(char drive) {
+    DosState& s = State();
+    int d = drive == 0 ? s.currentDrive : DriveIndex(drive);
+    if (d < 0 || !s.roots[d]) Throw(kDeviceUnavailable);
+    const fs::path& root = *s.roots[d];
+    fs::path relative = s.current[d].lexically_relative(root);
+    std::string result;
+    fs::path dir = root;
+    for (const fs::path& part : relative) {
+        if (part.empty() || part == ".") continue;
+        std::string name;
+        try {
+            name = DosName(dir, part.native());
+        } catch (const ErrorCode&) {
+            // A directory gone from under us still shows by its own name.
+            name = part.native();
+            for (char& c : name) c = UpperAscii(c);
+        }
+        result += "\\" + name;
+        dir /= part;
+    }
+    return result.empty() ? "\\" : result;
+}
+
+std::string CurrentPath() {
+    std::string dir = CurrentDirectory();
+    return std::string(1, CurrentDrive()) + ":" + dir;
+}
+
+void ChangeDrive(char letter) {
+    DosState& s = State();
+    int d = DriveIndex(letter);
+    if (d < 0 || !s.roots[d]) Throw(kDeviceUnavailable);
+    ReadyRoot(d);
+    fs::path target = s.current[d];
+    if (chdir(target.c_str()) != 0) {
+        // The remembered directory is gone: DOS falls back to the root.
+        target = *s.roots[d];
+        if (chdir(target.c_str()) != 0) Throw(err::kDiskNotReady);
+        s.current[d] = target;
+    }
+    s.currentDrive = d;
+}
+
+void ChangeDirectory(std::string_view dosPath) {
+    DosState& s = State();
+    ResolvedPath where = Resolve(dosPath);
+    if (!where.exists || !IsDirectory(where.host)) Throw(err::kPathNotFound);
+    if (where.drive == s.currentDrive && chdir(where.host.c_str()) != 0) {
+        Throw(errno == ENOENT ? err::kPathNotFound : CodeForErrno(errno));
+    }
+    s.current[where.drive] = where.host;
+}
+
+fs::path HostPath(std::string_view dosName) {
+    return Resolve(dosName).host;
+}
+
+std::string DosName(const fs::path& hostDirectory, const std::string& hostName) {
+    std::vector<NamedEntry> entries = ListDosNames(hostDirectory);
+    std::vector<std::string> taken;
+    for (const NamedEntry& e : entries) {
+        if (e.host == hostName) return e.dos;
+        taken.push_back(e.dos);
+    }
+    // Not there (yet): the name it would show under.
+    std::optional<std::string> cp437 = HostToCp437(hostName);
+    std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
+    if (valid && !std::binary_search(taken.begin(), taken.end(), *valid)) return *valid;
+    return MakeAlias(hostName, taken);
+}
+
+namespace testing {
+
+void Reset() {
+    DosState& s = RawState();
+    for (int* fd : s.openFiles) {
+        close(*fd);
+        *fd = -1;
+    }
+    s = DosState{};
+}
+
+}  // namespace testing
+
+}  // namespace vtl::dos

@@ -1,0 +1,109 @@
+// Whole-file operations: appending a line, rename, delete, the existence
+// test, reading a file at once.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/dos/dos_paths.h"
+#include "common/dos/dos_state.h"
+#include "common/dos/files.h"
+#include "common/dos/host_error.h"
+#include "common/dos/host_io.h"
+#include "common/error_code.h"
+
+namespace vtl::dos {
+using namespace detail;
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+
+// Moves `from` to `to` only when `to` does not exist, atomically where the
+// filesystem allows it.
+void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno);
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) Throw(err::kFileExists);
+    if (rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno);
+}
+
+}  // namespace
+
+void AppendLine(std::string_view dosName, std::string_view line) {
+    ResolvedPath where = Resolve(dosName);
+    struct stat st {};
+    if (stat(where.host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+        if (IsReadOnly(st)) Throw(err::kPermissionDenied);
+    } else {
+        RequireWritableDirectory(where.host.parent_path());
+    }
+    Descriptor fd(
+        open(where.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
+    if (fd.get() < 0) ThrowErrno(errno);
+    std::string text(line);
+    text += "\r\n";
+    WriteAll(fd.get(), text);
+}
+
+void Rename(std::string_view from, std::string_view to) {
+    if (DriveOf(from) != DriveOf(to)) Throw(err::kRenameAcrossDisks);
+    ResolvedPath source = Resolve(from);
+    if (!source.exists || source.root) Throw(err::kFileNotFound);
+    ResolvedPath target = Resolve(to);
+    // Also when both name the same entry: a rename never lands on a name
+    // that is present, which is what the existence test relies on.
+    if (target.exists) Throw(err::kFileExists);
+    // DOS renames a read-only file; only the directories must be writable.
+    RequireWritableDirectory(source.host.parent_path());
+    RequireWritableDirectory(target.host.parent_path());
+    RenameNoReplace(source.host, target.host);
+}
+
+void Delete(std::string_view dosName) {
+    ResolvedPath where = Resolve(dosName);
+    if (!where.exists || where.root) Throw(err::kFileNotFound);
+    struct stat st {};
+    if (stat(where.host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+        if (IsReadOnly(st)) Throw(err::kPermissionDenied);
+    }
+    RequireWritableDirectory(where.host.parent_path());
+    if (unlink(where.host.c_str()) != 0) ThrowErrno(errno);
+}
+
+int ExistenceTest(std::string_view dosName) {
+    try {
+        Rename(dosName, dosName);
+    } catch (const ErrorCode& e) {
+        return e.code();
+    }
+    return 0;  // not reached: a name is always present after itself
+}
+
+bool Exists(std::string_view dosName) {
+    try {
+        return Resolve(dosName).exists;
+    } catch (const ErrorCode&) {
+        return false;
+    }
+}
+
+std::string ReadWholeFile(std::string_view dosName) {
+    ResolvedPath where = Resolve(dosName);
+    if (!where.exists) return {};
+    Descriptor fd(open(where.host.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return {};  // a dangling link holds nothing
+        ThrowErrno(errno);
+    }
+    struct stat st {};
+    if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+    return ReadRest(fd.get());
+}
+
+}  // namespace vtl::dos

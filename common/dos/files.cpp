@@ -1,0 +1,207 @@
+// Record files and byte files, and the register of open files behind
+// CloseAll.
+#include "common/dos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "common/dos/dos_paths.h"
+#include "common/dos/dos_state.h"
+#include "common/dos/host_error.h"
+#include "common/dos/host_io.h"
+#include "common/error_code.h"
+
+namespace vtl::dos {
+namespace fs = std::filesystem;
+using namespace detail;
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as every created file
+
+void Register(int* fd) {
+    State().openFiles.insert(fd);
+}
+void Unregister(int* fd) {
+    State().openFiles.erase(fd);
+}
+
+void RequireOpen(int fd) {
+    if (fd < 0) Throw(err::kBadFileNumber);
+}
+
+struct Opened {
+    int fd = -1;
+    bool readOnly = false;
+};
+
+// Opens a file for reading and writing, creating it when missing. A file
+// with the read-only attribute (or one this user may not write) is opened
+// for reading only.
+Opened OpenForUpdate(std::string_view dosName) {
+    ResolvedPath where = Resolve(dosName);
+    struct stat st {};
+    if (stat(where.host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+        if (!IsReadOnly(st)) {
+            int fd = open(where.host.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0) return {fd, false};
+            if (errno != EACCES && errno != EPERM && errno != EROFS) ThrowErrno(errno);
+        }
+        int fd = open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) ThrowErrno(errno);
+        return {fd, true};
+    }
+    RequireWritableDirectory(where.host.parent_path());
+    int fd = open(where.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) ThrowErrno(errno);
+    return {fd, false};
+}
+
+std::int64_t LengthOf(int fd) {
+    RequireOpen(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) ThrowErrno(errno);
+    return st.st_size;
+}
+
+}  // namespace
+
+// --- RecordFile -----------------------------------------------------------------
+
+RecordFile::~RecordFile() {
+    Close();
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept {
+    *this = std::move(other);
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this == &other) return *this;
+    Close();
+    if (other.fd_ >= 0) {
+        State().openFiles.erase(&other.fd_);
+        State().openFiles.insert(&fd_);
+    }
+    fd_ = other.fd_;
+    recordLength_ = other.recordLength_;
+    readOnly_ = other.readOnly_;
+    other.fd_ = -1;
+    return *this;
+}
+
+void RecordFile::Open(std::string_view dosName, int recordLength) {
+    Close();
+    if (recordLength <= 0) Throw(err::kIllegalCall);
+    Opened opened = OpenForUpdate(dosName);
+    fd_ = opened.fd;
+    readOnly_ = opened.readOnly;
+    recordLength_ = recordLength;
+    Register(&fd_);
+}
+
+void RecordFile::Close() {
+    if (fd_ < 0) return;
+    close(fd_);
+    Unregister(&fd_);
+    fd_ = -1;
+}
+
+namespace {
+
+off_t RecordOffset(std::int64_t n, int recordLength) {
+    if (n < 1 || n - 1 > std::numeric_limits<off_t>::max() / recordLength - 1) {
+        Throw(kBadRecordNumber);
+    }
+    return static_cast<off_t>((n - 1) * recordLength);
+}
+
+}  // namespace
+
+std::string RecordFile::Read(std::int64_t n) const {
+    RequireOpen(fd_);
+    std::string record(static_cast<std::size_t>(recordLength_), '\0');
+    // Past the end the rest stays zero bytes.
+    ReadAt(fd_, record.data(), record.size(), RecordOffset(n, recordLength_));
+    return record;
+}
+
+void RecordFile::Write(std::int64_t n, std::string_view bytes) {
+    RequireOpen(fd_);
+    if (bytes.size() > static_cast<std::size_t>(recordLength_)) Throw(err::kIllegalCall);
+    off_t offset = RecordOffset(n, recordLength_);
+    if (readOnly_) Throw(err::kPermissionDenied);
+    std::string record(bytes);
+    record.resize(static_cast<std::size_t>(recordLength_), '\0');
+    WriteAll(fd_, record, offset);
+}
+
+std::int64_t RecordFile::Length() const {
+    return LengthOf(fd_);
+}
+
+std::int64_t RecordFile::Records() const {
+    return Length() / recordLength_;
+}
+
+// --- ByteFile --------------------------------------------------------------------
+
+ByteFile::~ByteFile() {
+    Close();
+}
+
+void ByteFile::Open(std::string_view dosName) {
+    Close();
+    ResolvedPath where = Resolve(dosName);
+    struct stat st {};
+    if (stat(where.host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+        fd_ = open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        RequireWritableDirectory(where.host.parent_path());
+        fd_ = open(where.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
+    }
+    if (fd_ < 0) ThrowErrno(errno);
+    Register(&fd_);
+}
+
+void ByteFile::Close() {
+    if (fd_ < 0) return;
+    close(fd_);
+    Unregister(&fd_);
+    fd_ = -1;
+}
+
+std::int64_t ByteFile::Length() const {
+    return LengthOf(fd_);
+}
+
+std::string ByteFile::Read(std::int64_t offset, std::size_t count) const {
+    std::string block(count, '\0');
+    block.resize(Read(offset, block.data(), count));
+    return block;
+}
+
+std::size_t ByteFile::Read(std::int64_t offset, char* buffer, std::size_t count) const {
+    RequireOpen(fd_);
+    if (offset < 0) Throw(err::kIllegalCall);
+    return ReadAt(fd_, buffer, count, static_cast<off_t>(offset));
+}
+
+// --- all files -----------------------------------------------------------------------
+
+void CloseAll() {
+    DosState& s = State();
+    for (int* fd : s.openFiles) {
+        close(*fd);
+        *fd = -1;
+    }
+    s.openFiles.clear();
+}
+
+}  // namespace vtl::dos

@@ -1,0 +1,74 @@
+#include "common/dos/host_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/dos/host_error.h"
+#include "common/error_code.h"
+
+namespace vtl::dos::detail {
+
+void Descriptor::Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+}
+
+void WriteAll(int fd, std::string_view bytes, off_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = offset < 0 ? write(fd, bytes.data() + done, bytes.size() - done)
+                               : pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                        offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        // A write that takes nothing is a full disk.
+        if (n == 0) Throw(err::kDiskFull);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::size_t ReadAt(int fd, char* buffer, std::size_t count, off_t offset) {
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = pread(fd, buffer + done, count - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::string ReadRest(int fd) {
+    std::string result;
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0) break;
+        result.append(block, static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
+void SyncFile(int fd) {
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno);
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // the rename has happened; a directory we cannot open stays unsynced
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace vtl::dos::detail

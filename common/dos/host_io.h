@@ -1,0 +1,38 @@
+// Whole reads and writes on host file descriptors: a short write is a full
+// disk, never silently accepted.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vtl::dos::detail {
+
+// A host file descriptor closed when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void Reset(int fd = -1);
+
+  private:
+    int fd_;
+};
+
+// Writes every byte at `offset` (or at the file position when offset < 0).
+void WriteAll(int fd, std::string_view bytes, off_t offset = -1);
+// Reads up to `count` bytes at `offset`; fewer only at the end of the file.
+std::size_t ReadAt(int fd, char* buffer, std::size_t count, off_t offset);
+// Everything from `fd`'s current position.
+std::string ReadRest(int fd);
+// Flushes a file or a directory to disk.
+void SyncFile(int fd);
+void SyncDirectory(const std::filesystem::path& directory);
+
+}  // namespace vtl::dos::detail

@@ -1,0 +1,13 @@
+// Hooks for in-process tests of the layer and of the code above it.
+#pragma once
+
+namespace vtl::dos::testing {
+
+// Closes every open file and forgets the drive map, the current drive and
+// each drive's current directory, so that the next DOS call reads
+// VTL_DRIVE_x and the working directory afresh. The environment is left as
+// it is: InitDrives exports VTL_DRIVE_C when no drive was set, so a test that
+// wants the default map unsets it itself.
+void Reset();
+
+}  // namespace vtl::dos::testing
