@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,12 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
         close(errPipe[0]);
         setpgid(0, 0);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (options.fileSizeLimit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                         static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execve(exe.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -47,6 +47,9 @@ struct RunOptions {
     bool keepVideo = false;
     // Give up (and fail) after this many seconds.
     int timeoutSeconds = 60;
+    // RLIMIT_FSIZE for the program in bytes (-1: none), to make a disk full;
+    // the program gets EFBIG instead of the signal.
+    long fileSizeLimit = -1;
 };
 
 struct RunResult {

@@ -1,0 +1,72 @@
+#include "common/item_scan.h"
+
+#include <cstring>
+
+#include "common/dos/files.h"
+#include "common/menu_record.h"
+
+namespace vtl {
+
+namespace {
+
+// The key is a record of the menu when it stands at the record's start and
+// only blanks follow it to the end of the menu-name field.
+bool FieldMatches(const char* field, std::string_view key) {
+    if (std::memcmp(field, key.data(), key.size()) != 0) return false;
+    for (std::size_t i = key.size(); i < menu_record::kMenu.width; ++i)
+        if (field[i] != ' ') return false;
+    return true;
+}
+
+}  // namespace
+
+MenuRecordScan FindMenuRecords(std::string_view key) {
+    MenuRecordScan scan;
+    constexpr std::int64_t kRecord = menu_record::kLength;
+    constexpr std::size_t kField = menu_record::kMenu.width;
+
+    dos::ByteFile file(kMenuDataFile);
+    // An empty key or one wider than the field can name no menu.
+    if (key.empty() || key.size() > kField) return scan;
+
+    const std::int64_t length = file.Length();
+    // A partial last record belongs to no menu.
+    const std::int64_t wholeEnd = length / kRecord * kRecord;
+    const auto keyLength = static_cast<std::int64_t>(key.size());
+    std::string block(kScanBlockSize, '\0');
+
+    std::int64_t blockStart = 0;
+    std::int64_t remaining = length;
+    while (keyLength < remaining) {
+        const std::size_t got = file.Read(blockStart, block.data(), kScanBlockSize);
+        if (got == 0) break;
+        const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(got);
+        // A hit can only be a record start, so only those places are tried;
+        // a key that does not fit whole is found in the next block, which
+        // overlaps this one by the key's length less one.
+        std::int64_t offset = (blockStart + kRecord - 1) / kRecord * kRecord;
+        for (; offset + keyLength <= blockEnd && offset < wholeEnd; offset += kRecord) {
+            const char* at = block.data() + (offset - blockStart);
+            bool match;
+            if (offset + static_cast<std::int64_t>(kField) <= blockEnd) {
+                match = FieldMatches(at, key);
+            } else {
+                // The field runs past the block: read it on its own.
+                char field[kField];
+                file.Read(offset, field, kField);
+                match = FieldMatches(field, key);
+            }
+            if (!match) continue;
+            if (scan.records.size() == kMaxMenuItems) {
+                scan.overflow = true;
+                return scan;
+            }
+            scan.records.push_back(offset / kRecord + 1);
+        }
+        blockStart = blockEnd - (keyLength - 1);
+        remaining = length - blockStart;
+    }
+    return scan;
+}
+
+}  // namespace vtl

@@ -1,0 +1,26 @@
+// The item scan before a sort and the 100-item limit: the menu's records are
+// found by the shared block scan; past the 100th the user is told and every
+// further record of the menu is flagged "OI".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maint/maint_state.h"
+
+namespace vtl::maint {
+
+// Record numbers of the menu's first 100 records in file order (location
+// word "GIP"); with more, the overflow tones, the notice and the flagging.
+std::vector<std::int64_t> ScanItems(MaintState& state);
+
+// In `data`: old "OI" flags of the menu cleared, every record of the menu
+// past the 100th flagged "OI".
+void MarkOverflowItems(std::string& data, std::string_view menuName);
+
+// The notice, a key, then the flags written (location word "FO").
+void FlagOverflowItems(MaintState& state);
+
+}  // namespace vtl::maint

@@ -1,0 +1,163 @@
+#include "maint/pointer_build.h"
+
+#include "common/console/console.h"
+#include "common/dos/files.h"
+#include "maint/data_file.h"
+#include "maint/screen.h"
+#include "maint/sort.h"
+
+namespace vtl::maint {
+
+namespace {
+
+constexpr const char* kCreatingMessage = " Creating pointer file...   ";
+constexpr const char* kBuildingMessage = " Building pointer file ...  ";
+constexpr const char* kWritingMessage = " Writing new pointer file.. ";
+constexpr const char* kDmMessage = " File maintenance in progress";
+constexpr double kWritingPause = 2;
+
+constexpr int kNoticeColumn = 11;
+constexpr int kNoticeWidth = 45;
+constexpr int kPressKeyRow = 24;
+constexpr const char* kPressKey = "Press any key to continue.";
+
+bool IsZeroName(std::string_view record) {
+    return FieldOf(record, menu_record::kMenu).find_first_not_of('\0') == std::string_view::npos;
+}
+
+void ShowTooManyMenusNotice(MaintState& state) {
+    OpenNoticeWindow(state);
+    state.location = "MW";
+    con::Signal({{1300, 1}, {600, 1}, {1300, 1}});
+    const ColourScheme& c = state.colours;
+    con::SetColours(c.background);
+    const char* lines[] = {
+        "More that 20 Menu Names exist!  A maximum  ",
+        "of 20 Menu Names are allowed.  Items in the ",
+        "extra menus have been flagged with [OM] in  ",
+        "the CP field.  These menus and items will   ",
+        "NOT appear in any user menu until the Menu  ",
+        "Name has been changed to an existing Menu   ",
+        "Name or other Menus have been deleted.      ",
+    };
+    int row = 15;
+    for (const char* line : lines) {
+        con::Locate(row++, kNoticeColumn);
+        con::Print(line);
+    }
+    for (; row <= 23; ++row) {
+        con::Locate(row, kNoticeColumn);
+        con::Print(std::string(kNoticeWidth, ' '));
+    }
+    con::SetColours(c.key);
+    con::Locate(kPressKeyRow, kNoticeColumn);
+    con::Print(kPressKey);
+    con::WaitKey();
+    CloseNoticeWindow();
+}
+
+}  // namespace
+
+MenuTable CollectMenus(std::string& data) {
+    using menu_name_entry::kMaxMenus;
+    MenuTable table;
+    const std::int64_t records = WholeRecords(data);
+    for (std::int64_t n = 1; n <= records; ++n) {
+        if (IsZeroName(RecordAt(data, n))) StoreField(data, n, menu_record::kMenu, kNewItemName);
+        const std::string_view record = RecordAt(data, n);
+        const std::string_view name = FieldOf(record, menu_record::kMenu);
+        const std::string_view level = FieldOf(record, menu_record::kLevel);
+        if (TrimRight(name) == kNewItemNameTrimmed) continue;
+        const std::string_view cp = FieldOf(record, menu_record::kCp);
+        if (cp == kOverflowMenu) {
+            StoreField(data, n, menu_record::kCp, "");
+        } else if (cp == kOverflowItem) {
+            continue;
+        }
+        MenuNameEntry* known = nullptr;
+        for (MenuNameEntry& e : table.menus)
+            if (e.Menu() == name) known = &e;
+        if (known) {
+            if (LevelValue(level) < LevelValue(known->Level()))
+                known->Set(menu_name_entry::kLevel, level);
+        } else if (static_cast<int>(table.menus.size()) >= kMaxMenus) {
+            table.tooMany = true;
+            StoreField(data, n, menu_record::kCp, kOverflowMenu);
+        } else {
+            MenuNameEntry e;
+            e.Set(menu_name_entry::kMenu, name);
+            e.Set(menu_name_entry::kLevel, level);
+            table.menus.push_back(e);
+        }
+    }
+    return table;
+}
+
+std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus) {
+    std::string bytes(MenuNameEntry::Header().Bytes());
+    for (const MenuNameEntry& e : menus) bytes.append(e.Bytes());
+    return bytes;
+}
+
+void BuildPointerFile(MaintState& state) {
+    state.location = "GP";
+    const ColourScheme& c = state.colours;
+    std::string data = ReadDataFile();
+
+    if (state.dmMode) {
+        con::Locate(kDmRow, kDmColumn, 0);
+        con::SetColours(c.key + kBlink);
+        con::Print(kDmMessage);
+        HideInterpreterOutput(state);
+    } else {
+        con::Locate(kStatusRow, kStatusColumn, 0);
+        con::SetColours(c.key + kBlink, c.background, c.border);
+        con::Tone(1300, 1);
+        con::Print(kCreatingMessage);
+        con::SetColours(c.text, c.background, c.border);
+    }
+
+    const std::string old = data;
+    MenuTable table = CollectMenus(data);
+    // Names, flags and the trailing bytes go back in one step; the backup
+    // keeps what the compaction left in it.
+    if (data != old) WriteDataFile(data, false);
+
+    if (!state.dmMode) {
+        con::Locate(kStatusRow, kStatusColumn, 0);
+        con::SetColours(c.key + kBlink);
+        con::Tone(1300, 1);
+        con::Print(kBuildingMessage);
+    }
+
+    // Sorted as whole 48-byte entries by their menu-name field.
+    std::vector<std::string> entries;
+    for (const MenuNameEntry& e : table.menus) entries.emplace_back(e.Bytes());
+    state.location = "SA";
+    ShellSort(entries, menu_name_entry::kMenu);
+    std::vector<MenuNameEntry> sorted;
+    for (const std::string& e : entries) sorted.push_back(MenuNameEntry::FromBytes(e));
+
+    state.location = "GP2";
+    con::Tone(1300, 1);
+    if (!state.dmMode) {
+        con::Locate(kStatusRow, kStatusColumn);
+        con::SetColours(c.key + kBlink, c.background, c.border);
+        con::Print(kWritingMessage);
+        con::Pause(kWritingPause);
+    }
+
+    const bool hadPointerFile = dos::Exists(kPointerFile);
+    dos::ReplaceFile(kPointerFile, PointerFileBytes(sorted), kPointerBackup);
+    // Without an old pointer file there is nothing to keep: an older backup
+    // would only pose as the previous one.
+    if (!hadPointerFile && dos::Exists(kPointerBackup)) dos::Delete(kPointerBackup);
+    dos::CloseAll();
+
+    if (!state.dmMode) RestoreStrip(state);
+    con::SetColours(c.text);
+
+    if (table.tooMany) ShowTooManyMenusNotice(state);
+}
+
+}  // namespace vtl::maint

@@ -1,0 +1,79 @@
+#include "maint/sort.h"
+
+#include <utility>
+
+#include "common/console/console.h"
+#include "maint/data_file.h"
+#include "maint/screen.h"
+
+namespace vtl::maint {
+
+namespace {
+
+constexpr const char* kSortingMessage = " Sorting Menu Items... ";
+
+unsigned char Upper(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+}  // namespace
+
+bool KeyGreater(std::string_view a, std::string_view b, menu_record::Field key) {
+    for (std::size_t i = key.offset; i < key.offset + key.width; ++i) {
+        const unsigned char x = Upper(a[i]);
+        const unsigned char y = Upper(b[i]);
+        if (x != y) return x > y;
+    }
+    return false;
+}
+
+void ShellSort(std::vector<std::string>& entries, menu_record::Field key) {
+    // Entries 1..n of the original table are entries[0..n-1] here.
+    const auto n = static_cast<std::int64_t>(entries.size());
+    for (std::int64_t gap = n / 2; gap > 0; gap /= 2) {
+        std::int64_t limit = n - gap;
+        std::int64_t last;
+        do {
+            last = 0;
+            for (std::int64_t i = 1; i <= limit; ++i) {
+                if (KeyGreater(entries[i - 1], entries[i - 1 + gap], key)) {
+                    std::swap(entries[i - 1], entries[i - 1 + gap]);
+                    last = i;
+                }
+            }
+            limit = last - gap;
+        } while (last != 0);
+    }
+}
+
+void SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index) {
+    std::vector<std::string> table;
+    table.reserve(index.size());
+    for (std::int64_t n : index) table.emplace_back(RecordAt(data, n));
+    ShellSort(table, menu_record::kItem);
+    for (std::size_t i = 0; i < index.size(); ++i)
+        data.replace(static_cast<std::size_t>(index[i] - 1) * menu_record::kLength,
+                     menu_record::kLength, table[i]);
+}
+
+void SortItems(MaintState& state, const std::vector<std::int64_t>& index) {
+    state.location = "SI";
+    const ColourScheme& c = state.colours;
+    con::SetColours(c.text, c.background, c.border);
+    con::Locate(kStatusRow, kStatusColumn);
+    con::SetColours(c.key + kBlink);
+    con::Print(kSortingMessage);
+    if (index.empty()) return;
+
+    std::string data = ReadDataFile();
+    const std::string old = data;
+    state.location = "SA";
+    SortMenuRecords(data, index);
+    state.location = "SI2";
+    // The sorted menu goes in with the rest of the file in one step; the
+    // backup is left to the compaction, so it still holds the data before it.
+    if (data != old) WriteDataFile(data, false);
+}
+
+}  // namespace vtl::maint
