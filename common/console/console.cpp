@@ -138,11 +138,12 @@ void LineEnd() {
 
 void Open() {
     if (state.open) return;
-    bool firstOfRun = video::Attach();
     state = ConsoleState{};
+    // The setting is checked first, so that a refusal leaves no video memory behind.
+    state.backend = ChooseBackend();
+    bool firstOfRun = video::Attach();
     state.mem = video::Memory();
     state.activePage = state.mem[video::kVisiblePage] & 3;
-    state.backend = ChooseBackend();
     state.open = true;
     if (!closeRegistered) {
         std::atexit(CloseAtExit);
