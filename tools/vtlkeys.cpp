@@ -1,1 +1,99 @@
-int main() { return 0; }
+// VTLKEYS: shows the codes ReadKey returns for each key pressed, so a user
+// can see which keys the terminal sends. Esc twice in a row ends it.
+#include <string>
+
+#include "common/console/console.h"
+
+namespace {
+
+namespace con = vtl::con;
+
+constexpr int kTitleColour = 4;
+constexpr int kTextColour = 7;
+constexpr int kFrameColour = 8;
+constexpr int kBackground = 0;
+
+constexpr int kTitleRow = 2;
+constexpr int kFirstLine = 4;  // the key lines scroll between these rows
+constexpr int kLastLine = 24;
+constexpr int kTextColumn = 3;
+
+constexpr char kTitle[] = "VTLKEYS - press keys, Esc twice to end";
+
+// Double-line box parts of the code page.
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD';
+constexpr char kVertical = '\xBA';
+constexpr char kTeeLeft = '\xCC';
+constexpr char kTeeRight = '\xB9';
+
+void FrameRow(int row, char left, char middle, char right) {
+    con::Locate(row, 1);
+    con::Print(std::string(1, left) + std::string(con::kColumns - 2, middle) + right);
+}
+
+void Sides(int row) {
+    con::SetColours(kFrameColour, kBackground);
+    con::Locate(row, 1);
+    con::Print(std::string(1, kVertical));
+    con::Locate(row, con::kColumns);
+    con::Print(std::string(1, kVertical));
+}
+
+void DrawScreen() {
+    con::SetTextMode(0, 0);
+    con::SetColours(kTextColour, kBackground, kBackground);
+    con::Clear();
+    con::Locate(1, 1, 0);
+    con::SetColours(kFrameColour, kBackground);
+    FrameRow(1, kTopLeft, kHorizontal, kTopRight);
+    Sides(kTitleRow);
+    FrameRow(kTitleRow + 1, kTeeLeft, kHorizontal, kTeeRight);
+    for (int row = kFirstLine; row <= kLastLine; ++row) Sides(row);
+    FrameRow(con::kRows, kBottomLeft, kHorizontal, kBottomRight);
+    con::SetColours(kTitleColour, kBackground);
+    con::Locate(kTitleRow, (con::kColumns - static_cast<int>(sizeof kTitle - 1)) / 2 + 1);
+    con::Print(kTitle);
+}
+
+// The codes of a key, in decimal, one blank between.
+std::string Codes(const std::string& key) {
+    std::string text;
+    for (unsigned char c : key) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(c);
+    }
+    return text;
+}
+
+}  // namespace
+
+int main() {
+    DrawScreen();
+    con::SetPrintWindow(kFirstLine, kLastLine);
+    int line = kFirstLine;
+    std::string previous;
+    for (;;) {
+        std::string key = con::WaitKey();
+        if (line > kLastLine) {
+            // A line end on the last row scrolls the key lines up.
+            con::SetColours(kTextColour, kBackground);
+            con::Locate(kLastLine, 1);
+            con::PrintLine();
+            Sides(kLastLine);
+            line = kLastLine;
+        }
+        con::SetColours(kTextColour, kBackground);
+        con::Locate(line, kTextColumn);
+        con::Print(Codes(key));
+        ++line;
+        if (key == "\x1b" && previous == "\x1b") break;
+        previous = key;
+    }
+    con::Locate(con::kRows, 1, 1);
+    con::Close();
+    return 0;
+}

@@ -1,5 +1,228 @@
-// placeholder until the terminal backend lands
+// The terminal backend: shows the visible page of the video memory on the
+// terminal and reads its keys. The screen is never cleared on the way out,
+// so what a program leaves stays readable, and the alternate screen is never
+// used, so a child program of the suite takes over what its caller shows.
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
 #include "common/console/backend.h"
+#include "common/console/day_clock.h"
+#include "common/console/key_decoder.h"
+#include "common/console/renderer.h"
+#include "common/console/terminal_keys.h"
+#include "common/console/terminal_signals.h"
+#include "common/console/terminal_tty.h"
+#include "common/console/video_memory.h"
+#include "common/error_code.h"
+
 namespace vtl::con {
-std::unique_ptr<Backend> MakeTerminalBackend() { return nullptr; }
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// How often a pause looks at the terminal.
+constexpr int kPauseStepMs = 20;
+
+int MillisecondsLeft(Steady::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+CursorLook PageCursor(const std::uint8_t* m) {
+    int page = m[video::kVisiblePage] & 3;
+    CursorLook c;
+    c.row = m[video::kCursorPositions + page * 2];
+    c.column = m[video::kCursorPositions + page * 2 + 1];
+    c.visible = m[video::kCursorVisible] ? 1 : 0;
+    c.start = m[video::kCursorStart];
+    c.stop = m[video::kCursorStop];
+    return c;
+}
+
+CursorLook LoadShadowCursor(const std::uint8_t* m) {
+    const std::uint8_t* s = m + video::kShadowCursor;
+    return {s[0], s[1], s[2], s[3], s[4]};
+}
+
+void StoreShadowCursor(std::uint8_t* m, const CursorLook& c) {
+    std::uint8_t* s = m + video::kShadowCursor;
+    s[0] = c.row;
+    s[1] = c.column;
+    s[2] = c.visible;
+    s[3] = c.start;
+    s[4] = c.stop;
+}
+
+class TerminalBackend : public Backend {
+  public:
+    void Start(bool firstProgram) override {
+        memory_ = video::Memory();
+        if (!OpenTty(tty_)) Throw(err::kDeviceIO);
+        decoder_ = KeyDecoder(TerminfoKeys(tty_.out));
+        const char* sound = std::getenv("VTL_SOUND");
+        silent_ = sound != nullptr && std::string_view(sound) == "off";
+        EnterRaw(tty_);
+        ArmTerminalSignals(tty_, memory_);
+        // The first program of a run does not know what the terminal shows;
+        // a program started by another diffs against what its caller left.
+        repaint_ = firstProgram || memory_[video::kShadowValid] != 1;
+        started_ = true;
+        Present();
+    }
+
+    void Stop() override {
+        if (!started_) return;
+        GiveBack();
+        started_ = false;
+    }
+
+    void Present() override {
+        if (!started_ || !owned_) return;
+        if (TakeRepaintRequest()) repaint_ = true;
+        int rows = 0;
+        int columns = 0;
+        if (repaint_) TtySize(tty_, rows, columns);
+        if (repaint_ && rows > 0 && (rows < kRows || columns < kColumns)) {
+            // Wait with the notice until the terminal is large enough.
+            if (!notice_) WriteAll(tty_.out, renderer_.TooSmall());
+            notice_ = true;
+            memory_[video::kShadowValid] = 0;
+            return;
+        }
+        notice_ = false;
+        const std::uint8_t* page = memory_ + (memory_[video::kVisiblePage] & 3) * video::kPageBytes;
+        CursorLook shadowCursor = LoadShadowCursor(memory_);
+        if (repaint_) shadowCursor = CursorLook{};
+        std::string out = renderer_.Render(page, PageCursor(memory_), memory_ + video::kShadowCells,
+                                           shadowCursor, repaint_);
+        StoreShadowCursor(memory_, shadowCursor);
+        memory_[video::kShadowValid] = 1;
+        repaint_ = false;
+        if (!out.empty()) WriteAll(tty_.out, out);
+    }
+
+    std::string PollKey(int timeoutMs) override {
+        Steady::time_point deadline =
+            Steady::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+        for (;;) {
+            std::string key = decoder_.Next(false);
+            if (!key.empty()) return key;
+            if (decoder_.Holding()) {
+                // Part of a sequence: the rest follows at once or never.
+                if (!WaitForBytes(kEscapeDelayMs)) {
+                    key = decoder_.Next(true);
+                    if (!key.empty()) return key;
+                }
+                continue;
+            }
+            int wait = timeoutMs < 0 ? -1 : MillisecondsLeft(deadline);
+            if (!WaitForBytes(wait) && timeoutMs >= 0 && MillisecondsLeft(deadline) == 0) {
+                return {};
+            }
+        }
+    }
+
+    void Signal(std::span<const ToneStep> tones) override {
+        if (!tones.empty()) Beep();
+    }
+
+    void Beep() override {
+        if (!silent_ && started_ && owned_) WriteAll(tty_.out, "\a");
+    }
+
+    double Clock() override { return RealTimeOfDay(); }
+
+    void Pause(double seconds) override {
+        double start = Clock();
+        while (ElapsedSince(start, Clock()) <= seconds) {
+            poll(nullptr, 0, kPauseStepMs);
+            Present();  // a resize meanwhile is shown at once
+        }
+    }
+
+    void BeforeChild(bool userShell) override {
+        if (!started_) return;
+        Present();
+        if (!userShell) return;  // a program of the suite goes on from here
+        GiveBack();
+        memory_[video::kShadowValid] = 0;
+        owned_ = false;
+        SetTerminalOwned(false);
+    }
+
+    void AfterChild(bool userShell) override {
+        if (!started_) return;
+        EnterRaw(tty_);
+        owned_ = true;
+        SetTerminalOwned(true);
+        decoder_.Clear();
+        // Another program wrote to the terminal: its colours and cursor are
+        // not what this one last sent.
+        renderer_.Forget();
+        if (userShell) repaint_ = true;
+        Present();
+    }
+
+    void BeforeHandOver() override {
+        if (!started_) return;
+        GiveBack();  // the shadow stays valid: the next program goes on from it
+        started_ = false;
+    }
+
+  private:
+    // Terminal as found, screen as it stands, cursor where the page has it.
+    void GiveBack() {
+        Present();
+        RestoreTerminal();
+        SetTerminalOwned(false);
+        // The terminal now shows the cursor in its usual shape.
+        CursorLook c = LoadShadowCursor(memory_);
+        c.visible = 1;
+        c.start = CursorLook::kUnknown;
+        c.row = 0;
+        c.column = 0;
+        StoreShadowCursor(memory_, c);
+        renderer_.Forget();
+    }
+
+    // Waits up to `timeoutMs` (-1: no limit) for input and feeds what came;
+    // false when nothing came. A resize meanwhile is painted at once.
+    bool WaitForBytes(int timeoutMs) {
+        pollfd p{tty_.in, POLLIN, 0};
+        int n = poll(&p, 1, timeoutMs);
+        if (n < 0) {
+            Present();  // interrupted: most likely a resize
+            return false;
+        }
+        if (n == 0) return false;
+        char buffer[256];
+        ssize_t got = read(tty_.in, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+        if (got <= 0) Throw(err::kDeviceIO);  // the terminal has gone
+        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+        return true;
+    }
+
+    std::uint8_t* memory_ = nullptr;
+    Tty tty_;
+    KeyDecoder decoder_;
+    Renderer renderer_;
+    bool started_ = false;
+    bool owned_ = true;
+    bool repaint_ = true;
+    bool notice_ = false;
+    bool silent_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() {
+    return std::make_unique<TerminalBackend>();
+}
+
 }  // namespace vtl::con

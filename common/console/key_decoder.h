@@ -1,0 +1,50 @@
+// Turns the bytes a terminal sends into the keys of the PC keyboard, as
+// ReadKey returns them: one character for an ordinary key, character 0 and
+// the scan code for an extended key.
+//
+// Terminals send function and cursor keys as escape sequences. The decoder
+// knows the forms of xterm, tmux/screen, rxvt and the Linux console, plus the
+// sequences the terminfo entry names for the running terminal. Bytes arrive in
+// pieces, so it is incremental: Feed what was read, then take keys with Next
+// until it returns "". A sequence still incomplete waits for more bytes; when
+// none came within the Esc delay, Next(true) settles it (a lone Esc is Esc).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vtl::con {
+
+// How long a lone Esc waits for the rest of a sequence.
+inline constexpr int kEscapeDelayMs = 50;
+
+// A byte sequence the terminal sends and the key it stands for.
+struct KeyString {
+    std::string sequence;
+    std::string key;
+};
+
+class KeyDecoder {
+  public:
+    // `terminalKeys` (from terminfo) are tried before the built-in forms.
+    explicit KeyDecoder(std::vector<KeyString> terminalKeys = {});
+
+    void Feed(std::string_view bytes);
+    // The next complete key, or "" when there is none (yet). With `timedOut`
+    // nothing more arrived within the Esc delay, so what is held is complete.
+    std::string Next(bool timedOut = false);
+    // Bytes are held that do not make a key yet.
+    bool Holding() const { return !buffer_.empty(); }
+    // Forgets held bytes (the terminal went to another program).
+    void Clear() { buffer_.clear(); }
+
+  private:
+    std::string buffer_;
+    std::vector<KeyString> terminalKeys_;
+};
+
+// An extended key: character 0 and the scan code.
+std::string ExtendedKey(int scan);
+
+}  // namespace vtl::con

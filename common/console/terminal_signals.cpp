@@ -1,0 +1,102 @@
+#include "common/console/terminal_signals.h"
+
+#include <unistd.h>
+
+#include "common/console/video_memory.h"
+
+namespace vtl::con {
+namespace {
+
+Tty g_tty;
+const std::uint8_t* g_memory = nullptr;
+volatile sig_atomic_t g_owned = 0;
+volatile sig_atomic_t g_repaint = 0;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,
+                                  SIGBUS,  SIGABRT, SIGFPE, SIGILL};
+
+// Digits of n into `out`; returns the end. Async-signal-safe.
+char* PutNumber(char* out, int n) {
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && count < 8);
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+void OnEndingSignal(int sig) {
+    RestoreTerminal();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void OnStop(int) {
+    RestoreTerminal();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Going on after the stop: take the terminal again and paint it whole.
+    signal(SIGTSTP, OnStop);
+    if (g_owned) EnterRaw(g_tty);
+    g_repaint = 1;
+}
+
+void OnResize(int) {
+    g_repaint = 1;
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory) {
+    g_tty = tty;
+    g_memory = memory;
+    g_owned = 1;
+    for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+    Install(SIGTSTP, OnStop, SA_RESTART);
+    // No SA_RESTART: a resize wakes the key wait so the screen follows at once.
+    Install(SIGWINCH, OnResize, 0);
+}
+
+void SetTerminalOwned(bool owned) {
+    g_owned = owned ? 1 : 0;
+}
+
+void RestoreTerminal() {
+    if (!g_owned) return;
+    char text[64];
+    char* p = text;
+    for (const char* s = "\x1b[0m\x1b[0 q\x1b[?25h"; *s; ++s) *p++ = *s;
+    if (g_memory != nullptr) {
+        int page = g_memory[video::kVisiblePage] & 3;
+        int row = g_memory[video::kCursorPositions + page * 2];
+        int column = g_memory[video::kCursorPositions + page * 2 + 1];
+        if (row >= 1 && row <= 25 && column >= 1 && column <= 80) {
+            *p++ = '\x1b';
+            *p++ = '[';
+            p = PutNumber(p, row);
+            *p++ = ';';
+            p = PutNumber(p, column);
+            *p++ = 'H';
+        }
+    }
+    WriteAll(g_tty.out, text, static_cast<std::size_t>(p - text));
+    LeaveRaw(g_tty);
+}
+
+bool TakeRepaintRequest() {
+    if (!g_repaint) return false;
+    g_repaint = 0;
+    return true;
+}
+
+}  // namespace vtl::con

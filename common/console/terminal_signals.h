@@ -1,0 +1,28 @@
+// Signals under the terminal backend: whatever ends the program (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, a crash) first puts the terminal back as it was
+// found; a stop (SIGTSTP) gives the terminal back until the program goes on;
+// a resize is noted for the next update of the screen.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+
+#include "common/console/terminal_tty.h"
+
+namespace vtl::con {
+
+// Arms the handlers for `tty`; `memory` is the video memory, whose visible
+// page's cursor is where the terminal's cursor is left.
+void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory);
+// While false (the user's shell has the terminal) a signal leaves the
+// terminal's modes alone.
+void SetTerminalOwned(bool owned);
+// The restore the handlers do, for the ordinary ways out as well: colours
+// reset, cursor shown in its usual shape at the visible page's cursor,
+// modes as found. Async-signal-safe.
+void RestoreTerminal();
+// True once after the terminal changed size or the program went on after a
+// stop: the whole screen must be painted again.
+bool TakeRepaintRequest();
+
+}  // namespace vtl::con

@@ -1,0 +1,153 @@
+#include "common/console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vtl::con {
+namespace {
+
+std::string X(int scan) {
+    return ExtendedKey(scan);
+}
+std::string K(int code) {
+    return std::string(1, static_cast<char>(code));
+}
+
+// Every key the decoder gives for `bytes`, settling a held sequence at the
+// end as a quiet line would.
+std::vector<std::string> Decode(const std::string& bytes, KeyDecoder decoder = KeyDecoder()) {
+    decoder.Feed(bytes);
+    std::vector<std::string> keys;
+    for (std::string k = decoder.Next(false); !k.empty(); k = decoder.Next(false))
+        keys.push_back(k);
+    for (std::string k = decoder.Next(true); !k.empty(); k = decoder.Next(true)) keys.push_back(k);
+    return keys;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+class KeyTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeyTable, GivesThePcCodes) {
+    const Case& c = GetParam();
+    EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+    // The same bytes one at a time, as a slow line delivers them.
+    KeyDecoder decoder;
+    std::vector<std::string> keys;
+    for (char b : c.bytes) {
+        decoder.Feed(std::string(1, b));
+        for (std::string k = decoder.Next(false); !k.empty(); k = decoder.Next(false)) {
+            keys.push_back(k);
+        }
+    }
+    for (std::string k = decoder.Next(true); !k.empty(); k = decoder.Next(true)) keys.push_back(k);
+    EXPECT_EQ(keys, c.keys) << c.name << " byte by byte";
+}
+
+const std::string E = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeyTable,
+    ::testing::Values(
+        // Ordinary keys.
+        Case{"letter", "a", {K('a')}}, Case{"enter cr", "\r", {K(13)}},
+        Case{"enter lf", "\n", {K(13)}}, Case{"tab", "\t", {K(9)}},
+        Case{"backspace del", "\x7f", {K(8)}}, Case{"backspace ^H", "\b", {K(8)}},
+        Case{"ctrl c", "\x03", {K(3)}}, Case{"lone esc", E, {K(27)}},
+        Case{"two esc", E + E, {K(27), K(27)}},
+        // UTF-8 to CP437.
+        Case{"e acute", "\xc3\xa9", {K(130)}}, Case{"box corner", "\xe2\x95\x94", {K(201)}},
+        Case{"no glyph dropped",
+             "\xe2\x82\xac"
+             "b",
+             {K('b')}},
+        Case{"broken utf8 dropped",
+             "\xc3"
+             "a",
+             {K('a')}},
+        // xterm cursor and editing keys.
+        Case{"up", E + "[A", {X(72)}}, Case{"down", E + "[B", {X(80)}},
+        Case{"right", E + "[C", {X(77)}}, Case{"left", E + "[D", {X(75)}},
+        Case{"home csi", E + "[H", {X(71)}}, Case{"end csi", E + "[F", {X(79)}},
+        Case{"up ss3", E + "OA", {X(72)}}, Case{"home ss3", E + "OH", {X(71)}},
+        Case{"end ss3", E + "OF", {X(79)}}, Case{"ins", E + "[2~", {X(82)}},
+        Case{"del", E + "[3~", {X(83)}}, Case{"pgup", E + "[5~", {X(73)}},
+        Case{"pgdn", E + "[6~", {X(81)}}, Case{"home vt220", E + "[1~", {X(71)}},
+        Case{"end vt220", E + "[4~", {X(79)}}, Case{"home rxvt", E + "[7~", {X(71)}},
+        Case{"end rxvt", E + "[8~", {X(79)}}, Case{"shift tab", E + "[Z", {X(15)}},
+        Case{"ctrl left", E + "[1;5D", {X(115)}}, Case{"shift up is up", E + "[1;2A", {X(72)}},
+        // Function keys: xterm, tmux/screen, rxvt and the Linux console.
+        Case{"f1 ss3", E + "OP", {X(59)}}, Case{"f4 ss3", E + "OS", {X(62)}},
+        Case{"f1 rxvt", E + "[11~", {X(59)}}, Case{"f5", E + "[15~", {X(63)}},
+        Case{"f6", E + "[17~", {X(64)}}, Case{"f7", E + "[18~", {X(65)}},
+        Case{"f10", E + "[21~", {X(68)}}, Case{"f11", E + "[23~", {X(133)}},
+        Case{"f1 linux", E + "[[A", {X(59)}}, Case{"f5 linux", E + "[[E", {X(63)}},
+        Case{"shift f1", E + "[1;2P", {X(84)}}, Case{"shift f7", E + "[18;2~", {X(90)}},
+        Case{"shift f10", E + "[21;2~", {X(93)}}, Case{"ctrl f1", E + "[1;5P", {X(94)}},
+        Case{"ctrl f10", E + "[21;5~", {X(103)}}, Case{"alt f1", E + "[1;3P", {X(104)}},
+        Case{"alt f10", E + "[21;3~", {X(113)}}, Case{"shift f1 old ss3", E + "O2P", {X(84)}},
+        Case{"ctrl f1 rxvt", E + "[11^", {X(94)}}, Case{"alt f1 meta", E + E + "OP", {X(104)}},
+        Case{"alt f7 meta", E + E + "[18~", {X(110)}},
+        Case{"esc then up", E + E + "[A", {K(27), X(72)}},
+        // Alt+letter arrives as Esc and the letter, either case.
+        Case{"alt a", E + "a", {X(30)}}, Case{"alt c", E + "c", {X(46)}},
+        Case{"alt d", E + "d", {X(32)}}, Case{"alt e", E + "e", {X(18)}},
+        Case{"alt f", E + "f", {X(33)}}, Case{"alt h", E + "h", {X(35)}},
+        Case{"alt i", E + "i", {X(23)}}, Case{"alt p", E + "p", {X(25)}},
+        Case{"alt F upper", E + "F", {X(33)}}, Case{"alt O alone", E + "O", {X(24)}},
+        Case{"alt 1", E + "1", {X(120)}}, Case{"esc then blank", E + " ", {K(27), K(' ')}},
+        // What is no key is swallowed whole, never half delivered.
+        Case{"unknown tilde", E + "[99~x", {K('x')}},
+        Case{"mouse report",
+             E + "[<0;10;5M"
+                 "x",
+             {K('x')}},
+        Case{"focus in",
+             E + "[I"
+                 "y",
+             {K('y')}},
+        Case{"cut off sequence", E + "[1;5", {}},
+        Case{"keys in a row",
+             "a" + E + "OP" + E +
+                 "[A"
+                 "b",
+             {K('a'), X(59), X(72), K('b')}}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
+        return name;
+    });
+
+TEST(KeyDecoder, HoldsAPartialSequenceUntilItCompletesOrTimesOut) {
+    KeyDecoder decoder;
+    decoder.Feed("\x1b[1");
+    EXPECT_EQ(decoder.Next(false), "");
+    EXPECT_TRUE(decoder.Holding());
+    decoder.Feed(";2P");
+    EXPECT_EQ(decoder.Next(false), X(84));
+    EXPECT_FALSE(decoder.Holding());
+
+    decoder.Feed("\x1b");
+    EXPECT_EQ(decoder.Next(false), "");  // could still be a sequence
+    EXPECT_EQ(decoder.Next(true), K(27));
+}
+
+TEST(KeyDecoder, TerminalDescriptionComesFirst) {
+    // A terminal whose F1 is a sequence none of the built-in forms knows.
+    KeyDecoder described({{"\x1b[M~", X(59)}, {"\x1bZZ", X(60)}});
+    EXPECT_EQ(Decode("\x1b[M~", described), std::vector<std::string>{X(59)});
+    EXPECT_EQ(Decode("\x1bZZ", described), std::vector<std::string>{X(60)});
+    // A prefix of a described sequence waits rather than giving Alt+Z.
+    described.Feed("\x1bZ");
+    EXPECT_EQ(described.Next(false), "");
+    EXPECT_EQ(described.Next(true), X(44));
+}
+
+}  // namespace
+}  // namespace vtl::con
