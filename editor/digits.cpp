@@ -5,17 +5,17 @@ namespace {
 
 constexpr long kValueCap = 1000000;
 
-std::string_view Trim(std::string_view text) {
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
-}  // namespace
-
 int IsAllDigits(std::string_view text) {
     bool digit = false;
-    for (const char c : Trim(text)) {
+    for (const char c : TrimBlanks(text)) {
         if (c == '\0') continue;
         if (c < '0' || c > '9') return 0;
         digit = true;
@@ -26,7 +26,7 @@ int IsAllDigits(std::string_view text) {
 
 long DigitsValue(std::string_view text) {
     long value = 0;
-    for (const char c : Trim(text)) {
+    for (const char c : TrimBlanks(text)) {
         if (c < '0' || c > '9') continue;
         value = value * 10 + (c - '0');
         if (value > kValueCap) value = kValueCap;

@@ -10,6 +10,9 @@ namespace vtl::editor {
 // 0 otherwise, also for an empty text.
 int IsAllDigits(std::string_view text);
 
+// The text without its leading and trailing blanks, as IsAllDigits sees it.
+std::string_view TrimBlanks(std::string_view text);
+
 // The value of a text that passed IsAllDigits, capped so that a long row of
 // digits cannot overflow (every caller compares it with 100 or less).
 long DigitsValue(std::string_view text);

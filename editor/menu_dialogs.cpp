@@ -101,7 +101,8 @@ bool AskLevel(EditorState& s, std::string& level) {
         con::Locate(std::nullopt, std::nullopt, 0);
         if (k == key::kEsc) break;
         if (k == key::kEnter) {
-            const std::string typed(TrimRight(s.changedText));
+            // The level is taken without the blanks around it.
+            const std::string typed(TrimBlanks(s.changedText));
             const long value = DigitsValue(typed);
             if (IsAllDigits(typed) == 1 && value >= 1 && value <= 100) {
                 level = typed;

@@ -1,0 +1,213 @@
+// The field line editor, run in this process on the headless console: a key
+// script in, the edited text, the ending key number and the tones out.
+#include "editor/line_editor.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/console/console.h"
+#include "common/console/testing.h"
+#include "common/console/video_memory.h"
+
+namespace vtl::editor {
+namespace {
+namespace fs = std::filesystem;
+
+class LineEditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vtl-edln-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        con::testing::Reset();
+        fs::remove_all(dir_);
+    }
+
+    // Opens a fresh console that will read `keys`.
+    void Keys(const std::string& keys) {
+        std::ofstream(dir_ / "keys.txt", std::ios::binary | std::ios::trunc) << keys;
+        std::ofstream(dir_ / "tones.txt", std::ios::trunc).close();
+        fs::remove(dir_ / "video.mem");
+        setenv("VTL_CONSOLE", "headless", 1);
+        setenv("VTL_VIDEO", (dir_ / "video.mem").c_str(), 1);
+        setenv("VTL_KEYS", (dir_ / "keys.txt").c_str(), 1);
+        setenv("VTL_TONES", (dir_ / "tones.txt").c_str(), 1);
+        con::testing::Reset();
+        con::SetTextMode(0, 0);
+    }
+
+    // The frequencies of the tones sounded so far.
+    std::vector<int> Tones() const {
+        std::ifstream f(dir_ / "tones.txt");
+        std::vector<int> hz;
+        int h = 0, ticks = 0;
+        while (f >> h >> ticks) hz.push_back(h);
+        return hz;
+    }
+
+    fs::path dir_;
+    EditorState s_;
+};
+
+struct EditCase {
+    const char* name;
+    std::string text;
+    bool refused;
+    std::string keys;
+    std::string expected;
+    int keyNumber;
+    std::vector<int> tones;
+};
+
+TEST_F(LineEditorTest, EditsAsTheKeysSay) {
+    const std::vector<EditCase> cases = {
+        {"typed text kept on Enter", "abcde", false, "xy<Enter>", "xycde", 13, {}},
+        {"Tab gives the old text back", "abc", false, "xyz<Tab>", "abc", 9, {}},
+        {"Esc gives the old text back", "abc", false, "q<Esc>", "abc", 27, {}},
+        {"Alt+E blanks the field", "abc", false, "<A-e>", "   ", 13, {}},
+        {"Alt+E after typing blanks too", "abc", false, "xy<A-e>", "   ", 13, {}},
+        {"Backspace at the start does nothing", "abc", false, "<BS><Enter>", "abc", 13, {}},
+        {"Left at the start does nothing", "abc", false, "<Left>x<Enter>", "xbc", 13, {}},
+        {"Right stops at the last character",
+         "abc",
+         false,
+         "<Right><Right><Right><Right>x<Enter>",
+         "abx",
+         13,
+         {}},
+        {"Left after Right", "abc", false, "<Right><Right><Left>x<Enter>", "axc", 13, {}},
+        {"overwrite into the last place, then the tone",
+         "abc",
+         false,
+         "xyzq<Enter>",
+         "xyz",
+         13,
+         {999}},
+        {"insert pushes the last character out", "abc", false, "<Ins>x<Enter>", "xab", 13, {}},
+        {"insert into a full field, then the tone",
+         "abc",
+         false,
+         "<Ins>xyzq<Enter>",
+         "xyz",
+         13,
+         {999}},
+        {"Ins twice is overwrite again", "abc", false, "<Ins><Ins>x<Enter>", "xbc", 13, {}},
+        {"Del on the last character leaves a blank",
+         "abc",
+         false,
+         "<Right><Right><Del><Enter>",
+         "ab ",
+         13,
+         {}},
+        {"Del keeps the cursor", "abcd", false, "<Right><Del>x<Enter>", "axd ", 13, {}},
+        {"Backspace keeps the length", "abc", false, "<Right><BS><Enter>", "bc ", 13, {}},
+        {"Del behind the field changes nothing", "ab", false, "xy<Del><Enter>", "xy", 13, {}},
+        {"typing refused ignores printable keys", "C ", true, "xy1 <#200><Enter>", "C ", 13, {}},
+        {"typing refused still blanks with Alt+E", "CP", true, "<A-e>", "  ", 13, {}},
+        {"typing refused still ends on Alt+C", "C ", true, "x<A-c>", "C ", 3, {}},
+        {"a character above 127 is taken",
+         "abc",
+         false,
+         "<#130><#255><Enter>",
+         "\x82\xFF"
+         "c",
+         13,
+         {}},
+        {"unknown keys sound the tone",
+         "abc",
+         false,
+         "<S-F1><S-F6><C-F1><A-b><#1><Enter>",
+         "abc",
+         13,
+         {999, 999, 999, 999, 999}},
+        {"unknown keys with typing refused sound the tone too",
+         "ab",
+         true,
+         "<S-F2><Enter>",
+         "ab",
+         13,
+         {999}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys(c.keys);
+        std::string text = c.text;
+        const int width = static_cast<int>(c.text.size());
+        const int k = EditLine(s_, text, 6, 45, width, 7, 0, 8, c.refused);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(k, c.keyNumber);
+        EXPECT_EQ(s_.keyNumber, c.keyNumber);
+        EXPECT_EQ(Tones(), c.tones);
+        EXPECT_EQ(s_.location, "EDLN");
+    }
+}
+
+TEST_F(LineEditorTest, EveryEndingKeyGivesItsNumberAndTheOldText) {
+    const std::vector<std::pair<std::string, int>> keys = {
+        {"<Esc>", 27},  {"<Tab>", 9},   {"<S-Tab>", 15}, {"<Home>", 71},  {"<Up>", 72},
+        {"<PgUp>", 73}, {"<End>", 79},  {"<Down>", 80},  {"<PgDn>", 81},  {"<F1>", 59},
+        {"<F5>", 63},   {"<F10>", 68},  {"<A-F1>", 104}, {"<A-F6>", 109}, {"<A-F10>", 113},
+        {"<S-F7>", 90}, {"<S-F8>", 91}, {"<S-F9>", 92},  {"<S-F10>", 93}, {"<A-c>", 3},
+        {"<A-p>", 16},  {"<A-d>", 84},  {"<A-a>", 85},   {"<A-f>", 94},   {"<A-i>", 95},
+        {"<A-h>", 96},
+    };
+    for (const auto& [name, number] : keys) {
+        SCOPED_TRACE(name);
+        Keys("new" + name);
+        std::string text = "old  ";
+        EXPECT_EQ(EditLine(s_, text, 10, 20, 5, 7, 0, 8, false), number);
+        EXPECT_EQ(text, "old  ");
+        EXPECT_TRUE(Tones().empty());
+    }
+}
+
+TEST_F(LineEditorTest, DrawsTheFieldInItsColoursWithTheCursorShapeOfTheMode) {
+    Keys("<Ins>Z<Enter>");
+    con::SetColours(7, 0);
+    con::Locate(6, 1);
+    con::Print(std::string(80, '#'));
+    std::string text = "abcd";
+    EditLine(s_, text, 6, 45, 4, 1, 3, 8, false);
+    // The field shows what was typed in foreground 1 on background 3, the
+    // cells around it are untouched.
+    EXPECT_EQ(con::CharAt(0, 6, 44), '#');
+    EXPECT_EQ(con::CharAt(0, 6, 45), 'Z');
+    EXPECT_EQ(con::CharAt(0, 6, 48), 'c');
+    EXPECT_EQ(con::CharAt(0, 6, 49), '#');
+    EXPECT_EQ(con::AttributeAt(0, 6, 45), 0x31);
+    // Left where it was last placed, visible, in the insert shape.
+    EXPECT_EQ(con::CursorRow(), 6);
+    EXPECT_EQ(con::CursorColumn(), 46);
+    const std::uint8_t* m = con::video::Memory();
+    EXPECT_EQ(m[con::video::kCursorVisible], 1);
+    EXPECT_EQ(m[con::video::kCursorStart], 6);
+    EXPECT_EQ(m[con::video::kCursorStop], 7);
+
+    Keys("<Enter>");
+    EditLine(s_, text, 6, 45, 4, 1, 3, 8, false);
+    m = con::video::Memory();
+    EXPECT_EQ(m[con::video::kCursorStart], 1);
+    EXPECT_EQ(m[con::video::kCursorStop], 7);
+}
+
+TEST_F(LineEditorTest, ReadKeyGivesCharacterCodesAndScanCodesTimes256) {
+    Keys("a<Enter><#200><F1><A-h><Del>");
+    EXPECT_EQ(ReadKey(s_), 'a');
+    EXPECT_EQ(s_.location, "KCD");
+    EXPECT_EQ(ReadKey(s_), 13);
+    EXPECT_EQ(ReadKey(s_), 200);
+    EXPECT_EQ(ReadKey(s_), 59 * 256);
+    EXPECT_EQ(ReadKey(s_), 35 * 256);
+    EXPECT_EQ(ReadKey(s_), 83 * 256);
+}
+
+}  // namespace
+}  // namespace vtl::editor

@@ -1,0 +1,315 @@
+// Delete a Menu, Add a Menu and the level question: in this process for the
+// state they leave, and through bin/vtledit for what the user sees and what
+// happens to the data file.
+#include "editor/menu_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/console/console.h"
+#include "common/console/testing.h"
+#include "common/menu_record.h"
+#include "common/pointer_file.h"
+#include "tests/support/program_run.h"
+
+namespace vtl::editor {
+namespace {
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// In this process, on the headless console.
+
+// Drive C: of the in-process tests: fixed for the whole test program, since
+// the drive map is read once.
+const fs::path& InProcessDrive() {
+    static const fs::path drive = [] {
+        std::string tmpl = (fs::temp_directory_path() / "vtl-dlg-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        setenv("VTL_DRIVE_C", tmpl.c_str(), 1);
+        return fs::path(tmpl);
+    }();
+    return drive;
+}
+
+class DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldDirectory_ = fs::current_path();
+        fs::current_path(InProcessDrive());
+        for (const char* f : {"MAINMENU.DAT", "keys.txt", "tones.txt", "video.mem"})
+            fs::remove(InProcessDrive() / f);
+    }
+    void TearDown() override {
+        con::testing::Reset();
+        fs::current_path(oldDirectory_);
+    }
+
+    void Keys(const std::string& keys) {
+        const fs::path d = InProcessDrive();
+        std::ofstream(d / "keys.txt", std::ios::binary | std::ios::trunc) << keys;
+        std::ofstream(d / "tones.txt", std::ios::trunc).close();
+        fs::remove(d / "video.mem");
+        setenv("VTL_CONSOLE", "headless", 1);
+        setenv("VTL_VIDEO", (d / "video.mem").c_str(), 1);
+        setenv("VTL_KEYS", (d / "keys.txt").c_str(), 1);
+        setenv("VTL_TONES", (d / "tones.txt").c_str(), 1);
+        con::testing::Reset();
+        con::SetTextMode(0, 0);
+    }
+
+    std::vector<int> Tones() const {
+        std::ifstream f(InProcessDrive() / "tones.txt");
+        std::vector<int> hz;
+        int h = 0, ticks = 0;
+        while (f >> h >> ticks) hz.push_back(h);
+        return hz;
+    }
+
+    static std::string Text(int page, int row, int column, int length) {
+        std::string t;
+        for (int c = column; c < column + length; ++c)
+            t += static_cast<char>(con::CharAt(page, row, c));
+        return t;
+    }
+
+    fs::path oldDirectory_;
+    EditorState s_;
+};
+
+struct LevelCase {
+    const char* name;
+    std::string keys;
+    bool accepted;
+    std::string level;
+    int refusals;  // times "Entry is out of range." came with its three tones
+};
+
+TEST_F(DialogTest, AskLevelAcceptsOneToHundredAndAsksAgainOtherwise) {
+    const std::vector<LevelCase> cases = {
+        {"Enter at once takes 50", "<Enter>", true, "50", 0},
+        {"1", "1<Del><Enter>", true, "1", 0},
+        {"100", "100<Enter>", true, "100", 0},
+        {"blanks around the digits", "<Ins> 5<Del><Enter>", true, "5", 0},
+        {"0 refused", "0<Del><Enter><Esc>", false, "", 1},
+        {"101 refused", "101<Enter><Esc>", false, "", 1},
+        {"5x refused", "5x<Enter><Esc>", false, "", 1},
+        {"blank refused", "<A-e><Esc>", false, "", 1},
+        {"refused, then a good level", "0<Del><Enter>101<Enter>7<Del><Enter>", true, "7", 2},
+        {"other ending keys ask again with 50", "9<Tab>8<Up><Enter>", true, "50", 0},
+        {"Esc at once", "<Esc>", false, "", 0},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys(c.keys);
+        std::string level = "unset";
+        const bool accepted = AskLevel(s_, level);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(level, c.accepted ? c.level : "unset");
+        if (!accepted) {
+            EXPECT_EQ(s_.keyNumber, 27);
+            EXPECT_EQ(s_.changedText, "");
+        }
+        std::vector<int> tones;
+        for (int i = 0; i < c.refusals; ++i) tones.insert(tones.end(), {1300, 600, 1300});
+        EXPECT_EQ(Tones(), tones);
+        EXPECT_EQ(Text(1, 18, 11, 22) == "Entry is out of range.", c.refusals > 0);
+        // The question stood on the overlay page; the base page is back.
+        EXPECT_EQ(Text(1, 16, 11, 45), "What LEVEL do you want to assign to the items");
+        EXPECT_EQ(Text(1, 17, 11, 30), "that you select? (1 to 100) : ");
+        EXPECT_EQ(con::VisiblePage(), 0);
+        EXPECT_EQ(con::ActivePage(), 0);
+        EXPECT_NE(Text(0, 16, 11, 45), "What LEVEL do you want to assign to the items");
+    }
+}
+
+TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
+    // Two records already: the new menu's first record will be number 3.
+    std::ofstream(InProcessDrive() / "MAINMENU.DAT", std::ios::binary)
+        << std::string(2 * menu_record::kLength, ' ');
+    Keys("xx<Tab>Big Games<Enter>");
+    s_.recordBuffer.Set(menu_record::kItem, "kept");
+    AddMenuDialog(s_);
+    EXPECT_EQ(s_.keyNumber, 62);
+    EXPECT_EQ(s_.selectedMenu, "Big Games      ");
+    EXPECT_EQ(s_.searchKey, "Big Games      ");
+    EXPECT_EQ(s_.recordBuffer.Menu(), "Big Games      ");
+    EXPECT_EQ(s_.addMarker, "add");
+    EXPECT_EQ(s_.newMenuState, 1);
+    EXPECT_EQ(s_.currentRow, 0);
+    EXPECT_EQ(s_.recordCount, 0);
+    EXPECT_EQ(s_.currentPosition, 1);
+    EXPECT_EQ(s_.menuFlag, 1);
+    EXPECT_EQ(s_.itemFlag, 1);
+    EXPECT_EQ(s_.deletedFlag, 0);
+    EXPECT_EQ(s_.itemIndex[1], 3);
+    EXPECT_EQ(Text(1, 12, 18, 21), "Enter new Menu Name: ");
+    EXPECT_EQ(con::VisiblePage(), 0);
+    EXPECT_TRUE(Tones().empty());
+    // The data file is only looked at.
+    EXPECT_EQ(fs::file_size(InProcessDrive() / "MAINMENU.DAT"), 2 * menu_record::kLength);
+}
+
+TEST_F(DialogTest, AddMenuWithoutADataFileGivesRecordOne) {
+    Keys("Games<Enter>");
+    AddMenuDialog(s_);
+    EXPECT_EQ(s_.keyNumber, 62);
+    EXPECT_EQ(s_.itemIndex[1], 1);
+}
+
+TEST_F(DialogTest, AddMenuEscChangesNothing) {
+    Keys("Games<Esc>");
+    s_.changedText = "x";
+    AddMenuDialog(s_);
+    EXPECT_EQ(s_.keyNumber, 27);
+    EXPECT_EQ(s_.newMenuState, 0);
+    EXPECT_EQ(s_.changedText, "");
+    EXPECT_EQ(s_.addMarker, "");
+    EXPECT_EQ(s_.selectedMenu, "");
+    EXPECT_EQ(s_.menuFlag, 0);
+    EXPECT_EQ(con::VisiblePage(), 0);
+    EXPECT_FALSE(fs::exists(InProcessDrive() / "MAINMENU.DAT"));
+}
+
+TEST_F(DialogTest, DeleteMenuTakesTheExactNameAndKeepsTheWindow) {
+    Keys("abc<F1>My games<Enter>");
+    DeleteMenuDialog(s_);
+    EXPECT_EQ(s_.keyNumber, 61);
+    EXPECT_EQ(s_.selectedMenu, "My games       ");
+    EXPECT_EQ(s_.searchKey, "My games       ");
+    EXPECT_EQ(s_.menuDeletionFlag, 1);
+    EXPECT_EQ(con::VisiblePage(), 1);
+    EXPECT_EQ(Text(1, 6, 18, 42), "Enter Menu Name to delete: My games       ");
+    EXPECT_EQ(Text(1, 7, 18, 21), "(Must be EXACT match)");
+    EXPECT_TRUE(Tones().empty());
+}
+
+TEST_F(DialogTest, DeleteMenuEscSoundsTheLowToneAndShowsTheBasePage) {
+    Keys("Games<Esc>");
+    DeleteMenuDialog(s_);
+    EXPECT_EQ(s_.keyNumber, 27);
+    EXPECT_EQ(s_.menuDeletionFlag, 0);
+    EXPECT_EQ(s_.selectedMenu, "");
+    EXPECT_EQ(Tones(), std::vector<int>{200});
+    EXPECT_EQ(con::VisiblePage(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Through the editor.
+
+const std::string kToken = "TESTTOK1";
+
+// The frequencies of a run's tone log.
+std::vector<int> Hertz(const std::string& log) {
+    std::istringstream in(log);
+    std::vector<int> hz;
+    int h = 0, ticks = 0;
+    while (in >> h >> ticks) hz.push_back(h);
+    return hz;
+}
+
+std::string Record(const std::string& menu, const std::string& item) {
+    MenuRecord r;
+    r.Set(menu_record::kMenu, menu);
+    r.Set(menu_record::kItem, item);
+    r.Set(menu_record::kFile, "RUN.EXE");
+    r.Set(menu_record::kPath, "C:\\");
+    r.Set(menu_record::kLevel, "50");
+    return std::string(r.Bytes());
+}
+
+class MenuOperationsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch_.Write(kMenuDataFile, Record("Big Games", "Chess") + Record("Tools", "Editor") +
+                                          Record("Big Games", "Go") + Record("work", "Sheet"));
+        const test::RunResult r = test::RunProgram(
+            scratch_, "vtlfm", {kToken + " DM 0 0 1 MAINMENU.DATVTL"}, Options(""));
+        ASSERT_TRUE(scratch_.Exists(kPointerFile)) << r.err;
+        original_ = scratch_.Read(kMenuDataFile);
+    }
+
+    test::RunOptions Options(const std::string& keys) const {
+        test::RunOptions o;
+        o.keys = keys;
+        o.env = {{"VTL_TOKEN", kToken}};
+        return o;
+    }
+
+    test::RunResult Edit(const std::string& keys) {
+        scratch_.Write("PASS.IT", "");
+        return test::RunProgram(scratch_, "vtledit", {}, Options(keys));
+    }
+
+    // The records of the data file, by menu and item.
+    std::vector<std::string> Items() const {
+        const std::string data = scratch_.Read(kMenuDataFile);
+        std::vector<std::string> items;
+        for (std::size_t at = 0; at + menu_record::kLength <= data.size();
+             at += menu_record::kLength) {
+            const MenuRecord r = MenuRecord::FromBytes(data.substr(at, menu_record::kLength));
+            items.push_back(std::string(TrimRight(r.Menu())) + "/" +
+                            std::string(TrimRight(r.Item())));
+        }
+        return items;
+    }
+
+    test::Scratch scratch_;
+    std::string original_;
+};
+
+TEST_F(MenuOperationsTest, DeleteAMenuRemovesExactlyThatMenusRecords) {
+    Edit("<F3>Big Games<Enter>");
+    const std::vector<std::string> left = {"Tools/Editor", "work/Sheet"};
+    EXPECT_EQ(Items(), left);
+    // The pointer file was built again without it.
+    const std::string pointers = scratch_.Read(kPointerFile);
+    EXPECT_EQ(pointers.find("Big Games"), std::string::npos);
+    EXPECT_NE(pointers.find("Tools"), std::string::npos);
+}
+
+TEST_F(MenuOperationsTest, DeleteAMenuNeedsTheExactName) {
+    Edit("<F3>big games<Enter>");
+    EXPECT_EQ(scratch_.Read(kMenuDataFile), original_);
+}
+
+TEST_F(MenuOperationsTest, EscInTheNameDialogsLeavesTheScreenAsItWas) {
+    const test::RunResult before = Edit("");
+    ASSERT_EQ(test::VisiblePage(before.video), 0) << test::ScreenDump(before.video, 0);
+    struct Case {
+        const char* keys;
+        std::vector<int> tones;
+    };
+    for (const Case& c : {Case{"<F3>Tools<Esc>", {200}}, Case{"<F4>New one<Esc>", {}}}) {
+        SCOPED_TRACE(c.keys);
+        const test::RunResult after = Edit(c.keys);
+        EXPECT_EQ(test::VisiblePage(after.video), 0);
+        EXPECT_EQ(after.video.substr(0, 4000), before.video.substr(0, 4000))
+            << test::ScreenDump(after.video, 0);
+        EXPECT_EQ(Hertz(after.tones), c.tones);
+        EXPECT_EQ(scratch_.Read(kMenuDataFile), original_);
+    }
+}
+
+TEST_F(MenuOperationsTest, TheLevelQuestionOfTheDiskSearchRefusesOutOfRangeValues) {
+    const test::RunResult before = Edit("");
+    const test::RunResult after = Edit("<F2>0<Del><Enter>101<Enter>5x<Enter><Esc>");
+    EXPECT_EQ(Hertz(after.tones),
+              (std::vector<int>{1300, 600, 1300, 1300, 600, 1300, 1300, 600, 1300}));
+    EXPECT_EQ(test::ScreenText(after.video, 1, 18, 11, 22), "Entry is out of range.")
+        << test::ScreenDump(after.video, 1);
+    // Esc: back to the same utilities screen, nothing searched.
+    EXPECT_EQ(test::VisiblePage(after.video), 0);
+    EXPECT_EQ(after.video.substr(0, 4000), before.video.substr(0, 4000))
+        << test::ScreenDump(after.video, 0);
+    EXPECT_EQ(scratch_.Read(kMenuDataFile), original_);
+}
+
+}  // namespace
+}  // namespace vtl::editor
