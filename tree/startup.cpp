@@ -1,0 +1,92 @@
+#include "tree/startup.h"
+
+#include "common/console/console.h"
+#include "common/dos/files.h"
+#include "common/invocation.h"
+#include "common/location_record.h"
+#include "common/profile.h"
+#include "tree/browser.h"
+#include "tree/builder.h"
+#include "tree/tree_trap.h"
+
+namespace vtl::tree {
+namespace {
+
+constexpr std::string_view kVersionWord = "VER";
+constexpr std::string_view kRefusal = "THIS PROGRAM CANNOT BE CALLED FROM DOS";
+
+// The border and the shadow background come from the profile; the rest of
+// the tree's colours are fixed.
+void ReadTreeColours(TreeState& state) {
+    ColourScheme profile = ReadProfile();
+    state.colours.border = profile.border;
+    state.colours.shadowBackground = profile.background;
+}
+
+void Dispatch(TreeState& state) {
+    if (state.mode == "BUILD") {
+        RunBuilder(state);
+        return;
+    }
+    bool browse = true;
+    if (state.mode == "FLOC") {
+    } else if (state.mode == "FLOC1") {
+        state.singlePick = true;
+    } else if (state.mode == "FLOC2") {
+        state.programFilter = true;
+    } else if (state.mode == "FLOC3") {
+        state.singlePick = true;
+        state.programFilter = true;
+    } else {
+        browse = false;
+    }
+    if (browse) RunBrowser(state);
+    dos::CloseAll();
+    UnderTreeTrap(state, [] { dos::Delete(kFileList); });
+    UnderTreeTrap(state, [] { dos::Delete(kDirectoryList); });
+}
+
+}  // namespace
+
+std::vector<std::string> CutTreeWords(std::string_view tail) {
+    std::vector<std::string> words = CutWords(tail);
+    words.resize(kMaxWords);
+    return words;
+}
+
+int PageNumber(std::string_view word) {
+    // Saturates instead of overflowing; no adapter has that many pages anyway.
+    constexpr int kLimit = 32767;
+    int value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') break;
+        value = value > (kLimit - (c - '0')) / 10 ? kLimit : value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void RunTree(TreeState& state, int argc, char** argv) {
+    state.words = CutTreeWords(ReadCommandTail(argc, argv));
+    const std::string& first = state.words[0];
+    bool version = first == kVersionWord;
+    if (version) {
+        con::Clear();
+        con::PrintLine(kBanner);
+    }
+    // Nothing is opened or deleted before this check.
+    if (version || first != InvocationToken()) {
+        con::SetColours(7, 0);
+        con::Clear();
+        con::Locate(1, 1);
+        con::PrintLine(version ? kBanner : kRefusal);
+        return;
+    }
+    ReadTreeColours(state);
+    UnderTreeTrap(state, [] { dos::Delete(kLocationFile); });
+    state.mode = state.words[1];
+    state.callerPage = PageNumber(state.words[2]);
+    state.workPage = state.callerPage + 1;
+    Dispatch(state);
+}
+
+}  // namespace vtl::tree

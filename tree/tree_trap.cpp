@@ -1,0 +1,27 @@
+#include "tree/tree_trap.h"
+
+#include "common/console/console.h"
+
+namespace vtl::tree {
+
+void ReportDiskNotReady(TreeState& state) {
+    state.diskError = true;
+    con::SetColours(state.colours.accent, state.colours.window);
+    con::Locate(3, 21);
+    con::Print("Diskette door not closed");
+    con::Signal({{1300, 1}, {600, 1}});
+    con::Pause(1);
+    con::Locate(3, 20);
+    con::PrintBlanks(25);
+}
+
+void ReportFatalError(int code) {
+    TreeColours fixed;
+    con::SetColours(fixed.accent, fixed.window);
+    con::Beep();
+    con::Locate(24, 1);
+    con::PrintNumber(code);
+    con::PrintLine();
+}
+
+}  // namespace vtl::tree
