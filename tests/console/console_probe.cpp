@@ -4,6 +4,7 @@
 //   keys:N       waits for N keys, writes each as a line of its codes
 //   poll         polls until a key comes, writes it
 //   child:STEP   runs this program again with STEP and waits for it
+//   handover:STEP  replaces this program by itself with STEP
 //   tone:HZ:N    one tone; beep: the bell
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
             WriteCodes(key);
         } else if (word == "child") {
             RunChild(argv[0], rest);
+        } else if (word == "handover") {
+            con::BeforeHandOver();
+            execl(argv[0], argv[0], rest.c_str(), static_cast<char*>(nullptr));
+            return 127;
         } else if (word == "tone") {
             con::Tone(std::atoi(rest.c_str()), std::atoi(rest.substr(rest.find(':') + 1).c_str()));
         } else if (word == "beep") {

@@ -47,6 +47,23 @@ TEST(ConsoleRun, AUsedUpScriptEndsTheProgramWithStatus3) {
     }
 }
 
+TEST(ConsoleRun, AHandOverKeepsTheScreenTheScriptAndThePrivateVideoMemory) {
+    Scratch s;
+    RunOptions o;
+    o.keys = "xy";
+    auto r = RunProgram(s, kProbe, {"keys:1", "handover:keys:1"}, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Rows(r.video, 1, 2), (std::vector<std::string>{"120", "121"}));
+
+    // The program handed over to ends the run and removes the private file.
+    o.env = {{"VTL_CONSOLE", ""}, {"VTL_VIDEO", ""}, {"TMPDIR", s.Root().string()}};
+    r = RunProgram(s, kProbe, {"print:a", "handover:print:b"}, o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "a\nb\n");
+    for (const auto& entry : std::filesystem::directory_iterator(s.Root()))
+        EXPECT_EQ(entry.path().filename().string().rfind("vtl-video-", 0), std::string::npos);
+}
+
 TEST(ConsoleRun, TonesAreLoggedOneLineEach) {
     Scratch s;
     auto r = RunProgram(s, kProbe, {"tone:1300:2", "child:tone:600:1", "beep"});
