@@ -101,7 +101,8 @@ void ScrollWindow() {
 }
 
 // The cursor goes to column 1 of the next row, scrolling the print window
-// when it stood on the window's last row.
+// when it stood on the window's last row. Below the window on row 25 there
+// is nothing to scroll: the row is used again.
 void NewLine() {
     ConsoleState& s = S();
     std::uint8_t& row = CursorRowByte(s.activePage);

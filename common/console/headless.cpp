@@ -1,6 +1,7 @@
 // The headless console: no terminal; keys come from the run's key script
-// (VTL_KEYS), tones go to a log (VTL_TONES) and the clock only moves when it
-// is read or a pause is taken, so scripted runs never wait.
+// (VTL_KEYS), tones go to a log (VTL_TONES: a line "<hertz> <ticks>" for each
+// tone, "beep" for the bell) and the clock only moves when it is read or a
+// pause is taken, so scripted runs never wait.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
