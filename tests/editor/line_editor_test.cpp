@@ -28,6 +28,8 @@ class LineEditorTest : public ::testing::Test {
     }
     void TearDown() override {
         con::testing::Reset();
+        for (const char* name : {"VTL_CONSOLE", "VTL_VIDEO", "VTL_KEYS", "VTL_TONES"})
+            unsetenv(name);
         fs::remove_all(dir_);
     }
 

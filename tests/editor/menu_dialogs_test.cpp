@@ -15,6 +15,7 @@
 
 #include "common/console/console.h"
 #include "common/console/testing.h"
+#include "common/dos/testing.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "tests/support/program_run.h"
@@ -26,46 +27,41 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------
 // In this process, on the headless console.
 
-// Drive C: of the in-process tests: fixed for the whole test program, since
-// the drive map is read once.
-const fs::path& InProcessDrive() {
-    static const fs::path drive = [] {
-        std::string tmpl = (fs::temp_directory_path() / "vtl-dlg-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        setenv("VTL_DRIVE_C", tmpl.c_str(), 1);
-        return fs::path(tmpl);
-    }();
-    return drive;
-}
-
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vtl-dlg-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        drive_ = tmpl;
         oldDirectory_ = fs::current_path();
-        fs::current_path(InProcessDrive());
-        for (const char* f : {"MAINMENU.DAT", "keys.txt", "tones.txt", "video.mem"})
-            fs::remove(InProcessDrive() / f);
+        fs::current_path(drive_);
+        setenv("VTL_DRIVE_C", drive_.c_str(), 1);
+        dos::testing::Reset();
     }
     void TearDown() override {
         con::testing::Reset();
+        dos::testing::Reset();
         fs::current_path(oldDirectory_);
+        for (const char* name :
+             {"VTL_DRIVE_C", "VTL_CONSOLE", "VTL_VIDEO", "VTL_KEYS", "VTL_TONES"})
+            unsetenv(name);
+        fs::remove_all(drive_);
     }
 
     void Keys(const std::string& keys) {
-        const fs::path d = InProcessDrive();
-        std::ofstream(d / "keys.txt", std::ios::binary | std::ios::trunc) << keys;
-        std::ofstream(d / "tones.txt", std::ios::trunc).close();
-        fs::remove(d / "video.mem");
+        std::ofstream(drive_ / "keys.txt", std::ios::binary | std::ios::trunc) << keys;
+        std::ofstream(drive_ / "tones.txt", std::ios::trunc).close();
+        fs::remove(drive_ / "video.mem");
         setenv("VTL_CONSOLE", "headless", 1);
-        setenv("VTL_VIDEO", (d / "video.mem").c_str(), 1);
-        setenv("VTL_KEYS", (d / "keys.txt").c_str(), 1);
-        setenv("VTL_TONES", (d / "tones.txt").c_str(), 1);
+        setenv("VTL_VIDEO", (drive_ / "video.mem").c_str(), 1);
+        setenv("VTL_KEYS", (drive_ / "keys.txt").c_str(), 1);
+        setenv("VTL_TONES", (drive_ / "tones.txt").c_str(), 1);
         con::testing::Reset();
         con::SetTextMode(0, 0);
     }
 
     std::vector<int> Tones() const {
-        std::ifstream f(InProcessDrive() / "tones.txt");
+        std::ifstream f(drive_ / "tones.txt");
         std::vector<int> hz;
         int h = 0, ticks = 0;
         while (f >> h >> ticks) hz.push_back(h);
@@ -79,6 +75,7 @@ class DialogTest : public ::testing::Test {
         return t;
     }
 
+    fs::path drive_;
     fs::path oldDirectory_;
     EditorState s_;
 };
@@ -131,7 +128,7 @@ TEST_F(DialogTest, AskLevelAcceptsOneToHundredAndAsksAgainOtherwise) {
 
 TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
     // Two records already: the new menu's first record will be number 3.
-    std::ofstream(InProcessDrive() / "MAINMENU.DAT", std::ios::binary)
+    std::ofstream(drive_ / "MAINMENU.DAT", std::ios::binary)
         << std::string(2 * menu_record::kLength, ' ');
     Keys("xx<Tab>Big Games<Enter>");
     s_.recordBuffer.Set(menu_record::kItem, "kept");
@@ -153,7 +150,7 @@ TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
     EXPECT_EQ(con::VisiblePage(), 0);
     EXPECT_TRUE(Tones().empty());
     // The data file is only looked at.
-    EXPECT_EQ(fs::file_size(InProcessDrive() / "MAINMENU.DAT"), 2 * menu_record::kLength);
+    EXPECT_EQ(fs::file_size(drive_ / "MAINMENU.DAT"), 2 * menu_record::kLength);
 }
 
 TEST_F(DialogTest, AddMenuWithoutADataFileGivesRecordOne) {
@@ -174,7 +171,7 @@ TEST_F(DialogTest, AddMenuEscChangesNothing) {
     EXPECT_EQ(s_.selectedMenu, "");
     EXPECT_EQ(s_.menuFlag, 0);
     EXPECT_EQ(con::VisiblePage(), 0);
-    EXPECT_FALSE(fs::exists(InProcessDrive() / "MAINMENU.DAT"));
+    EXPECT_FALSE(fs::exists(drive_ / "MAINMENU.DAT"));
 }
 
 TEST_F(DialogTest, DeleteMenuTakesTheExactNameAndKeepsTheWindow) {
