@@ -1,0 +1,142 @@
+// The block scan for a menu's records, checked against a plain pass over
+// the records on files large enough to span many blocks.
+#include "common/item_scan.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "common/dos/testing.h"
+#include "common/menu_record.h"
+
+namespace vtl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Record(const std::string& menu, const std::string& rest = "") {
+    MenuRecord r;
+    r.Set(menu_record::kMenu, menu);
+    r.Set(menu_record::kItem, rest);
+    r.Set(menu_record::kPath, "C:\\" + rest);
+    r.Set(menu_record::kCommand, rest);
+    return std::string(r.Bytes());
+}
+
+class ItemScanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        start_ = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "vtlscan-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(tmpl.data()));
+        dir_ = tmpl;
+        const char* old = std::getenv("VTL_DRIVE_C");
+        if (old) oldDrive_ = old;
+        hadDrive_ = old != nullptr;
+        setenv("VTL_DRIVE_C", dir_.c_str(), 1);
+        fs::current_path(dir_);
+        dos::testing::Reset();
+    }
+    void TearDown() override {
+        fs::current_path(start_);
+        if (hadDrive_) {
+            setenv("VTL_DRIVE_C", oldDrive_.c_str(), 1);
+        } else {
+            unsetenv("VTL_DRIVE_C");
+        }
+        dos::testing::Reset();
+        fs::remove_all(dir_);
+    }
+    void WriteData(const std::string& bytes) {
+        dos::testing::Reset();
+        std::ofstream(dir_ / "MAINMENU.DAT", std::ios::binary | std::ios::trunc) << bytes;
+    }
+    fs::path start_, dir_;
+    std::string oldDrive_;
+    bool hadDrive_ = false;
+};
+
+// The records of the menu, read one by one.
+MenuRecordScan PlainScan(const std::string& data, const std::string& key) {
+    MenuRecordScan scan;
+    std::string field = key + std::string(15 - key.size(), ' ');
+    for (std::size_t n = 1; n * 114 <= data.size(); ++n) {
+        if (data.compare((n - 1) * 114, 15, field) != 0) continue;
+        if (scan.records.size() == kMaxMenuItems) {
+            scan.overflow = true;
+            break;
+        }
+        scan.records.push_back(static_cast<std::int64_t>(n));
+    }
+    return scan;
+}
+
+TEST_F(ItemScanTest, OnlyTheExactNameAtARecordStartIsAHit) {
+    const std::string data = Record("Games", "Games") + Record("Games Extra", "x") +
+                             Record("GAMES", "x") + Record("Tools", "Games") +
+                             Record("games", "x") + Record("Games", "y") + Record(" Games", "x") +
+                             Record("Games").substr(0, 60);
+    WriteData(data);
+    struct Case {
+        std::string key;
+        std::vector<std::int64_t> records;
+    } cases[] = {
+        {"Games", {1, 6}}, {"Games          ", {1, 6}},  // the editor's key: the whole field
+        {"GAMES", {3}},    {"Games Extra", {2}},         {"Game", {}},
+        {"", {}},          {"Games Extra and more", {}},
+    };
+    for (const Case& c : cases) {
+        MenuRecordScan scan = FindMenuRecords(c.key);
+        EXPECT_EQ(scan.records, c.records) << "[" << c.key << "]";
+        EXPECT_FALSE(scan.overflow);
+    }
+}
+
+TEST_F(ItemScanTest, MissingFileIsCreatedEmptyAndHoldsNoRecords) {
+    MenuRecordScan scan = FindMenuRecords("Games");
+    EXPECT_TRUE(scan.records.empty());
+    EXPECT_TRUE(fs::exists(dir_ / "MAINMENU.DAT"));
+    EXPECT_EQ(fs::file_size(dir_ / "MAINMENU.DAT"), 0u);
+}
+
+TEST_F(ItemScanTest, StopsAtTheHundredAndFirstRecord) {
+    for (int count : {100, 101, 150}) {
+        std::string data;
+        for (int n = 1; n <= count; ++n) data += Record("M") + Record("Other", "M");
+        WriteData(data);
+        MenuRecordScan scan = FindMenuRecords("M");
+        ASSERT_EQ(scan.records.size(), 100u);
+        EXPECT_EQ(scan.records.back(), 199);
+        EXPECT_EQ(scan.overflow, count > 100) << count;
+    }
+}
+
+TEST_F(ItemScanTest, AgreesWithAPlainPassAcrossBlockBorders) {
+    // Names of several lengths at every kind of place against the block
+    // borders, including fields that run over a border.
+    const std::string names[] = {
+        "G", "Ga", "Games", "Games Extra", "GAMES", "ABCDEFGHIJKLMNO", "Other menu"};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed);
+        std::string data;
+        const int records = 400 + static_cast<int>(rng() % 2400);
+        for (int n = 0; n < records; ++n) {
+            const std::string& name = names[rng() % 7];
+            data += rng() % 2 ? Record(name, "Games G") : Record("Other menu", name);
+        }
+        data += std::string(rng() % 114, 'G');
+        WriteData(data);
+        for (const std::string& key : names) {
+            MenuRecordScan want = PlainScan(data, key), got = FindMenuRecords(key);
+            EXPECT_EQ(got.records, want.records) << "seed " << seed << " key " << key;
+            EXPECT_EQ(got.overflow, want.overflow) << "seed " << seed << " key " << key;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vtl

@@ -1,0 +1,179 @@
+// VTLFM under failing writes and on data nobody meant to write: a full disk
+// at each write step, read-only backups and directories, random files. After
+// every failure the data file is whole, in its old or its new form, and the
+// fatal trap line names the step.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "common/invocation.h"
+#include "common/menu_record.h"
+#include "tests/maint/records.h"
+#include "tests/support/program_run.h"
+
+namespace vtl::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kToken = "TESTTOK1";
+
+const std::set<std::string> kOwnFiles = {"MAINMENU.DAT", "MAINMENU.BAK", "MENUNME.FIL",
+                                         "MENUNME.BAK", "VTLMENU.PRO"};
+
+std::set<std::string> Files(const Scratch& s) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(s.Drive())) names.insert(e.path().filename());
+    return names;
+}
+
+void ExpectOnlyOwnFiles(const Scratch& s, const std::string& what) {
+    for (const std::string& f : Files(s)) EXPECT_TRUE(kOwnFiles.count(f)) << f << " after " << what;
+}
+
+// 300 records (34200 bytes): a menu of 105 items, a small unsorted menu,
+// deleted records, one record never filled.
+std::string FaultData() {
+    std::string d;
+    for (int n = 1; n <= 105; ++n) d += Rec("Big", "Item" + std::to_string(300 - n));
+    d += Rec("Small", "zebra") + Rec("Small", "apple") + Rec("Gone", "x", "DEL");
+    d += std::string(114, '\0');
+    while (d.size() < 300 * 114) d += Rec("Filler", "f" + std::to_string(d.size()));
+    return d;
+}
+
+std::string Named(std::string data) {
+    for (std::size_t at = 0; at < data.size(); at += 114)
+        if (data.compare(at, 15, std::string(15, '\0')) == 0) data.replace(at, 15, kNewItemName);
+    return data;
+}
+
+enum class Fault { kDiskFull, kReadOnlyDataBackup, kReadOnlyPointerBackup, kReadOnlyDirectory };
+
+TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
+    const std::string data = FaultData();
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::string words;  // mode, flags
+        std::string menu;
+        std::string line;    // the trap line up to the code
+        bool dataRewritten;  // the failing step came after a completed rewrite
+    } cases[] = {
+        {"compaction, disk full", Fault::kDiskFull, "FM 1 0 1", "Big", "VTLFM DI  61 FM/101Big",
+         false},
+        {"pointer build names, disk full", Fault::kDiskFull, "FM 0 0 1", "Big",
+         "VTLFM GP  61 FM/001Big", false},
+        {"sort, disk full", Fault::kDiskFull, "FM 0 1 0", "Small", "VTLFM SI2  61 FM/010Small",
+         false},
+        {"flagging, disk full", Fault::kDiskFull, "FM 0 1 0", "Big", "VTLFM EW  61 FM/010Big",
+         false},
+        {"DM compaction, disk full", Fault::kDiskFull, "DM 0 0 0", "Small",
+         "VTLFM DI  61 DM/000Small", false},
+        {"compaction, read-only backup", Fault::kReadOnlyDataBackup, "FM 1 0 0", "Big",
+         "VTLFM DI  70 FM/100Big", false},
+        {"pointer file, read-only backup", Fault::kReadOnlyPointerBackup, "FM 0 0 1", "Big",
+         "VTLFM GP2  70 FM/001Big", true},
+        {"compaction, read-only directory", Fault::kReadOnlyDirectory, "FM 1 0 1", "Big",
+         "VTLFM DI  70 FM/101Big", false},
+        {"sort, read-only directory", Fault::kReadOnlyDirectory, "FM 0 1 0", "Small",
+         "VTLFM SI2  70 FM/010Small", false},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        s.Write("VTLMENU.PRO", "");
+        s.Write("MAINMENU.DAT", data);
+        s.Write("MAINMENU.BAK", "old data backup");
+        s.Write("MENUNME.FIL", "old pointer file");
+        s.Write("MENUNME.BAK", "old pointer backup");
+        RunOptions o;
+        o.keys = "  ";
+        o.env.emplace_back("VTL_TOKEN", kToken);
+        switch (c.fault) {
+            case Fault::kDiskFull:
+                o.fileSizeLimit = 25000;
+                break;
+            case Fault::kReadOnlyDataBackup:
+                chmod(s.Path("MAINMENU.BAK").c_str(), 0444);
+                break;
+            case Fault::kReadOnlyPointerBackup:
+                chmod(s.Path("MENUNME.BAK").c_str(), 0444);
+                break;
+            case Fault::kReadOnlyDirectory:
+                chmod(s.Drive().c_str(), 0555);
+                break;
+        }
+        RunResult r = RunProgram(
+            s, "vtlfm", {std::string(kToken) + " " + c.words + " " + EncodeName(c.menu)}, o);
+        chmod(s.Drive().c_str(), 0755);
+        EXPECT_EQ(r.status, 0) << c.what << r.err;
+        const std::string line = "FATAL PROGRAM ERROR " + c.line;
+        EXPECT_EQ(ScreenText(r.video, 0, 1, 1, static_cast<int>(line.size()) + 1), line + " ")
+            << c.what << "\n"
+            << ScreenDump(r.video, 0);
+        EXPECT_EQ(VisiblePage(r.video), 0) << c.what;
+        EXPECT_EQ(s.Read("MAINMENU.DAT"), c.dataRewritten ? Named(data) : data) << c.what;
+        EXPECT_EQ(s.Read("MAINMENU.BAK"), "old data backup") << c.what;
+        EXPECT_EQ(s.Read("MENUNME.FIL"), "old pointer file") << c.what;
+        EXPECT_EQ(s.Read("MENUNME.BAK"), "old pointer backup") << c.what;
+        ExpectOnlyOwnFiles(s, c.what);
+    }
+}
+
+// Random data files and command words never crash VTLFM, never make it
+// touch another file, and never lose the bytes after the last record.
+TEST(VtlfmFaultTest, RandomDataFilesAndWords) {
+    const std::string names[] = {
+        "Games", "games",         "GAMES",       "Games Extra", " Games",
+        "",      "\x80\xE9t\xE9", "NEW\xDBITEM", "NEW ITEM",    "ABCDEFGHIJKLMNO"};
+    const std::string levels[] = {"DEL", "del", " DE", "DEL", "10", "5", "100", "", "\xFF\xFF\xFF"};
+    const std::string cps[] = {"", "OI", "OM", "CP", "oi"};
+    const std::string tails[] = {"FM 1 1 1 ", "DM 0 1 1 ",  "FM 0 1 0 ", "DM 1 0 0 ",
+                                 "FM 1 0 1 ", "FM 01 1 x ", "DM   "};
+    for (unsigned seed = 1; seed <= 28; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&rng](const auto& table) {
+            return table[rng() % (sizeof table / sizeof table[0])];
+        };
+        std::string data;
+        const int records = static_cast<int>(rng() % 40);
+        for (int n = 0; n < records; ++n) {
+            if (rng() % 6 == 0) {
+                std::string noise(114, '\0');
+                for (char& ch : noise) ch = static_cast<char>(rng());
+                data += noise;
+            } else {
+                data += Rec(pick(names), "i" + std::to_string(rng() % 50), pick(levels), pick(cps));
+            }
+        }
+        for (int n = static_cast<int>(rng() % 114); n > 0; --n) data += static_cast<char>(rng());
+
+        Scratch s;
+        s.Write("MAINMENU.DAT", data);
+        s.Write("OTHER.TXT", "not ours");
+        RunOptions o;
+        o.keys = std::string(8, ' ');
+        o.env.emplace_back("VTL_TOKEN", kToken);
+        const std::string tail = std::string(kToken) + " " + pick(tails) + EncodeName(pick(names));
+        RunResult r = RunProgram(s, "vtlfm", {tail}, o);
+        const std::string what = "seed " + std::to_string(seed) + " " + tail;
+        EXPECT_EQ(r.status, 0) << what << r.err;
+        EXPECT_NE(ScreenText(r.video, 0, 1, 1, 5), "FATAL") << what;
+        EXPECT_EQ(s.Read("OTHER.TXT"), "not ours");
+        for (const std::string& f : Files(s))
+            EXPECT_TRUE(kOwnFiles.count(f) || f == "OTHER.TXT") << f << " " << what;
+        const std::string out = s.Read("MAINMENU.DAT");
+        const std::size_t tailBytes = data.size() % 114;
+        EXPECT_EQ(out.size() % 114, tailBytes) << what;
+        EXPECT_EQ(out.substr(out.size() - tailBytes), data.substr(data.size() - tailBytes)) << what;
+        EXPECT_LE(out.size(), std::max(data.size(), tailBytes + 114)) << what;
+        if (s.Exists("MAINMENU.BAK") && tail.find(" DM 1") == std::string::npos) {
+            EXPECT_EQ(s.Read("MAINMENU.BAK"), data) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vtl::test
