@@ -1,0 +1,68 @@
+# Helpers for the tmux tests: a private tmux server with one pane of 100x30
+# running a plain shell, and bounded polling of what the pane shows.
+# The test sets BIN before sourcing this.
+
+SOCKET="vtl-$$-$(basename "$0" .sh)"
+WORK=$(mktemp -d)
+export LC_ALL=C.UTF-8
+
+tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+    tm kill-server >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- pane:"
+    tm capture-pane -p -t vtl 2>/dev/null
+    exit 1
+}
+
+# A fresh server whose panes announce terminal type $1.
+start_pane() {
+    tm kill-server >/dev/null 2>&1
+    tm new-session -d -s boot -x 100 -y 30 "sleep 60" || fail "tmux did not start"
+    tm set -g default-terminal "$1"
+    tm new-session -d -s vtl -x 100 -y 30 \
+        "env -u VTL_VIDEO -u VTL_CONSOLE -u VTL_KEYS -u VTL_TONES PS1='$ ' bash --norc --noprofile"
+    tm kill-session -t boot
+    poll_for '$' || fail "no shell prompt"
+}
+
+stop_pane() { tm kill-server >/dev/null 2>&1; }
+
+run_in_pane() {
+    tm send-keys -t vtl -l "$1"
+    tm send-keys -t vtl Enter
+}
+
+# Waits up to five seconds for the pane to show $1.
+poll_for() {
+    local i
+    for i in $(seq 50); do
+        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The lines vtlkeys wrote inside its frame (rows 4 to 24).
+key_lines() {
+    tm capture-pane -p -t vtl | sed -n '4,24p' | sed 's/^║ //; s/ *║$//' | grep -v '^$'
+}
+
+# Waits up to five seconds for the last key lines to be $1 (lines).
+poll_for_tail() {
+    local n i
+    n=$(printf '%s\n' "$1" | wc -l)
+    for i in $(seq 50); do
+        [ "$(key_lines | tail -n "$n")" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
