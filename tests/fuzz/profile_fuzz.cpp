@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,12 @@ namespace {
 std::string SetUpDrive() {
     char dir[] = "/tmp/vtlfuzz-profile-XXXXXX";
     if (!mkdtemp(dir)) std::abort();
+    static std::string made = dir;
+    // The scratch drive goes when the run ends.
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+    });
     setenv("VTL_DRIVE_C", dir, 1);
     if (chdir(dir) != 0) std::abort();
     return dir;

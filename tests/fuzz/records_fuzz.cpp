@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ namespace {
 std::string SetUpDrive() {
     char dir[] = "/tmp/vtlfuzz-records-XXXXXX";
     if (!mkdtemp(dir)) std::abort();
+    static std::string made = dir;
+    // The scratch drive goes when the run ends.
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+    });
     setenv("VTL_DRIVE_C", dir, 1);
     if (chdir(dir) != 0) std::abort();
     return dir;
@@ -46,12 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto f : {record.Menu(), record.Item(), record.File(), record.Path(), record.Level(),
                    record.Cp(), record.Command()})
         Use(vtl::TrimRight(f));
-    volatile long level = vtl::LevelValue(record.Level()) + vtl::LevelValue(bytes);
-    (void)level;
     auto entry = vtl::MenuNameEntry::FromBytes(bytes);
     if (entry.Bytes().size() != vtl::menu_name_entry::kLength) __builtin_trap();
     Use(entry.Menu());
     Use(entry.Level());
+    // Levels are read from their 3-character fields.
+    volatile long level = vtl::LevelValue(record.Level()) + vtl::LevelValue(entry.Level());
+    (void)level;
     std::string location(bytes.substr(0, vtl::location_record::kLength));
     location.resize(vtl::location_record::kLength, '\0');
     for (auto f :
