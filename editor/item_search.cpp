@@ -1,6 +1,5 @@
 #include "editor/item_search.h"
 
-#include <cmath>
 #include <string>
 
 #include "common/console/console.h"
@@ -61,8 +60,8 @@ void FlagOverflow(EditorState& s) {
     con::WaitKey();
 
     dos::RecordFile data(kMenuDataFile, menu_record::kLength);
-    auto records = static_cast<std::int64_t>(
-        std::nearbyint(static_cast<double>(data.Length()) / menu_record::kLength));
+    // Whole records only, as the scan counted them.
+    const std::int64_t records = data.Records();
     int counter = 1;
     for (std::int64_t r = 1; r <= records; ++r) {
         MenuRecord record = MenuRecord::FromBytes(data.Read(r));

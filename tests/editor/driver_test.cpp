@@ -1,0 +1,142 @@
+// What the utilities screen's operations lead to: deleting and adding a
+// menu, the automated search, the DOS shell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/editor/editor_fixture.h"
+
+namespace vtl::test::editor {
+namespace {
+
+std::string Page0(const RunResult& r) {
+    return r.video.substr(0, 4000);
+}
+
+TEST(EditorDriver, DeleteAMenuRunsMaintenanceAndComesBackWithoutIt) {
+    Scratch scratch;
+    scratch.Write("MAINMENU.DAT",
+                  Record("Games", "Chess") + Record("Tools", "Disk") + Record("Games", "Go"));
+    scratch.Write("MENUNME.FIL", PointerFile({"Games", "Tools"}));
+    RunResult r = RunEditor(scratch, "<F3>Games<Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), Record("Tools", "Disk"));
+    std::string pointer = scratch.Read("MENUNME.FIL");
+    ASSERT_EQ(pointer.size(), 96u) << "rebuilt with one menu";
+    EXPECT_EQ(pointer.substr(48, 15), Padded("Tools", 15));
+    EXPECT_EQ(VisiblePage(r.video), 0);
+    EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES");
+    EXPECT_EQ(ScreenText(r.video, 0, 18, 30, 19), "A>  Tools          ") << ScreenDump(r.video, 0);
+}
+
+TEST(EditorDriver, EscInTheNameDialogsLeavesEverythingAsItWas) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> tones;
+    };
+    Scratch scratch;
+    const std::string data = Record("Games") + Record("Tools");
+    scratch.Write("MAINMENU.DAT", data);
+    scratch.Write("MENUNME.FIL", PointerFile({"Games", "Tools"}));
+    RunResult plain = RunEditor(scratch, "");
+    for (Case c :
+         {Case{"<F3>Games<Esc>", {"200 1"}}, Case{"<F4>New<Esc>", {}}, Case{"<F2><Esc>", {}}}) {
+        RunResult r = RunEditor(scratch, c.keys);
+        EXPECT_EQ(r.status, 3) << c.keys << r.err;
+        EXPECT_EQ(Lines(r.tones), c.tones) << c.keys;
+        EXPECT_EQ(VisiblePage(r.video), 0) << c.keys;
+        EXPECT_EQ(Page0(r), Page0(plain)) << c.keys << "\n" << ScreenDump(r.video, 0);
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << c.keys;
+        EXPECT_FALSE(scratch.Exists("FLOC.DAT")) << "no search ran";
+    }
+}
+
+TEST(EditorDriver, AddAMenuGoesOnToTheRecordEditor) {
+    Scratch scratch;
+    const std::string data = Record("Games");
+    scratch.Write("MAINMENU.DAT", data);
+    scratch.Write("MENUNME.FIL", PointerFile({"Games"}));
+    RunResult r = RunEditor(scratch, "<F4>Office<Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)),
+              "The record editor is not in this version yet.");
+    EXPECT_NE(ScreenText(r.video, 0, 14, 30, 18), " < Searching... > ")
+        << "no search for a new menu";
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
+
+    RunResult back = RunEditor(scratch, "<F4>Office<Enter>x");
+    EXPECT_EQ(VisiblePage(back.video), 0);
+    EXPECT_EQ(ScreenText(back.video, 0, 18, 30, 19), "A>  Games          ");
+}
+
+TEST(EditorDriver, TheLevelQuestionOfTheSearchTakesOneToHundred) {
+    struct Case {
+        const char* keys;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"<F2><Enter>", true},                                 // 50 as offered
+        {"<F2>1<Del><Enter>", true},                           // 1
+        {"<F2>100<Enter>", true},    {"<F2>0<Enter>", false},  // "00"
+        {"<F2>101<Enter>", false},   {"<F2>1a<Enter>", false}, {"<F2><A-e>", false},  // blanked
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        const std::string data = Record("Games");
+        scratch.Write("MAINMENU.DAT", data);
+        scratch.Write("MENUNME.FIL", PointerFile({"Games"}));
+        RunResult r = RunEditor(scratch, c.keys);
+        EXPECT_EQ(r.status, 3) << c.keys << r.err;
+        EXPECT_EQ(VisiblePage(r.video), 1) << c.keys;
+        if (c.accepted) {
+            // The builder found nothing: its notice, and nothing added.
+            EXPECT_EQ(ScreenText(r.video, 1, 18, 18, 45),
+                      "No items of the selected Filetype were found ")
+                << c.keys << "\n"
+                << ScreenDump(r.video, 1);
+            EXPECT_EQ(ScreenText(r.video, 1, 19, 18, 25), "on the selected drive(s).");
+            EXPECT_EQ(ScreenText(r.video, 1, 20, 18, 26), "Press any key to continue.");
+            EXPECT_FALSE(scratch.Exists("FLOC.DAT")) << "the empty exchange file is deleted";
+        } else {
+            EXPECT_EQ(ScreenText(r.video, 1, 18, 11, 22), "Entry is out of range.") << c.keys;
+            std::vector<std::string> tones = Lines(r.tones);
+            ASSERT_GE(tones.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(tones.end() - 3, tones.end()), kWarningTones);
+        }
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << c.keys;
+    }
+}
+
+TEST(EditorDriver, NoItemsFoundEndsInAFullRedraw) {
+    Scratch scratch;
+    WriteMenus(scratch, {"Games"});
+    RunResult plain = RunEditor(scratch, "");
+    RunResult r = RunEditor(scratch, "<F2><Enter>x");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(VisiblePage(r.video), 0);
+    EXPECT_EQ(Page0(r), Page0(plain));
+}
+
+TEST(EditorDriver, ShellToDosRunsTheUsersShellAndRedraws) {
+    Scratch scratch;
+    scratch.Write("SUB/MAINMENU.DAT", Record("Games"));
+    scratch.Write("SUB/MENUNME.FIL", PointerFile({"Games"}));
+    std::filesystem::path shell = scratch.Root() / "shell.sh";
+    std::filesystem::path ran = scratch.Root() / "shell.ran";
+    {
+        std::ofstream f(shell);
+        f << "#!/bin/sh\ncd /\necho ran > '" << ran.string() << "'\n";
+    }
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    RunResult r =
+        RunEditor(scratch, "<F9>", {.env = {{"COMSPEC", shell.string()}}, .directory = "SUB"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(ran)) << "the shell ran";
+    EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES") << "full redraw";
+    EXPECT_EQ(ScreenText(r.video, 0, 18, 30, 19), "A>  Games          ")
+        << "back in C:\\SUB, where the menus are: " << ScreenDump(r.video, 0);
+}
+
+}  // namespace
+}  // namespace vtl::test::editor

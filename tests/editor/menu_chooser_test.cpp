@@ -1,0 +1,152 @@
+// The list of menus under the options box: its one- and two-column layouts
+// and which menu a letter chooses.
+#include <gtest/gtest.h>
+
+#include "tests/editor/editor_fixture.h"
+
+namespace vtl::test::editor {
+namespace {
+
+constexpr int kKey = 12, kText = 7, kFrame = 3, kBack = 1;
+
+std::string Repeat(int n, char c) {
+    return std::string(n, c);
+}
+
+struct Layout {
+    int menus;
+    int top;     // row of the title line
+    int column;  // box column
+    int rows;    // rows inside the box
+};
+
+void ExpectBox(const std::string& v, const Layout& l, int boxColour) {
+    const bool wide = l.column == 11;
+    const int inner = wide ? 58 : 34;
+    const std::string title =
+        wide ? Repeat(17, '\xCD') + " CHOOSE A MENU TO EDIT " + Repeat(18, '\xCD')
+             : Repeat(5, '\xCD') + " CHOOSE A MENU TO EDIT " + Repeat(6, '\xCD');
+    EXPECT_EQ(ScreenText(v, 0, l.top, l.column, inner + 2), "\xC9" + title + "\xBB") << l.menus;
+    EXPECT_EQ(ScreenAttribute(v, 0, l.top, l.column), Attribute(boxColour, kBack));
+    EXPECT_EQ(ScreenText(v, 0, l.top + l.rows + 1, l.column, inner + 2),
+              "\xC8" + Repeat(inner, '\xCD') + "\xBC")
+        << l.menus;
+    EXPECT_EQ(ScreenText(v, 0, l.top - 1, l.column, 3), Repeat(3, '\xB0')) << "shade above";
+    if (l.top + l.rows + 2 <= 24)
+        EXPECT_EQ(ScreenText(v, 0, l.top + l.rows + 2, l.column, 3), Repeat(3, '\xB0'))
+            << "shade below";
+}
+
+void ExpectEntry(const std::string& v, int row, int letterColumn, int nameColumn, char letter,
+                 const std::string& name) {
+    EXPECT_EQ(ScreenText(v, 0, row, letterColumn, 3), std::string(1, letter) + "> ") << letter;
+    EXPECT_EQ(ScreenAttribute(v, 0, row, letterColumn), Attribute(kKey, kBack)) << letter;
+    EXPECT_EQ(ScreenText(v, 0, row, nameColumn, 15), Padded(name, 15)) << letter;
+    EXPECT_EQ(ScreenAttribute(v, 0, row, nameColumn), Attribute(kText, kBack)) << letter;
+}
+
+TEST(MenuChooser, OneColumnUpToTenMenus) {
+    for (Layout l : {Layout{1, 17, 22, 1}, Layout{3, 15, 22, 3}, Layout{10, 12, 22, 10}}) {
+        Scratch scratch;
+        scratch.Write("VTLMENU.PRO", Profile(kKey, kText, kFrame, kBack, 0));
+        auto names = MenuNames(l.menus);
+        WriteMenus(scratch, names);
+        RunResult r = RunEditor(scratch, "");
+        ASSERT_EQ(r.status, 3) << r.err;
+        ExpectBox(r.video, l, kFrame);
+        for (int k = 1; k <= l.menus; ++k) {
+            EXPECT_EQ(ScreenText(r.video, 0, l.top + k, 22, 8), "\xBA" + Repeat(7, ' '));
+            ExpectEntry(r.video, l.top + k, 30, 34, static_cast<char>('A' + k - 1), names[k - 1]);
+            EXPECT_EQ(ScreenText(r.video, 0, l.top + k, 49, 9), Repeat(8, ' ') + "\xBA");
+        }
+    }
+}
+
+TEST(MenuChooser, TwoColumnsFromElevenMenus) {
+    for (Layout l : {Layout{11, 15, 11, 6}, Layout{20, 13, 11, 10}}) {
+        Scratch scratch;
+        scratch.Write("VTLMENU.PRO", Profile(kKey, kText, kFrame, kBack, 0));
+        auto names = MenuNames(l.menus);
+        WriteMenus(scratch, names);
+        RunResult r = RunEditor(scratch, "");
+        ASSERT_EQ(r.status, 3) << r.err;
+        ExpectBox(r.video, l, kFrame);
+        for (int k = 1; k <= l.menus; ++k) {
+            bool left = k <= l.rows;
+            int row = l.top + (left ? k : k - l.rows);
+            ExpectEntry(r.video, row, left ? 17 : 42, left ? 20 : 46,
+                        static_cast<char>('A' + k - 1), names[k - 1]);
+        }
+        if (l.menus == 11)
+            EXPECT_EQ(ScreenText(r.video, 0, l.top + 6, 42, 28), Repeat(28, ' '))
+                << "the sixth right row stays blank";
+    }
+}
+
+TEST(MenuChooser, FrameColourEqualToTheBackgroundDrawsTheBoxBrightWhite) {
+    Scratch scratch;
+    scratch.Write("VTLMENU.PRO", Profile(kKey, kText, kBack, kBack, 0));
+    WriteMenus(scratch, {"Games"});
+    RunResult r = RunEditor(scratch, "");
+    EXPECT_EQ(ScreenAttribute(r.video, 0, 17, 22), Attribute(15, kBack));
+    EXPECT_EQ(ScreenAttribute(r.video, 0, 19, 57), Attribute(15, kBack));
+}
+
+TEST(MenuChooser, MoreThanTwentyEntriesShowTheFirstTwenty) {
+    Scratch scratch;
+    auto names = MenuNames(23);
+    WriteMenus(scratch, names);
+    RunResult r = RunEditor(scratch, "U");
+    EXPECT_EQ(Lines(r.tones), kRefusedTones) << "U lies past the list";
+    EXPECT_EQ(ScreenText(r.video, 0, 23, 46, 15), Padded(names[19], 15));
+    EXPECT_EQ(ScreenText(r.video, 0, 24, 11, 60), "\xC8" + Repeat(58, '\xCD') + "\xBC");
+    EXPECT_EQ(ScreenText(r.video, 0, 25, 2, 3), "\xC8\xCD\xCD") << "the bottom frame is intact";
+}
+
+// Which menu a letter chose shows in what follows: the chosen menu's records
+// are found (the record editor's notice), another menu's are not.
+TEST(MenuChooser, ALetterChoosesItsEntryWithTheFullFifteenCharacters) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool found;
+    };
+    const Case cases[] = {
+        {"lower-case c chooses the third entry", "c", true},
+        {"C likewise", "C", true},
+        {"b chooses an entry without records", "b", false},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        // Entry 2 is "Games" with its ten blanks; the data file holds only
+        // "GAMES" (other case) and "Games" inside an item name.
+        std::string data =
+            Record("GAMES") + Record("Other", "Games") + Record("Tools") + Record("Tools");
+        scratch.Write("MAINMENU.DAT", data);
+        scratch.Write("MENUNME.FIL", PointerFile({"Alpha", "Games", "Tools"}));
+        RunResult r = RunEditor(scratch, c.keys);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_EQ(VisiblePage(r.video), 1) << c.name;
+        std::string notice = Trimmed(ScreenText(r.video, 1, 18, 18, 46));
+        EXPECT_EQ(notice, c.found ? "The record editor is not in this version yet."
+                                  : "No records of this menu were found.")
+            << c.name;
+        // The searching notice lies on the base page underneath.
+        EXPECT_EQ(ScreenText(r.video, 0, 14, 30, 18), " < Searching... > ") << c.name;
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << "nothing written";
+    }
+}
+
+TEST(MenuChooser, GarbageInThePointerFileStillDraws) {
+    Scratch scratch;
+    std::string names = PointerFile({"Caf\x82 Menu", std::string("\xFF\xFE\x01\x00zz", 6)});
+    scratch.Write("MENUNME.FIL", names + "odd tail");
+    scratch.Write("MAINMENU.DAT", Record("Games") + "xx");
+    RunResult r = RunEditor(scratch, "");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(ScreenText(r.video, 0, 17, 34, 9), "Caf\x82 Menu");
+    EXPECT_EQ(scratch.Read("MENUNME.FIL"), names + "odd tail") << "nothing written";
+}
+
+}  // namespace
+}  // namespace vtl::test::editor
