@@ -1,1 +1,7 @@
-int main() { return 0; }
+// Stand-in for the Vantrel control program: enough to start the editor again.
+#include "siblings/stand_in_menu.h"
+
+int main() {
+    return vtl::siblings::RunStandInMenu("VTLCTRL",
+                                         "VTLCTRL - stand-in for the Vantrel control program");
+}
