@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The README's first command as a newcomer meets it: the demo drive copied to
+# a scratch folder, the marker file left as the menu system leaves it, and the
+# editor started on it in a real terminal. The utilities screen shows the
+# demo's menus in the demo profile's colours; Esc hands over to VTLCTRL and
+# Esc there ends the run with the terminal given back.
+# Arguments: the bin directory and the source directory.
+set -u
+BIN=$1
+SRC=$2
+source "$(dirname "$0")/tmux_support.bash"
+
+DRIVE=$WORK/demo
+mkdir -p "$DRIVE"
+# What scripts/demo does after its build step.
+cp -R "$SRC/demo/." "$DRIVE/"
+: > "$DRIVE/PASS.IT"
+
+start_pane xterm-256color
+run_in_pane "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D"
+poll_for "MENU UTILITIES" || fail "no utilities screen"
+poll_for "CHOOSE A MENU TO EDIT" || fail "no menu list"
+
+shown=$(tm capture-pane -p -t vtl)
+for entry in "A>  Communications" "B>  Games" "C>  Programming" "D>  Utilities" \
+    "E>  Word Processing"; do
+    grep -qF -- "$entry" <<<"$shown" || fail "menu entry '$entry' missing"
+done
+grep -qF "F1 - Edit Menu Data File" <<<"$shown" || fail "no options box"
+[ -e "$DRIVE/PASS.IT" ] && fail "the marker file was not deleted at start"
+
+# The demo profile: yellow keys, white text, cyan frames on blue.
+coloured=$(tm capture-pane -e -p -t vtl)
+title=$(grep -F "MENU UTILITIES" <<<"$coloured")
+grep -qE $'\e\\[[0-9;]*(93|33)[;m]([^\e]|\e\\[[0-9;]*m)*MENU UTILITIES' <<<"$title" ||
+    fail "the title is not in the key colour (yellow)"
+# tmux sends a colour once, where it starts: the blue comes with the first row.
+grep -qE $'\e\\[[0-9;]*44[;m]' <<<"$(head -n 1 <<<"$coloured")" || fail "the background is not blue"
+grep -qE $'\e\\[[0-9;]*(36|96)[;m]([^\e]|\e\\[[0-9;]*m)*╔' <<<"$coloured" ||
+    fail "the frame is not cyan"
+entry=$(grep -F "Games" <<<"$coloured")
+grep -qE $'\e\\[[0-9;]*(93|33)[;m]([^\e]|\e\\[[0-9;]*m)*B> ' <<<"$entry" ||
+    fail "the menu letters are not in the key colour"
+
+# Esc: the marker file again, and VTLCTRL's stand-in in the editor's place.
+tm send-keys -t vtl Escape
+poll_for "VTLCTRL" || fail "Esc did not hand over to VTLCTRL"
+[ -e "$DRIVE/PASS.IT" ] || fail "no marker file left for the hand-over"
+tm send-keys -t vtl Escape
+poll_for "END" || fail "the stand-in did not end on Esc"
+[ "$(tm display -p -t vtl '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+[ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+stop_pane
+echo "ok"
