@@ -17,7 +17,9 @@ std::string ReadCommandTail(int argc, char** argv);
 std::string NormaliseTail(std::string_view raw);
 
 // Cuts at every blank: two blanks in a row give an empty word. With
-// `maxWords` > 0 the last word takes the rest of the tail, blanks included.
+// `maxWords` > 0 the last word takes the rest of the tail, blanks included,
+// and the result always holds `maxWords` words (those the tail does not
+// reach are empty); with 0 it holds every word, at least one.
 std::vector<std::string> CutWords(std::string_view tail, int maxWords = 0);
 
 // The 8-character token (A-Z, 0-9) that VTLEDIT puts first on the command
@@ -25,7 +27,9 @@ std::vector<std::string> CutWords(std::string_view tail, int maxWords = 0);
 // VTL_TOKEN ends the program with a clear message (exit status 2).
 std::string InvocationToken();
 // The word that starts VTLEDIT without the marker file: VTL_BYPASS, or the
-// built-in word; an empty VTL_BYPASS turns the bypass off ("" returned).
+// built-in word; an empty VTL_BYPASS turns the bypass off ("" returned, so
+// compare only a non-empty word). Small letters in VTL_BYPASS are made
+// capitals, as the command tail it is compared with is.
 std::string BypassWord();
 
 inline constexpr unsigned char kCapitalMark = 238;
@@ -37,7 +41,8 @@ inline constexpr std::size_t kMenuNameWidth = 15;
 // with blanks to 30 characters.
 std::string EncodeName(std::string_view name);
 // The reverse, after the command line has upper-cased everything: at most 15
-// characters, trailing blanks removed.
+// characters, trailing blanks removed. Characters past the 15th are dropped;
+// an end mark (236) inside the word ends the name there.
 std::string DecodeName(std::string_view word);
 
 }  // namespace vtl

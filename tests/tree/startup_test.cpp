@@ -128,7 +128,9 @@ TEST(TreeStartTest, ModeWordsAndWhatIsLeftOnDisk) {
         auto run = RunProgram(scratch, "vtltree", {kToken + " " + c.tail}, options);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(scratch.Exists(kLocationFile), c.locationsLeft);
-        if (c.locationsLeft) EXPECT_EQ(scratch.Read(kLocationFile), "");
+        if (c.locationsLeft) {
+            EXPECT_EQ(scratch.Read(kLocationFile), "");
+        }
         EXPECT_EQ(!scratch.Exists("DIR.LST"), c.listsDeleted);
         EXPECT_EQ(!scratch.Exists("FIL.LST"), c.listsDeleted);
         ASSERT_TRUE(scratch.Exists(kProfileFile));
