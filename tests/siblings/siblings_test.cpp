@@ -103,13 +103,15 @@ TEST(HelpViewerTest, ShowsTheFileOverTheScreenAndReturnsOnEsc) {
     EXPECT_NE(screen.find("Line 40"), std::string::npos) << screen;
 }
 
-TEST(HelpViewerTest, FindsTheSuitesHelpFiles) {
-    fs::path installed = test::ProgramPath("VTLTEST.HLP");
-    std::ofstream(installed) << "Installed help\n";
+TEST(HelpViewerTest, FindsTheSuitesHelpFilesBesideTheProgram) {
     Scratch scratch;
-    auto run = RunProgram(scratch, "vtlhlp", {"VTLTEST.HLP"}, Keys("<Esc>"));
-    fs::remove(installed);
-    EXPECT_NE(test::ScreenDump(run.video, 0).find("Installed help"), std::string::npos);
+    fs::path suite = scratch.Root() / "suite";
+    fs::create_directories(suite);
+    fs::copy_file(test::ProgramPath("vtlhlp"), suite / "vtlhlp");
+    std::ofstream(suite / "Edit7.hlp") << "Installed help\n";
+    auto run = RunProgram(scratch, (suite / "vtlhlp").string(), {"EDIT7.HLP"}, Keys("<Esc>"));
+    EXPECT_NE(test::ScreenDump(run.video, 0).find("Installed help"), std::string::npos)
+        << test::ScreenDump(run.video, 0);
 }
 
 TEST(HelpViewerTest, MissingFileShowsANotice) {
