@@ -11,7 +11,8 @@ void ShellToDos(EditorState& s) {
     con::SetColours(7, 0, 0);
     con::Clear();
     con::Locate(1, 10, 0, 7, 7);
-    con::Print("Type EXIT to return to Vantrel...");
+    // The prompt that follows goes on a line of its own.
+    con::PrintLine("Type EXIT to return to Vantrel...");
     dos::RunCommand("");
     // Whatever the user did at the prompt, the editor goes on where it started.
     if (s.startDirectory.size() >= 2) dos::RunCommand(s.startDirectory.substr(0, 2));

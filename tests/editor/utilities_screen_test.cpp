@@ -1,6 +1,9 @@
 // The MENU UTILITIES screen cell by cell, and what each key of its loop does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
@@ -175,6 +178,26 @@ TEST(UtilitiesKeyLoop, EscAndF10HandOverWithAnEmptyMarkerFile) {
         EXPECT_EQ(scratch.Read("PASS.IT"), "");
         EXPECT_EQ(ScreenText(r.video, 0, 2, 3, 7), c.program) << ScreenDump(r.video, 0);
     }
+}
+
+TEST(UtilitiesKeyLoop, AProgramThatCannotBeStartedGoesToTheErrorTrap) {
+    // An editor on its own, with no VTLCTRL beside it, in the drive or on PATH.
+    Scratch scratch;
+    namespace fs = std::filesystem;
+    fs::path alone = scratch.Root() / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(ProgramPath("vtledit"), alone / "vtledit");
+    WriteMenus(scratch, {"Games"});
+    scratch.Write("../keys.txt", "<Esc>");
+    std::string command = "cd '" + scratch.Drive().string() + "' && env -i PATH=/usr/bin:/bin" +
+                          " VTL_CONSOLE=headless VTL_VIDEO='" + scratch.VideoFile().string() +
+                          "' VTL_KEYS='" + scratch.KeysFile().string() + "' VTL_DRIVE_C='" +
+                          scratch.Drive().string() + "' timeout 20 '" +
+                          (alone / "vtledit").string() + "' KVELDRON >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(Lines(scratch.Read("VTLERR.DAT")), std::vector<std::string>{"VTLEDIT /CLP/ 53 "});
+    EXPECT_EQ(scratch.Read("PASS.IT"), "") << "the marker was left before the attempt";
 }
 
 }  // namespace
