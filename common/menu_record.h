@@ -83,7 +83,8 @@ inline long LevelValue(std::string_view level) {
     while (i < level.size() && level[i] == ' ') ++i;
     long value = 0;
     while (i < level.size() && level[i] >= '0' && level[i] <= '9') {
-        value = value * 10 + (level[i] - '0');
+        // A level field is three characters; a longer text must not overflow.
+        if (value < 100000000) value = value * 10 + (level[i] - '0');
         ++i;
         if (i < level.size() && level[i] == ' ') {
             // blanks inside the digits are passed over, as the number reader did
