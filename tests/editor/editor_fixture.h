@@ -2,10 +2,15 @@
 // files and profiles built in the test, and the editor run headless on them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/dos/testing.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "common/profile.h"
@@ -104,6 +109,25 @@ inline std::vector<std::string> Lines(const std::string& text) {
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+// For the routines that run without the screen, called in this process:
+// drive C: is a scratch directory and the current directory its root.
+class InProcessDrive : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        setenv("VTL_DRIVE_C", scratch_.Drive().c_str(), 1);
+        std::filesystem::current_path(scratch_.Drive());
+        dos::testing::Reset();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        unsetenv("VTL_DRIVE_C");
+        dos::testing::Reset();
+    }
+    Scratch scratch_;
+    std::filesystem::path previous_;
+};
 
 // The tone lines of the three signals the utilities screen gives.
 inline const std::vector<std::string> kRefusedTones{"800 1", "600 1", "800 1"};

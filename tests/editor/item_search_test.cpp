@@ -2,39 +2,21 @@
 #include "editor/item_search.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "common/dos/testing.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
 namespace {
 
 // The scan itself, in this process, over a scratch drive C:.
-class ScanItemsTest : public ::testing::Test {
+class ScanItemsTest : public InProcessDrive {
   protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        setenv("VTL_DRIVE_C", scratch_.Drive().c_str(), 1);
-        std::filesystem::current_path(scratch_.Drive());
-        dos::testing::Reset();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        unsetenv("VTL_DRIVE_C");
-        dos::testing::Reset();
-    }
     std::vector<std::int64_t> Scan(const std::string& key) {
         vtl::editor::EditorState s;
         s.searchKey = s.selectedMenu = key;
         vtl::editor::ScanItems(s);
         return {s.itemIndex.begin() + 1, s.itemIndex.begin() + 1 + s.recordCount};
     }
-    Scratch scratch_;
-    std::filesystem::path previous_;
 };
 
 std::string Filler(int records) {

@@ -1,0 +1,104 @@
+// Turning what VTLTREE left in FLOC.DAT into menu records.
+#include "editor/auto_build.h"
+
+#include <gtest/gtest.h>
+
+#include "common/location_record.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace vtl::test::editor {
+namespace {
+
+std::string Location(const std::string& path, const std::string& file, char state) {
+    return Padded(path, 30) + Padded(file, 12) + std::string(1, state);
+}
+
+class ReadLocationsTest : public InProcessDrive {
+  protected:
+    // The state an automated build leaves before it reads the locations.
+    vtl::editor::EditorState AfterBuild() {
+        vtl::editor::EditorState s;
+        s.afterBuildFlag = 1;
+        s.addMarker = "add";
+        s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
+        return s;
+    }
+};
+
+TEST_F(ReadLocationsTest, ActiveLocationsAreAppendedAsNewItems) {
+    const std::string data = Record("Games") + Record("Tools");
+    scratch_.Write("MAINMENU.DAT", data);
+    scratch_.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE", location_record::kActive) +
+                                   Location("C:\\OLD", "GONE.COM", location_record::kWithdrawn) +
+                                   Location("C:", "LONGNAMEX.BAT", location_record::kActive) +
+                                   Location("C:\\UTIL", "NODOT", location_record::kActive));
+    vtl::editor::EditorState s = AfterBuild();
+    vtl::editor::ReadLocations(s, "75");
+    EXPECT_EQ(s.firstNewRecord, 3);
+
+    std::string after = scratch_.Read("MAINMENU.DAT");
+    ASSERT_EQ(after.size(), 5 * menu_record::kLength);
+    EXPECT_EQ(after.substr(0, data.size()), data);
+    struct Expected {
+        std::string item, file, path;
+    };
+    const Expected expected[] = {{"WP", "WP.EXE", "C:\\WP"},
+                                 {"LONGNAME", "LONGNAMEX.BA", "C:"},
+                                 {"NODOT", "NODOT", "C:\\UTIL"}};
+    for (int i = 0; i < 3; ++i) {
+        MenuRecord r = MenuRecord::FromBytes(after.substr((2 + i) * menu_record::kLength));
+        EXPECT_EQ(r.Menu(), kNewItemName);
+        EXPECT_EQ(r.Item(), Padded(expected[i].item, 20));
+        EXPECT_EQ(r.File(), Padded(expected[i].file, 12));
+        EXPECT_EQ(r.Path(), Padded(expected[i].path, 30));
+        EXPECT_EQ(r.Level(), "75 ");
+        EXPECT_EQ(r.Cp(), "  ");
+        EXPECT_EQ(r.Command(), std::string(32, ' '));
+    }
+    EXPECT_TRUE(scratch_.Exists("FLOC.DAT")) << "left for VTLTREE to delete";
+}
+
+TEST_F(ReadLocationsTest, NothingFoundLeavesTheDataFileAlone) {
+    struct Case {
+        const char* name;
+        std::string floc;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"empty exchange file", "", true},
+        {"only withdrawn choices", Location("C:\\A", "A.EXE", location_record::kWithdrawn), false},
+    };
+    for (const Case& c : cases) {
+        const std::string data = Record("Games");
+        scratch_.Write("MAINMENU.DAT", data);
+        scratch_.Write("FLOC.DAT", c.floc);
+        vtl::editor::EditorState s = AfterBuild();
+        vtl::editor::ReadLocations(s, "50");
+        EXPECT_EQ(s.firstNewRecord, -1) << c.name;
+        EXPECT_EQ(scratch_.Read("MAINMENU.DAT"), data) << c.name;
+        EXPECT_EQ(scratch_.Exists("FLOC.DAT"), !c.deleted) << c.name;
+    }
+}
+
+TEST_F(ReadLocationsTest, EditModeReplacesTheCurrentRecordsFileAndKeepsItsNames) {
+    scratch_.Write("MAINMENU.DAT",
+                   Record("Games", "Chess") + Record("Office", "Letters", "10", "CP"));
+    scratch_.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE", location_record::kActive));
+    vtl::editor::EditorState s;
+    s.selectedMenu = Padded("Office", 15);
+    s.itemIndex[1] = 2;
+    s.currentPosition = 1;
+    s.recordBuffer = MenuRecord::FromBytes(Record("Office", "Letters", "10", "CP"));
+    vtl::editor::ReadLocations(s, "75");
+    MenuRecord r =
+        MenuRecord::FromBytes(scratch_.Read("MAINMENU.DAT").substr(menu_record::kLength));
+    EXPECT_EQ(r.Menu(), Padded("Office", 15));
+    EXPECT_EQ(r.Item(), Padded("Letters", 20));
+    EXPECT_EQ(r.File(), Padded("WP.EXE", 12));
+    EXPECT_EQ(r.Path(), Padded("C:\\WP", 30));
+    EXPECT_EQ(r.Level(), "75 ");
+    EXPECT_EQ(r.Cp(), "  ");
+}
+
+}  // namespace
+}  // namespace vtl::test::editor
