@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "common/console/console.h"
 #include "common/console/video_memory.h"
 
 namespace vtl::con {
@@ -80,7 +81,7 @@ void RestoreTerminal() {
         int page = g_memory[video::kVisiblePage] & 3;
         int row = g_memory[video::kCursorPositions + page * 2];
         int column = g_memory[video::kCursorPositions + page * 2 + 1];
-        if (row >= 1 && row <= 25 && column >= 1 && column <= 80) {
+        if (row >= 1 && row <= kRows && column >= 1 && column <= kColumns) {
             *p++ = '\x1b';
             *p++ = '[';
             p = PutNumber(p, row);
