@@ -129,6 +129,8 @@ ResolvedPath Resolve(std::string_view dosName) {
             dir = dir.parent_path();
             continue;
         }
+        // "FILE." is FILE, as DOS reads it.
+        if (part.size() > 1 && part.back() == '.' && part != "..") part.remove_suffix(1);
         std::optional<std::string> wanted = ValidShortName(part);
         if (!wanted) Throw(err::kBadFileName);
         const NamedEntry* found = nullptr;

@@ -87,6 +87,7 @@ TEST_F(NamesTest, HostPathResolvesDosPaths) {
         {"NEW.DAT", C() / "sub" / "NEW.DAT"},  // missing: capitals
         {"new.dat", C() / "sub" / "NEW.DAT"},
         {"FILE.TXT", C() / "sub" / "file.txt"},  // present: its own name
+        {"NEW.", C() / "sub" / "NEW"},
         {"C:\\SUB\\DEEP\\X", C() / "sub" / "Deep" / "X"},
         {"/sub/deep/x", C() / "sub" / "Deep" / "X"},
         {"\\", C()},
