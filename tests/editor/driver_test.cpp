@@ -129,8 +129,10 @@ TEST(EditorDriver, ShellToDosRunsTheUsersShellAndRedraws) {
         f << "#!/bin/sh\ncd /\necho ran > '" << ran.string() << "'\n";
     }
     std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
-    RunResult r =
-        RunEditor(scratch, "<F9>", {.env = {{"COMSPEC", shell.string()}}, .directory = "SUB"});
+    RunOptions options;
+    options.env = {{"COMSPEC", shell.string()}};
+    options.directory = "SUB";
+    RunResult r = RunEditor(scratch, "<F9>", options);
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_TRUE(std::filesystem::exists(ran)) << "the shell ran";
     EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES") << "full redraw";

@@ -32,9 +32,10 @@ void ExpectBox(const std::string& v, const Layout& l, int boxColour) {
               "\xC8" + Repeat(inner, '\xCD') + "\xBC")
         << l.menus;
     EXPECT_EQ(ScreenText(v, 0, l.top - 1, l.column, 3), Repeat(3, '\xB0')) << "shade above";
-    if (l.top + l.rows + 2 <= 24)
+    if (l.top + l.rows + 2 <= 24) {
         EXPECT_EQ(ScreenText(v, 0, l.top + l.rows + 2, l.column, 3), Repeat(3, '\xB0'))
             << "shade below";
+    }
 }
 
 void ExpectEntry(const std::string& v, int row, int letterColumn, int nameColumn, char letter,
@@ -77,9 +78,10 @@ TEST(MenuChooser, TwoColumnsFromElevenMenus) {
             ExpectEntry(r.video, row, left ? 17 : 42, left ? 20 : 46,
                         static_cast<char>('A' + k - 1), names[k - 1]);
         }
-        if (l.menus == 11)
+        if (l.menus == 11) {
             EXPECT_EQ(ScreenText(r.video, 0, l.top + 6, 42, 28), Repeat(28, ' '))
                 << "the sixth right row stays blank";
+        }
     }
 }
 

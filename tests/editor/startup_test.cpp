@@ -41,7 +41,7 @@ TEST(EditorStartUp, WithoutTheMarkerFileTheEditorRefuses) {
 TEST(EditorStartUp, ANormalStartDeletesTheMarkerSoASecondStartIsRefused) {
     Scratch scratch;
     scratch.Write("PASS.IT", "");
-    RunResult first = RunProgram(scratch, "vtledit", {}, {.keys = ""});
+    RunResult first = RunProgram(scratch, "vtledit", {});
     EXPECT_EQ(first.status, 3) << "runs until the key script is used up: " << first.err;
     EXPECT_FALSE(scratch.Exists("PASS.IT"));
     EXPECT_EQ(ScreenText(first.video, 0, 2, 33, 14), "MENU UTILITIES");
@@ -66,7 +66,9 @@ TEST(EditorStartUp, TheBypassWordLeavesTheMarkerAlone) {
     };
     for (const Case& c : cases) {
         Scratch scratch;
-        RunResult r = RunProgram(scratch, "vtledit", {c.word}, {.env = c.env});
+        RunOptions options;
+        options.env = c.env;
+        RunResult r = RunProgram(scratch, "vtledit", {c.word}, options);
         if (c.starts) {
             EXPECT_EQ(r.status, 3) << c.word << r.err;
             EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES") << c.word;
