@@ -19,23 +19,27 @@ bool IsDropped(std::string_view record, bool dmMode, std::string_view menuName) 
 
 }  // namespace
 
-std::string CompactRecords(std::string_view old, bool dmMode, std::string_view menuName) {
-    const std::int64_t records = WholeRecords(old);
-    const std::string_view trailing =
-        old.substr(static_cast<std::size_t>(records) * menu_record::kLength);
-    std::string kept;
-    kept.reserve(old.size());
+std::string CompactRecords(std::string data, bool dmMode, std::string_view menuName) {
+    constexpr std::size_t kRecord = menu_record::kLength;
+    const std::int64_t records = WholeRecords(data);
     if (records == 0) {
         // The first record is read before the end is tested: past the end it
         // reads as zero bytes, and such a record is never dropped.
-        kept.assign(menu_record::kLength, '\0');
+        data.insert(0, kRecord, '\0');
+        return data;
     }
+    // Kept records close up in place; the bytes after the last whole record
+    // follow them.
+    std::size_t write = 0;
     for (std::int64_t n = 1; n <= records; ++n) {
-        const std::string_view record = RecordAt(old, n);
-        if (!IsDropped(record, dmMode, menuName)) kept.append(record);
+        if (IsDropped(RecordAt(data, n), dmMode, menuName)) continue;
+        const std::size_t read = static_cast<std::size_t>(n - 1) * kRecord;
+        if (read != write) data.replace(write, kRecord, data, read, kRecord);
+        write += kRecord;
     }
-    kept.append(trailing);
-    return kept;
+    const std::size_t end = static_cast<std::size_t>(records) * kRecord;
+    data.erase(write, end - write);
+    return data;
 }
 
 void RemoveDeletedItems(MaintState& state) {
@@ -44,8 +48,9 @@ void RemoveDeletedItems(MaintState& state) {
     ShowProgress(state, kRemovingMessage);
     HideInterpreterOutput(state);
 
-    const std::string old = ReadDataFile();
-    WriteDataFile(CompactRecords(old, state.dmMode, state.menuName), true);
+    // A missing data file is created empty by the read, so the backup comes
+    // out empty too and an older backup never poses as the last data.
+    WriteDataFile(state, CompactRecords(ReadDataFile(state), state.dmMode, state.menuName), true);
     dos::CloseAll();
 
     const ColourScheme& c = state.colours;

@@ -13,7 +13,7 @@ namespace vtl::maint {
 // The new data file for `old`. Record 1 is always taken, so a file without
 // records gives one record of zero bytes (the next pointer build names it
 // with the new-item name). Bytes after the last whole record stay at the end.
-std::string CompactRecords(std::string_view old, bool dmMode, std::string_view menuName);
+std::string CompactRecords(std::string old, bool dmMode, std::string_view menuName);
 
 // The whole job with its messages (location word "DI").
 void RemoveDeletedItems(MaintState& state);

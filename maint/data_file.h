@@ -10,14 +10,16 @@
 #include <string_view>
 
 #include "common/menu_record.h"
+#include "maint/maint_state.h"
 
 namespace vtl::maint {
 
-// The data file's bytes ("" when it is missing).
-std::string ReadDataFile();
+// The data file's bytes. Opening it creates a missing file empty, as every
+// job of this program always has.
+std::string ReadDataFile(MaintState& state);
 // Replaces the data file by `data`. With `takeBackup` the old file becomes
 // MAINMENU.BAK (an older backup goes); without, MAINMENU.BAK is not touched.
-void WriteDataFile(std::string_view data, bool takeBackup);
+void WriteDataFile(MaintState& state, std::string data, bool takeBackup);
 
 inline std::int64_t WholeRecords(std::string_view data) {
     return static_cast<std::int64_t>(data.size() / menu_record::kLength);

@@ -1,6 +1,7 @@
 // Everything VTLFM keeps for its one run. The jobs take it by reference.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct MaintState {
     ColourScheme colours;
     // The step the trap names when it fires.
     std::string location;
+    // The data file as this run last wrote it, so the next job need not
+    // read it back; empty until the first write.
+    std::optional<std::string> writtenData;
 
     const std::string& ModeWord() const { return words[1]; }
     // Words 3, 4 and 5 run together, as the trap line shows them.

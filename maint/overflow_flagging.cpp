@@ -1,5 +1,7 @@
 #include "maint/overflow_flagging.h"
 
+#include <utility>
+
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/item_scan.h"
@@ -50,26 +52,28 @@ std::vector<std::int64_t> ScanItems(MaintState& state) {
     return scan.records;
 }
 
-void MarkOverflowItems(std::string& data, std::string_view menuName) {
+bool MarkOverflowItems(std::string& data, std::string_view menuName) {
     const std::int64_t records = WholeRecords(data);
     std::size_t counter = 1;
+    bool changed = false;
     for (std::int64_t n = 1; n <= records; ++n) {
         if (!IsRecordOfMenu(RecordAt(data, n), menuName)) continue;
-        if (FieldOf(RecordAt(data, n), menu_record::kCp) == kOverflowItem)
-            StoreField(data, n, menu_record::kCp, "");
-        if (counter > kMaxMenuItems) StoreField(data, n, menu_record::kCp, kOverflowItem);
+        const bool wasFlagged = FieldOf(RecordAt(data, n), menu_record::kCp) == kOverflowItem;
+        if (wasFlagged) StoreField(data, n, menu_record::kCp, "");
+        const bool flagged = counter > kMaxMenuItems;
+        if (flagged) StoreField(data, n, menu_record::kCp, kOverflowItem);
+        changed = changed || flagged || wasFlagged;
         ++counter;
     }
+    return changed;
 }
 
 void FlagOverflowItems(MaintState& state) {
     state.location = "FO";
     ShowOverflowNotice(state);
     con::WaitKey();
-    std::string data = ReadDataFile();
-    const std::string old = data;
-    MarkOverflowItems(data, state.menuName);
-    if (data != old) WriteDataFile(data, false);
+    std::string data = ReadDataFile(state);
+    if (MarkOverflowItems(data, state.menuName)) WriteDataFile(state, std::move(data), false);
     dos::CloseAll();
     CloseNoticeWindow();
 }

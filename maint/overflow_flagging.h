@@ -17,8 +17,8 @@ namespace vtl::maint {
 std::vector<std::int64_t> ScanItems(MaintState& state);
 
 // In `data`: old "OI" flags of the menu cleared, every record of the menu
-// past the 100th flagged "OI".
-void MarkOverflowItems(std::string& data, std::string_view menuName);
+// past the 100th flagged "OI". Returns whether any record changed.
+bool MarkOverflowItems(std::string& data, std::string_view menuName);
 
 // The notice, a key, then the flags written (location word "FO").
 void FlagOverflowItems(MaintState& state);

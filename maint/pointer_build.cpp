@@ -1,5 +1,7 @@
 #include "maint/pointer_build.h"
 
+#include <utility>
+
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "maint/data_file.h"
@@ -63,32 +65,38 @@ MenuTable CollectMenus(std::string& data) {
     MenuTable table;
     const std::int64_t records = WholeRecords(data);
     for (std::int64_t n = 1; n <= records; ++n) {
-        if (IsZeroName(RecordAt(data, n))) StoreField(data, n, menu_record::kMenu, kNewItemName);
+        if (IsZeroName(RecordAt(data, n))) {
+            StoreField(data, n, menu_record::kMenu, kNewItemName);
+            table.recordsChanged = true;
+        }
         const std::string_view record = RecordAt(data, n);
         const std::string_view name = FieldOf(record, menu_record::kMenu);
         const std::string_view level = FieldOf(record, menu_record::kLevel);
         if (TrimRight(name) == kNewItemNameTrimmed) continue;
-        const std::string_view cp = FieldOf(record, menu_record::kCp);
-        if (cp == kOverflowMenu) {
+        const bool wasFlagged = FieldOf(record, menu_record::kCp) == kOverflowMenu;
+        if (wasFlagged) {
             StoreField(data, n, menu_record::kCp, "");
-        } else if (cp == kOverflowItem) {
+        } else if (FieldOf(record, menu_record::kCp) == kOverflowItem) {
             continue;
         }
         MenuNameEntry* known = nullptr;
         for (MenuNameEntry& e : table.menus)
             if (e.Menu() == name) known = &e;
+        bool flagged = false;
         if (known) {
             if (LevelValue(level) < LevelValue(known->Level()))
                 known->Set(menu_name_entry::kLevel, level);
         } else if (static_cast<int>(table.menus.size()) >= kMaxMenus) {
             table.tooMany = true;
             StoreField(data, n, menu_record::kCp, kOverflowMenu);
+            flagged = true;
         } else {
             MenuNameEntry e;
             e.Set(menu_name_entry::kMenu, name);
             e.Set(menu_name_entry::kLevel, level);
             table.menus.push_back(e);
         }
+        if (flagged != wasFlagged) table.recordsChanged = true;
     }
     return table;
 }
@@ -102,7 +110,7 @@ std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus) {
 void BuildPointerFile(MaintState& state) {
     state.location = "GP";
     const ColourScheme& c = state.colours;
-    std::string data = ReadDataFile();
+    std::string data = ReadDataFile(state);
 
     if (state.dmMode) {
         con::Locate(kDmRow, kDmColumn, 0);
@@ -117,11 +125,14 @@ void BuildPointerFile(MaintState& state) {
         con::SetColours(c.text, c.background, c.border);
     }
 
-    const std::string old = data;
     MenuTable table = CollectMenus(data);
     // Names, flags and the trailing bytes go back in one step; the backup
     // keeps what the compaction left in it.
-    if (data != old) WriteDataFile(data, false);
+    if (table.recordsChanged) {
+        WriteDataFile(state, std::move(data), false);
+    } else {
+        state.writtenData = std::move(data);
+    }
 
     if (!state.dmMode) {
         con::Locate(kStatusRow, kStatusColumn, 0);

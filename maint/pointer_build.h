@@ -18,6 +18,8 @@ struct MenuTable {
     std::vector<MenuNameEntry> menus;
     // A menu past the 20th was met.
     bool tooMany = false;
+    // A record got the new-item name or gained or lost "OM".
+    bool recordsChanged = false;
 };
 
 // Walks the records of `data`, changing them in place as described above.

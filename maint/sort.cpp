@@ -47,14 +47,19 @@ void ShellSort(std::vector<std::string>& entries, menu_record::Field key) {
     }
 }
 
-void SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index) {
+bool SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index) {
     std::vector<std::string> table;
     table.reserve(index.size());
     for (std::int64_t n : index) table.emplace_back(RecordAt(data, n));
     ShellSort(table, menu_record::kItem);
-    for (std::size_t i = 0; i < index.size(); ++i)
-        data.replace(static_cast<std::size_t>(index[i] - 1) * menu_record::kLength,
-                     menu_record::kLength, table[i]);
+    bool moved = false;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const std::size_t at = static_cast<std::size_t>(index[i] - 1) * menu_record::kLength;
+        if (data.compare(at, menu_record::kLength, table[i]) == 0) continue;
+        data.replace(at, menu_record::kLength, table[i]);
+        moved = true;
+    }
+    return moved;
 }
 
 void SortItems(MaintState& state, const std::vector<std::int64_t>& index) {
@@ -66,14 +71,13 @@ void SortItems(MaintState& state, const std::vector<std::int64_t>& index) {
     con::Print(kSortingMessage);
     if (index.empty()) return;
 
-    std::string data = ReadDataFile();
-    const std::string old = data;
+    std::string data = ReadDataFile(state);
     state.location = "SA";
-    SortMenuRecords(data, index);
+    const bool moved = SortMenuRecords(data, index);
     state.location = "SI2";
     // The sorted menu goes in with the rest of the file in one step; the
     // backup is left to the compaction, so it still holds the data before it.
-    if (data != old) WriteDataFile(data, false);
+    if (moved) WriteDataFile(state, std::move(data), false);
 }
 
 }  // namespace vtl::maint

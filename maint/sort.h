@@ -21,8 +21,9 @@ bool KeyGreater(std::string_view a, std::string_view b, menu_record::Field key);
 void ShellSort(std::vector<std::string>& entries, menu_record::Field key);
 
 // The menu's records at the positions of `index` (record numbers in file
-// order) put in order of their item names, in place in `data`.
-void SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index);
+// order) put in order of their item names, in place in `data`. Returns
+// whether a record moved.
+bool SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index);
 
 // The job with its message (location words "SI", "SA", "SI2").
 void SortItems(MaintState& state, const std::vector<std::int64_t>& index);
