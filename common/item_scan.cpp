@@ -12,6 +12,8 @@ namespace {
 // The key is a record of the menu when it stands at the record's start and
 // only blanks follow it to the end of the menu-name field.
 bool FieldMatches(const char* field, std::string_view key) {
+    // Most record starts differ in the first byte; test it before the call.
+    if (field[0] != key[0]) return false;
     if (std::memcmp(field, key.data(), key.size()) != 0) return false;
     for (std::size_t i = key.size(); i < menu_record::kMenu.width; ++i)
         if (field[i] != ' ') return false;
