@@ -88,15 +88,19 @@ std::string BypassWord() {
     return NormaliseTail(set);
 }
 
-// A name longer than the field can carry is cut at a whole character: a
-// capital mark is never written without its letter.
+// The two mark characters themselves travel behind a capital mark, which
+// the decoding takes as a character to write, so a name holding them comes
+// back whole instead of naming another menu. A name longer than the field
+// can carry is cut at a whole character: a capital mark is never written
+// without its character.
 std::string EncodeName(std::string_view name) {
     std::string field;
     field.reserve(kEncodedNameWidth);
     for (char c : name) {
-        bool capital = c >= 'A' && c <= 'Z';
-        if (field.size() + (capital ? 2 : 1) > kEncodedNameWidth) break;
-        if (capital) field += static_cast<char>(kCapitalMark);
+        auto u = static_cast<unsigned char>(c);
+        bool marked = (c >= 'A' && c <= 'Z') || u == kCapitalMark || u == kEndMark;
+        if (field.size() + (marked ? 2 : 1) > kEncodedNameWidth) break;
+        if (marked) field += static_cast<char>(kCapitalMark);
         field += c;
     }
     field.resize(kEncodedNameWidth, ' ');
@@ -104,8 +108,10 @@ std::string EncodeName(std::string_view name) {
 }
 
 // Reads up to the end mark put after the word, so an end mark inside the word
-// ends the name there. Characters past the 15th are dropped: VTLEDIT never
-// sends a longer name, and a name cut to the field is what the data file holds.
+// ends the name there; one behind a capital mark is a character of the name.
+// A capital mark at the very end writes nothing. Characters past the 15th are
+// dropped: VTLEDIT never sends a longer name, and a name cut to the field is
+// what the data file holds.
 std::string DecodeName(std::string_view word) {
     std::string marked(word);
     marked += static_cast<char>(kEndMark);
@@ -114,9 +120,8 @@ std::string DecodeName(std::string_view word) {
     for (std::size_t i = 0; static_cast<unsigned char>(marked[i]) != kEndMark; ++i) {
         char c = marked[i];
         if (static_cast<unsigned char>(c) == kCapitalMark) {
-            char next = marked[i + 1];
-            if (static_cast<unsigned char>(next) == kEndMark) break;
-            c = Upper(next);
+            if (i + 1 == word.size()) break;
+            c = Upper(marked[i + 1]);
             ++i;
         } else {
             c = Lower(c);

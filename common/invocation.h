@@ -37,12 +37,14 @@ inline constexpr unsigned char kEndMark = 236;
 inline constexpr std::size_t kEncodedNameWidth = 30;
 inline constexpr std::size_t kMenuNameWidth = 15;
 
-// A capital A-Z becomes the capital mark and the letter; the result is padded
-// with blanks to 30 characters.
+// A capital A-Z becomes the capital mark and the letter, and so do the two
+// mark characters (238, 236); the result is padded with blanks to 30
+// characters.
 std::string EncodeName(std::string_view name);
 // The reverse, after the command line has upper-cased everything: at most 15
 // characters, trailing blanks removed. Characters past the 15th are dropped;
-// an end mark (236) inside the word ends the name there.
+// an end mark (236) inside the word ends the name there, unless it follows a
+// capital mark.
 std::string DecodeName(std::string_view word);
 
 }  // namespace vtl

@@ -80,6 +80,13 @@ TEST(NameEncodingTest, Encodes) {
              return s;
          }()},
         {"abcdefghijklmnopqrstuvwxyz01234Z", "abcdefghijklmnopqrstuvwxyz0123"},
+        // The mark characters themselves travel behind a capital mark.
+        {"a\xEE"
+         "b\xEC",
+         "a" + mark +
+             "\xEE"
+             "b" +
+             mark + "\xEC"},
     };
     for (const auto& c : cases) {
         std::string field = EncodeName(c.name);
@@ -93,7 +100,16 @@ TEST(NameEncodingTest, RoundTripsThroughAnUpperCasedCommandLine) {
                              "\x81"
                              "ber\xDB",
                              "NEW\xDB"
-                             "ITEM"}) {
+                             "ITEM",
+                             // Nothing in a name can cut it short or name
+                             // another menu.
+                             "Say \"hi\";$(x)*", "it's `a` \\ b",
+                             "a\xEE"
+                             "b",
+                             "\xEC"
+                             "Z\xEE"
+                             "\xEE\xFF\x80",
+                             "\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEC"}) {
         std::string tail = NormaliseTail("TOKEN FM 0 0 1 " + EncodeName(name));
         EXPECT_EQ(DecodeName(CutWords(tail, 6)[5]), name) << name;
     }
@@ -116,6 +132,10 @@ TEST(NameEncodingTest, Decodes) {
          "A",
          "\xEE"
          "a"},  // the marked character is taken as it is
+        {"A\xEE\xEC"
+         "B",
+         "a\xEC"
+         "b"},  // an end mark behind a capital mark is a character
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeName(c.word), c.name) << c.word;
 }

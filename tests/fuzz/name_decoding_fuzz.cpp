@@ -13,12 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name.size() > vtl::kMenuNameWidth) __builtin_trap();
     if (!name.empty() && name.back() == ' ') __builtin_trap();
 
-    // Any name of up to 15 characters without the marks and without what the
-    // command line cuts at survives the trip.
+    // Any name of up to 15 characters without what the command line cuts at
+    // survives the trip, the mark characters included.
     std::string candidate(word.substr(0, vtl::kMenuNameWidth));
     for (char c : candidate) {
-        auto u = static_cast<unsigned char>(c);
-        if (u == vtl::kCapitalMark || u == vtl::kEndMark || u == '\r' || u == 0) return 0;
+        if (c == '\r' || c == '\0') return 0;
     }
     while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
     std::string field = vtl::EncodeName(candidate);
