@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "common/console/video_memory.h"
 #include "common/invocation.h"
@@ -49,15 +50,31 @@ std::string Padded(const std::string& text) {
     return text + std::string(80 - text.size(), ' ');
 }
 
+// The cursor of page 0 as row and column.
+std::pair<int, int> Cursor(const std::string& video) {
+    return {static_cast<unsigned char>(video[con::video::kCursorPositions]),
+            static_cast<unsigned char>(video[con::video::kCursorPositions + 1])};
+}
+
 // What a run that must touch nothing leaves: the banner or the refusal at
-// row 1 of a cleared screen in 7 on 0, FLOC.DAT as it was, no profile made.
+// row 1 of a cleared screen in 7 on 0 with the line ended, FLOC.DAT and the
+// work lists as they were, no profile made.
 void ExpectMessageOnly(const Scratch& scratch, const test::RunResult& run,
                        const std::string& text) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Row(run.video, 1), Padded(text)) << test::ScreenDump(run.video, 0);
-    EXPECT_EQ(test::ScreenAttribute(run.video, 0, 1, 1), 0x07);
-    for (int row = 2; row <= 25; ++row) EXPECT_EQ(Row(run.video, row), Padded("")) << row;
+    for (int row = 1; row <= 25; ++row) {
+        if (row > 1) {
+            EXPECT_EQ(Row(run.video, row), Padded("")) << row;
+        }
+        for (int column : {1, 40, 80}) {
+            EXPECT_EQ(test::ScreenAttribute(run.video, 0, row, column), 0x07) << row;
+        }
+    }
+    EXPECT_EQ(Cursor(run.video), std::make_pair(2, 1)) << "the line is ended";
     EXPECT_EQ(scratch.Read(kLocationFile), "kept") << "FLOC.DAT untouched";
+    EXPECT_EQ(scratch.Read("DIR.LST"), "d");
+    EXPECT_EQ(scratch.Read("FIL.LST"), "f");
     EXPECT_FALSE(scratch.Exists(kProfileFile)) << "no profile created";
 }
 
@@ -78,7 +95,11 @@ TEST(TreeStartTest, VersionBannerAndRefusalTouchNothing) {
     for (const auto& c : cases) {
         Scratch scratch;
         scratch.Write(kLocationFile, "kept");
+        scratch.Write("DIR.LST", "d");
+        scratch.Write("FIL.LST", "f");
+        PatternVideo(scratch);
         test::RunOptions options = WithToken();
+        options.keepVideo = true;
         auto run = RunProgram(scratch, "vtltree", c.args, options);
         SCOPED_TRACE(c.args.empty() ? std::string("(no tail)") : c.args[0]);
         ExpectMessageOnly(scratch, run, c.text);
