@@ -103,6 +103,27 @@ TEST(HelpViewerTest, ShowsTheFileOverTheScreenAndReturnsOnEsc) {
     EXPECT_NE(screen.find("Line 40"), std::string::npos) << screen;
 }
 
+TEST(HelpViewerTest, DrawsOnTheVisiblePage) {
+    Scratch scratch;
+    scratch.Write("EDIT1.HLP", "Help on page one\r\n");
+    // The caller shows page 1 with its screen on it; page 0 holds another.
+    std::string video(con::video::kFileSize, '\0');
+    for (std::size_t i = 0; i < 2 * con::video::kPageBytes; i += 2) {
+        video[i] = i < con::video::kPageBytes ? 'A' : 'B';
+        video[i + 1] = 0x1F;
+    }
+    video[con::video::kVisiblePage] = 1;
+    std::ofstream(scratch.VideoFile(), std::ios::binary) << video;
+    auto run = RunProgram(scratch, "vtlhlp", {"EDIT1.HLP"}, Keys("<Esc>", true));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test::VisiblePage(run.video), 1);
+    EXPECT_NE(test::ScreenDump(run.video, 1).find("Help on page one"), std::string::npos)
+        << test::ScreenDump(run.video, 1);
+    EXPECT_EQ(ScreenText(run.video, 1, 1, 1, 80), std::string(80, 'B')) << "outside the window";
+    EXPECT_EQ(run.video.substr(0, con::video::kPageBytes), video.substr(0, con::video::kPageBytes))
+        << "page 0 untouched";
+}
+
 TEST(HelpViewerTest, FindsTheSuitesHelpFilesBesideTheProgram) {
     Scratch scratch;
     fs::path suite = scratch.Root() / "suite";
