@@ -42,8 +42,7 @@ void AppendLine(std::string_view dosName, std::string_view line) {
     } else {
         RequireWritableDirectory(where.host.parent_path());
     }
-    Descriptor fd(
-        open(where.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
+    Descriptor fd(OpenDataFile(where.host, O_WRONLY | O_APPEND | O_CREAT, kNewFileMode));
     if (fd.get() < 0) ThrowErrno(errno);
     std::string text(line);
     text += "\r\n";
@@ -96,13 +95,11 @@ bool Exists(std::string_view dosName) {
 std::string ReadWholeFile(std::string_view dosName) {
     ResolvedPath where = Resolve(dosName);
     if (!where.exists) return {};
-    Descriptor fd(open(where.host.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor fd(OpenDataFile(where.host, O_RDONLY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return {};  // a dangling link holds nothing
         ThrowErrno(errno);
     }
-    struct stat st {};
-    if (fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
     return ReadRest(fd.get());
 }
 

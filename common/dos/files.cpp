@@ -48,16 +48,16 @@ Opened OpenForUpdate(std::string_view dosName) {
     if (stat(where.host.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
         if (!IsReadOnly(st)) {
-            int fd = open(where.host.c_str(), O_RDWR | O_CLOEXEC);
+            int fd = OpenDataFile(where.host, O_RDWR);
             if (fd >= 0) return {fd, false};
             if (errno != EACCES && errno != EPERM && errno != EROFS) ThrowErrno(errno);
         }
-        int fd = open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = OpenDataFile(where.host, O_RDONLY);
         if (fd < 0) ThrowErrno(errno);
         return {fd, true};
     }
     RequireWritableDirectory(where.host.parent_path());
-    int fd = open(where.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
+    int fd = OpenDataFile(where.host, O_RDWR | O_CREAT, kNewFileMode);
     if (fd < 0) ThrowErrno(errno);
     return {fd, false};
 }
@@ -161,10 +161,10 @@ void ByteFile::Open(std::string_view dosName) {
     struct stat st {};
     if (stat(where.host.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
-        fd_ = open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = OpenDataFile(where.host, O_RDONLY);
     } else {
         RequireWritableDirectory(where.host.parent_path());
-        fd_ = open(where.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
+        fd_ = OpenDataFile(where.host, O_RDWR | O_CREAT, kNewFileMode);
     }
     if (fd_ < 0) ThrowErrno(errno);
     Register(&fd_);

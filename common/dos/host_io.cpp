@@ -1,6 +1,7 @@
 #include "common/dos/host_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,21 @@ namespace vtl::dos::detail {
 void Descriptor::Reset(int fd) {
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
+}
+
+int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode) {
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    // A pipe without a reader or a device that is not there.
+    if (fd < 0 && (errno == ENXIO || errno == ENODEV)) Throw(err::kPathAccess);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        Throw(err::kPathAccess);
+    }
+    // Plain files never block; the flag goes so that nothing else sees it.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 void WriteAll(int fd, std::string_view bytes, off_t offset) {

@@ -25,6 +25,12 @@ class Descriptor {
     int fd_;
 };
 
+// Opens a host file that the suite reads or writes as data. A pipe, socket
+// or device is opened without waiting for the other end and refused with
+// 75, as a directory is, so that no open or read can hang. Returns -1 with
+// errno set when the open itself fails.
+int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
+
 // Writes every byte at `offset` (or at the file position when offset < 0).
 void WriteAll(int fd, std::string_view bytes, off_t offset = -1);
 // Reads up to `count` bytes at `offset`; fewer only at the end of the file.

@@ -72,7 +72,7 @@ class WorkFile {
 };
 
 void CopyInto(const fs::path& source, int targetFd) {
-    Descriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(OpenDataFile(source, O_RDONLY));
     if (in.get() < 0) ThrowErrno(errno);
     WriteAll(targetFd, ReadRest(in.get()));
 }
@@ -109,7 +109,7 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
     struct stat current {};
     bool hasCurrent = target.exists && stat(target.host.c_str(), &current) == 0;
     if (hasCurrent) {
-        if (S_ISDIR(current.st_mode)) Throw(err::kPathAccess);
+        if (!S_ISREG(current.st_mode)) Throw(err::kPathAccess);
         if (IsReadOnly(current)) Throw(err::kPermissionDenied);
     }
     bool takeBackup = hasCurrent && !backupName.empty();

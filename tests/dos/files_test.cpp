@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -26,6 +28,38 @@ int CodeUnderFileSizeLimit(rlim_t limit, const std::function<void()>& action) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The code `action` throws in a forked child (0 for none); a child that is
+// still busy after a few seconds is stopped, which counts as a hang (-1).
+int CodeWithoutHanging(const std::function<void()>& action) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);
+        _exit(CodeOf(action));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+    mkfifo((C() / "pipe.dat").c_str(), 0644);
+    fs::create_symlink("/dev/zero", C() / "zero.dat");
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+    } cases[] = {
+        {"record file on a pipe", [] { RecordFile f("PIPE.DAT", 1); }},
+        {"byte file on a pipe", [] { ByteFile f("PIPE.DAT"); }},
+        {"append to a pipe", [] { AppendLine("PIPE.DAT", "x"); }},
+        {"read a pipe whole", [] { ReadWholeFile("PIPE.DAT"); }},
+        {"replace a pipe", [] { ReplaceFile("PIPE.DAT", "x", "PIPE.BAK"); }},
+        {"read a device whole", [] { ReadWholeFile("ZERO.DAT"); }},
+        {"record file on a device", [] { RecordFile f("ZERO.DAT", 1); }},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CodeWithoutHanging(c.action), err::kPathAccess) << c.what;
+    EXPECT_EQ(HostNames(C()), (std::vector<std::string>{"pipe.dat", "zero.dat"}));
 }
 
 TEST_F(FilesTest, RecordFilesCreateReadZerosAndExtend) {
