@@ -10,14 +10,17 @@ namespace {
 
 struct Capability {
     const char* name;
-    int scan;  // 0 and a scan code; below 32 an ordinary key of that code
+    int code;       // the scan code after 0, or the code of an ordinary key
+    bool ordinary;  // a key of one character (Backspace), not 0 and a scan code
 };
 
 constexpr Capability kCapabilities[] = {
-    {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},  {"kf5", 63},   {"kf6", 64},
-    {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68}, {"khome", 71}, {"kcuu1", 72},
-    {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79}, {"kcud1", 80}, {"knp", 81},
-    {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15},  {"kbs", 8},
+    {"kf1", 59, false},   {"kf2", 60, false},   {"kf3", 61, false},   {"kf4", 62, false},
+    {"kf5", 63, false},   {"kf6", 64, false},   {"kf7", 65, false},   {"kf8", 66, false},
+    {"kf9", 67, false},   {"kf10", 68, false},  {"khome", 71, false}, {"kcuu1", 72, false},
+    {"kpp", 73, false},   {"kcub1", 75, false}, {"kcuf1", 77, false}, {"kend", 79, false},
+    {"kcud1", 80, false}, {"knp", 81, false},   {"kich1", 82, false}, {"kdch1", 83, false},
+    {"kcbt", 15, false},  {"kbs", 8, true},
 };
 
 }  // namespace
@@ -30,7 +33,7 @@ std::vector<KeyString> TerminfoKeys(int fd) {
         char* s = tigetstr(const_cast<char*>(c.name));
         if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
         std::string key =
-            c.scan < 32 ? std::string(1, static_cast<char>(c.scan)) : ExtendedKey(c.scan);
+            c.ordinary ? std::string(1, static_cast<char>(c.code)) : ExtendedKey(c.code);
         keys.push_back({s, key});
     }
     return keys;

@@ -1,9 +1,14 @@
 #include "common/console/key_decoder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "common/console/terminal_keys.h"
 
 namespace vtl::con {
 namespace {
@@ -147,6 +152,42 @@ TEST(KeyDecoder, TerminalDescriptionComesFirst) {
     described.Feed("\x1bZ");
     EXPECT_EQ(described.Next(false), "");
     EXPECT_EQ(described.Next(true), X(44));
+}
+
+// The sequences a terminal's terminfo entry names give the same keys as
+// the built-in forms: Shift+Tab is 0 and 15, Backspace the ordinary 8.
+TEST(KeyDecoder, TerminfoSequencesGiveThePcCodes) {
+    struct TermCase {
+        const char* term;
+        std::vector<std::pair<std::string, std::string>> keys;
+    };
+    const TermCase terms[] = {
+        {"xterm", {{"\x1b[Z", X(15)}, {"\x7f", K(8)}, {"\x1bOP", X(59)}, {"\x1bOH", X(71)}}},
+        {"screen", {{"\x1b[Z", X(15)}, {"\x08", K(8)}, {"\x1b[1~", X(71)}, {"\x1b[21~", X(68)}}},
+        {"tmux-256color", {{"\x1b[Z", X(15)}, {"\x1b[2~", X(82)}, {"\x1b[4~", X(79)}}},
+        {"linux", {{"\x1b[Z", X(15)}, {"\x1b[[A", X(59)}, {"\x1b[3~", X(83)}}},
+    };
+    const char* saved = getenv("TERM");
+    std::string before = saved ? saved : "";
+    int fd = open("/dev/null", O_RDWR);
+    ASSERT_GE(fd, 0);
+    int described = 0;
+    for (const TermCase& t : terms) {
+        setenv("TERM", t.term, 1);
+        std::vector<KeyString> table = TerminfoKeys(fd);
+        if (table.empty()) continue;  // no entry for this terminal here
+        ++described;
+        for (const auto& [bytes, key] : t.keys)
+            EXPECT_EQ(Decode(bytes, KeyDecoder(table)), std::vector<std::string>{key})
+                << t.term << " " << bytes.substr(1);
+    }
+    close(fd);
+    if (saved) {
+        setenv("TERM", before.c_str(), 1);
+    } else {
+        unsetenv("TERM");
+    }
+    if (described == 0) GTEST_SKIP() << "no terminfo entries on this machine";
 }
 
 }  // namespace

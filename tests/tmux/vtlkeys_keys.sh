@@ -47,7 +47,7 @@ check_terminal() {  # check_terminal <TERM>
     grep -q $'\e\\[31m[^\e]*VTLKEYS' <<<"$coloured" || fail "title is not red ($term)"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 0 ] || fail "cursor shows while vtlkeys runs"
 
-    expect_keys "0 59" "0 90" "0 104" "0 94" "0 33" "15" "0 71" -- \
+    expect_keys "0 59" "0 90" "0 104" "0 94" "0 33" "0 15" "0 71" -- \
         send F1 S-F7 M-F1 C-F1 M-f BTab Home
     expect_keys "0 68" "0 93" "0 103" "0 113" -- send F10 S-F10 C-F10 M-F10
     expect_keys "0 30" "0 46" "0 32" "0 18" "0 35" "0 23" "0 25" -- \
