@@ -13,7 +13,7 @@
 namespace vtl::con {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // The video memory is attached; `firstProgram` is true for the program
     // that created it (a child takes over what its caller left).
@@ -35,6 +35,7 @@ public:
     virtual void BeforeHandOver() = 0;
 };
 
+// nullptr when standard input is no terminal it can drive.
 std::unique_ptr<Backend> MakeTerminalBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 std::unique_ptr<Backend> MakePlainBackend();

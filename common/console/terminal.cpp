@@ -61,9 +61,12 @@ void StoreShadowCursor(std::uint8_t* m, const CursorLook& c) {
 
 class TerminalBackend : public Backend {
   public:
+    // Takes note of the terminal's modes; false when there is no terminal
+    // to drive, so that the console chooses another backend before it opens.
+    bool Claim() { return OpenTty(tty_); }
+
     void Start(bool firstProgram) override {
         memory_ = video::Memory();
-        if (!OpenTty(tty_)) Throw(err::kDeviceIO);
         decoder_ = KeyDecoder(TerminfoKeys(tty_.out));
         const char* sound = std::getenv("VTL_SOUND");
         silent_ = sound != nullptr && std::string_view(sound) == "off";
@@ -172,7 +175,9 @@ class TerminalBackend : public Backend {
     void BeforeHandOver() override {
         if (!started_) return;
         GiveBack();  // the shadow stays valid: the next program goes on from it
-        started_ = false;
+        // Should the next program not start, AfterChild takes the terminal
+        // back and this program goes on showing its screen.
+        owned_ = false;
     }
 
   private:
@@ -223,7 +228,9 @@ class TerminalBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeTerminalBackend() {
-    return std::make_unique<TerminalBackend>();
+    auto backend = std::make_unique<TerminalBackend>();
+    if (!backend->Claim()) return nullptr;
+    return backend;
 }
 
 }  // namespace vtl::con

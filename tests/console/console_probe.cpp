@@ -5,6 +5,8 @@
 //   poll         polls until a key comes, writes it
 //   child:STEP   runs this program again with STEP and waits for it
 //   handover:STEP  replaces this program by itself with STEP
+//   badhandover  tries to hand over to a program that does not exist and
+//                goes on, as the command layer does
 //   tone:HZ:N    one tone; beep: the bell
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
             con::BeforeHandOver();
             execl(argv[0], argv[0], rest.c_str(), static_cast<char*>(nullptr));
             return 127;
+        } else if (word == "badhandover") {
+            con::BeforeHandOver();
+            execl("/nonexistent/vtl-probe", "vtl-probe", static_cast<char*>(nullptr));
+            con::AfterChild(false);
         } else if (word == "tone") {
             con::Tone(std::atoi(rest.c_str()), std::atoi(rest.substr(rest.find(':') + 1).c_str()));
         } else if (word == "beep") {
