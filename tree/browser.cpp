@@ -1,14 +1,352 @@
 #include "tree/browser.h"
 
+#include <algorithm>
+
+#include "common/console/console.h"
+#include "common/dos/drives.h"
+#include "common/dos/files.h"
 #include "common/location_record.h"
+#include "tree/browser_screen.h"
+#include "tree/directory_scan.h"
+#include "tree/list_entry.h"
 
 namespace vtl::tree {
+namespace {
 
-// Until the panes are built the browser leaves FLOC.DAT empty: the editor
-// then finds nothing chosen.
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr char kTab = 9;
+// Scan codes of the extended keys the browser answers.
+constexpr int kHome = 71;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kEnd = 79;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+constexpr int kShiftTab = 15;
+constexpr int kAltEnter = 28;
+constexpr int kF1 = 59;
+
+enum class Leave { kEnter, kEsc, kF1 };
+
+void Attention() {
+    con::Signal({{1300, 1}, {600, 1}});
+}
+void ReverseAttention() {
+    con::Signal({{600, 1}, {1300, 1}});
+}
+
+void ShowCallersPage(const TreeState& state) {
+    con::SetPages(state.callerPage, state.callerPage);
+}
+
+// The window over a fresh copy of the caller's screen.
+void OpenWindow(const TreeState& state) {
+    con::CopyPage(state.callerPage, state.workPage);
+    con::SetPages(state.workPage, state.workPage);
+    DrawBrowserWindow(state);
+}
+
+// The drive's root ("C:\"), or "" when the user leaves with Esc.
+std::string AskDrive(TreeState& state) {
+    for (;;) {
+        ShowDrivePrompt(state);
+        char key = 0;
+        for (;;) {
+            std::string k = con::WaitKey();
+            if (k.size() != 1) continue;  // extended keys are ignored
+            char c = k[0] >= 'a' && k[0] <= 'z' ? static_cast<char>(k[0] - 'a' + 'A') : k[0];
+            if (c == kEnter || c == kEsc || (c >= 'A' && c <= 'Z')) {
+                key = c;
+                break;
+            }
+        }
+        if (key == kEsc) return "";
+        if (key == 'A' || key == 'B') {
+            Attention();
+            continue;
+        }
+        if (key == kEnter || !dos::DriveExists(key)) {
+            Attention();
+            ShowInvalidDrive(state);
+            continue;
+        }
+        std::string root = std::string(1, key) + ":\\";
+        if (ReadinessProbe(state, root)) return root;
+    }
+}
+
+// Where the user stands in the active pane.
+struct Cursor {
+    Pane pane = Pane::kDirectories;
+    long current = 1;
+    long top = 1;
+    long bottom = kPaneRows;
+    int row = kFirstEntryRow;
+};
+
+class Browse {
+  public:
+    explicit Browse(TreeState& state) : state_(state) {}
+
+    void Start() {
+        cursor_ = Cursor{};
+        directoriesEmpty_ = DrawPane(state_, Pane::kDirectories, cursor_.top, cursor_.bottom);
+        filesEmpty_ = DrawPane(state_, Pane::kFiles, cursor_.top, cursor_.bottom);
+    }
+
+    bool FilesActive() const { return cursor_.pane == Pane::kFiles; }
+    bool ActiveEmpty() const { return FilesActive() ? filesEmpty_ : directoriesEmpty_; }
+    long Current() const { return cursor_.current; }
+    int Row() const { return cursor_.row; }
+
+    Leave Loop() {
+        if (!FilesActive() && directoriesEmpty_) cursor_.pane = Pane::kFiles;
+        if (!ActiveEmpty()) Highlight(true);
+        for (;;) {
+            count_ = EntryCount(state_, cursor_.pane);
+            std::string key = con::WaitKey();
+            if (key.size() == 2 && key[0] == '\0') {
+                int scan = static_cast<unsigned char>(key[1]);
+                if (scan == kF1) return Leave::kF1;
+                if (scan == kRight || scan == kAltEnter) {
+                    ToFiles();
+                } else if (scan == kLeft || scan == kShiftTab) {
+                    ToDirectories();
+                } else {
+                    Move(scan);
+                }
+            } else if (key.size() == 1) {
+                if (key[0] == kEsc) return Leave::kEsc;
+                if (key[0] == kTab) ToFiles();
+                if (key[0] == kEnter && !(FilesActive() && filesEmpty_)) return Leave::kEnter;
+            }
+        }
+    }
+
+  private:
+    void Highlight(bool on) { ShowEntry(state_, cursor_.pane, cursor_.current, cursor_.row, on); }
+
+    void Redraw() {
+        DrawPane(state_, cursor_.pane, cursor_.top, cursor_.bottom);
+        Highlight(true);
+    }
+
+    void MoveHighlight(int rows) {
+        Highlight(false);
+        cursor_.row += rows;
+        cursor_.current += rows;
+        Highlight(true);
+    }
+
+    long Capped(long bottom) const { return std::min(bottom, count_); }
+
+    void Move(int scan) {
+        if (ActiveEmpty()) {
+            if (scan == kUp || scan == kDown || scan == kPgUp || scan == kPgDn) Attention();
+            return;
+        }
+        Cursor& c = cursor_;
+        switch (scan) {
+            case kUp:
+                if (c.row > kFirstEntryRow) {
+                    MoveHighlight(-1);
+                } else if (c.current == 1) {
+                    Attention();
+                } else {
+                    c.current -= 1;
+                    c.top = std::max(1L, c.top - 1);
+                    c.bottom = Capped(c.top + kPaneRows - 1);
+                    Redraw();
+                }
+                break;
+            case kDown:
+                if (c.current >= count_) {
+                    Attention();
+                } else if (c.row < kLastEntryRow) {
+                    MoveHighlight(1);
+                } else {
+                    c.current += 1;
+                    c.top += 1;
+                    c.bottom = c.top + kPaneRows - 1;
+                    Redraw();
+                }
+                break;
+            case kPgUp:
+                c.current -= kPaneRows - 1;
+                if (c.current < 1) {
+                    c.current = 1;
+                    Attention();
+                }
+                Page();
+                break;
+            case kPgDn:
+                if (c.bottom >= count_) {
+                    Attention();
+                } else if (c.row == kFirstEntryRow) {
+                    MoveHighlight(kPaneRows - 1);
+                } else {
+                    Page();
+                }
+                break;
+            case kHome:
+                c.current = 1;
+                Page();
+                break;
+            case kEnd:
+                c.current = std::max(1L, count_ - (kPaneRows - 1));
+                Page();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The current entry at the top of the pane.
+    void Page() {
+        cursor_.row = kFirstEntryRow;
+        cursor_.top = cursor_.current;
+        cursor_.bottom = Capped(cursor_.top + kPaneRows - 1);
+        Redraw();
+    }
+
+    void SwitchTo(Pane pane) {
+        Highlight(false);
+        cursor_ = Cursor{};
+        cursor_.pane = pane;
+        count_ = EntryCount(state_, pane);
+        cursor_.bottom = Capped(kPaneRows);
+        Redraw();
+    }
+
+    void ToFiles() {
+        if (!FilesActive() && !filesEmpty_) SwitchTo(Pane::kFiles);
+    }
+    void ToDirectories() {
+        if (FilesActive() && !directoriesEmpty_) SwitchTo(Pane::kDirectories);
+    }
+
+    TreeState& state_;
+    Cursor cursor_;
+    long count_ = 0;
+    bool directoriesEmpty_ = false;
+    bool filesEmpty_ = false;
+};
+
+std::string LocationOf(std::string_view path, std::string_view name) {
+    std::string record(location_record::kLength, location_record::kActive);
+    auto put = [&record](menu_record::Field f, std::string_view text) {
+        std::string padded(text.substr(0, f.width));
+        padded.resize(f.width, ' ');
+        record.replace(f.offset, f.width, padded);
+    };
+    put(location_record::kPath, path);
+    put(location_record::kFile, name);
+    return record;
+}
+
+// The first standing record of this file in this directory is taken back.
+void Withdraw(TreeState& state, std::string_view specification, std::string_view name) {
+    std::string wanted = TrimRight(name);
+    std::int64_t records = state.locations.Records();
+    for (std::int64_t n = 1; n <= records; ++n) {
+        std::string record = state.locations.Read(n);
+        std::string path = TrimRight(std::string_view(record).substr(location_record::kPath.offset,
+                                                                     location_record::kPath.width));
+        std::string file = TrimRight(std::string_view(record).substr(location_record::kFile.offset,
+                                                                     location_record::kFile.width));
+        if (path + "\\*.*" == specification && file == wanted &&
+            record[location_record::kState.offset] != location_record::kWithdrawn) {
+            record[location_record::kState.offset] = location_record::kWithdrawn;
+            state.locations.Write(n, record);
+            return;
+        }
+    }
+}
+
+// Enter on a file: chosen into FLOC.DAT, or taken back when it was chosen.
+void ToggleChoice(TreeState& state, const std::string& specification, long current, int row) {
+    std::string entry = state.fileList.Read(current);
+    std::string name = entry.substr(list_entry::kName.offset, list_entry::kName.width);
+    char& mark = entry[list_entry::kMark.offset];
+    if (mark == list_entry::kChosen) {
+        ReverseAttention();
+        ShowMark(state, row, false);
+        mark = list_entry::kNotChosen;
+        Withdraw(state, specification, name);
+    } else {
+        state.locations.Write(state.locations.Records() + 1,
+                              LocationOf(SpecificationDirectory(specification), name));
+        ShowMark(state, row, true);
+        mark = list_entry::kChosen;
+    }
+    state.fileList.Write(current, entry);
+}
+
+}  // namespace
+
 void RunBrowser(TreeState& state) {
     state.locations.Open(kLocationFile, location_record::kLength);
-    state.locations.Close();
+    enum class Step { kPrompt, kSearch, kList, kBrowse, kDone };
+    Step step = Step::kPrompt;
+    std::string specification;
+    Browse browse(state);
+    while (step != Step::kDone) {
+        switch (step) {
+            case Step::kPrompt:
+                OpenWindow(state);
+                specification = AskDrive(state);
+                if (specification.empty()) {
+                    step = Step::kDone;
+                    break;
+                }
+                specification += "*.*";
+                step = Step::kSearch;
+                break;
+            case Step::kSearch:
+                ShowSearching(state, specification);
+                step = Step::kList;
+                break;
+            case Step::kList:
+                ListDirectory(state, specification);
+                ShowContents(state, specification);
+                browse.Start();
+                step = Step::kBrowse;
+                break;
+            case Step::kBrowse:
+                switch (browse.Loop()) {
+                    case Leave::kEnter:
+                        if (!browse.FilesActive()) {
+                            std::string name =
+                                EntryAt(state, Pane::kDirectories, browse.Current())
+                                    .substr(list_entry::kName.offset, list_entry::kName.width);
+                            specification = SubSpecification(specification, name);
+                            state.directoryList.Close();
+                            state.fileList.Close();
+                            step = Step::kSearch;
+                            break;
+                        }
+                        ToggleChoice(state, specification, browse.Current(), browse.Row());
+                        if (state.singlePick) step = Step::kDone;
+                        break;
+                    case Leave::kEsc:
+                        step = Step::kDone;
+                        break;
+                    case Leave::kF1:
+                        specification = UpOneLevel(specification);
+                        step = specification.size() < kShortestSpecification ? Step::kPrompt
+                                                                             : Step::kList;
+                        break;
+                }
+                break;
+            case Step::kDone:
+                break;
+        }
+    }
+    dos::CloseAll();
+    ShowCallersPage(state);
 }
 
 }  // namespace vtl::tree

@@ -1,14 +1,144 @@
 #include "tree/builder.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/console/console.h"
+#include "common/dos/drives.h"
+#include "common/dos/files.h"
 #include "common/location_record.h"
+#include "tree/builder_screen.h"
+#include "tree/directory_scan.h"
 
 namespace vtl::tree {
+namespace {
 
-// Until the search is built the builder leaves FLOC.DAT empty: the editor
-// then finds nothing to add.
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr std::size_t kMaxDrives = 10;
+constexpr std::size_t kMaxTypes = 4;
+
+struct Choices {
+    std::vector<char> drives;
+    std::vector<std::string> types;  // ".BAS" ...
+};
+
+void RefusedKey() {
+    con::Tone(800, 1);
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The type a key chooses, or "" for any other key.
+std::string TypeFor(const std::string& key) {
+    if (key.size() != 1) return "";
+    switch (Upper(key[0])) {
+        case 'A':
+            return ".BAS";
+        case 'B':
+            return ".BAT";
+        case 'C':
+            return ".COM";
+        case 'E':
+            return ".EXE";
+        default:
+            return "";
+    }
+}
+
+enum class Entry { kDone, kAgain, kLeave };
+
+Entry EnterDrives(const TreeState& state, Choices& choices) {
+    for (;;) {
+        ShowDrivesPrompt(state);
+        std::string key = con::WaitKey();
+        if (key.size() == 1 && key[0] == kEnter) return Entry::kDone;
+        if (key.size() == 1 && key[0] == kEsc) {
+            bool wasEmpty = choices.drives.empty();
+            choices.drives.clear();
+            return wasEmpty ? Entry::kLeave : Entry::kAgain;
+        }
+        char letter = key.size() == 1 ? Upper(key[0]) : 0;
+        if (letter < 'C' || letter > 'Z' ||
+            std::find(choices.drives.begin(), choices.drives.end(), letter) !=
+                choices.drives.end()) {
+            RefusedKey();
+            continue;
+        }
+        choices.drives.push_back(letter);
+        ShowDrive(state, static_cast<int>(choices.drives.size()), letter);
+        if (choices.drives.size() == kMaxDrives) return Entry::kDone;
+    }
+}
+
+Entry EnterTypes(const TreeState& state, Choices& choices) {
+    for (;;) {
+        ShowTypesPrompt(state);
+        std::string key = con::WaitKey();
+        if (key.size() == 1 && key[0] == kEnter) return Entry::kDone;
+        if (key.size() == 1 && key[0] == kEsc) {
+            if (choices.types.empty()) {
+                choices.drives.clear();
+                return Entry::kAgain;
+            }
+            BlankTypes(state);
+            choices.types.clear();
+            continue;
+        }
+        std::string type = TypeFor(key);
+        if (type.empty() ||
+            std::find(choices.types.begin(), choices.types.end(), type) != choices.types.end()) {
+            RefusedKey();
+            continue;
+        }
+        choices.types.push_back(type);
+        ShowType(state, static_cast<int>(choices.types.size()), type.substr(1));
+        if (choices.types.size() == kMaxTypes) return Entry::kDone;
+    }
+}
+
+// False when the user leaves before any search.
+bool AskChoices(const TreeState& state, Choices& choices) {
+    for (;;) {
+        choices = Choices{};
+        con::SetPages(0, 0);
+        DrawBuilderWindow(state);
+        Entry drives = EnterDrives(state, choices);
+        if (drives == Entry::kLeave) return false;
+        if (drives == Entry::kAgain) continue;
+        if (EnterTypes(state, choices) == Entry::kAgain) continue;
+        if (!choices.drives.empty() && !choices.types.empty()) return true;
+        ShowMissingInput(state);
+    }
+}
+
+void Search(TreeState& state, const Choices& choices) {
+    long counter = 1;
+    for (char letter : choices.drives) {
+        if (!dos::DriveExists(letter)) continue;  // skipped without a word
+        std::string root = std::string(1, letter) + ":\\";
+        if (!ReadinessProbe(state, root)) continue;
+        ClearFoundLine(state);
+        SearchTree(state, root + "*.*", choices.types, counter);
+    }
+}
+
+}  // namespace
+
 void RunBuilder(TreeState& state) {
+    // Present and empty from the start: leaving without a search hands the
+    // editor an empty FLOC.DAT.
     state.locations.Open(kLocationFile, location_record::kLength);
+    Choices choices;
+    if (AskChoices(state, choices)) {
+        ShowPleaseWait(state);
+        Search(state, choices);
+    }
     state.locations.Close();
+    con::SetPages(state.callerPage, state.callerPage);
 }
 
 }  // namespace vtl::tree

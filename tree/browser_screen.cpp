@@ -1,0 +1,220 @@
+#include "tree/browser_screen.h"
+
+#include "common/console/console.h"
+#include "tree/list_entry.h"
+
+namespace vtl::tree {
+namespace {
+
+// Box and legend characters of code page 437.
+constexpr char kTopLeft = '\xDA';
+constexpr char kTopRight = '\xBF';
+constexpr char kBottomLeft = '\xC0';
+constexpr char kBottomRight = '\xD9';
+constexpr char kHorizontal = '\xC4';
+constexpr char kVertical = '\xB3';
+constexpr char kTeeDown = '\xC2';
+constexpr char kTeeUp = '\xC1';
+constexpr char kTeeLeft = '\xB4';
+constexpr char kShadow = '\xB0';
+constexpr char kInputCell = '\xB2';
+constexpr char kRightArrow = '\x10';
+constexpr char kLeftArrow = '\x11';
+constexpr char kUpArrow = '\x18';
+constexpr char kDownArrow = '\x19';
+constexpr int kBlinking = 16;
+
+constexpr int kWindowLeft = 19;
+constexpr int kWindowRight = 77;
+constexpr int kWindowTop = 1;
+constexpr int kWindowBottom = 19;
+constexpr int kTextColumn = 21;
+constexpr int kHeaderRow = 2;
+constexpr int kMessageRow = 3;
+constexpr int kPaneLeft = 45;
+constexpr int kPaneHeadingRow = 4;
+constexpr int kDirectoryColumn = 47;
+constexpr int kMarkColumn = 63;
+constexpr int kFileColumn = 64;
+constexpr int kSpecificationColumn = 39;
+constexpr int kDriveInputColumn = 57;
+// The specification is cut from the front so that it ends inside the frame.
+constexpr std::size_t kSpecificationWidth = kWindowRight - kSpecificationColumn;
+
+std::string Repeat(char c, int count) {
+    return std::string(static_cast<std::size_t>(count), c);
+}
+
+void At(int row, int column, std::string_view text) {
+    con::Locate(row, column);
+    con::Print(text);
+}
+
+void Ink(const TreeState& state) {
+    con::SetColours(state.colours.ink, state.colours.window);
+}
+void Accent(const TreeState& state) {
+    con::SetColours(state.colours.accent, state.colours.window);
+}
+void Lines(const TreeState& state) {
+    con::SetColours(state.colours.line, state.colours.window);
+}
+void Shadow(const TreeState& state, int row, int column, int count) {
+    con::SetColours(state.colours.window, state.colours.shadowBackground);
+    At(row, column, Repeat(kShadow, count));
+}
+
+// A key name in accent colour followed by what it does.
+void Legend(const TreeState& state, int row, std::string_view key, std::string_view text) {
+    Accent(state);
+    At(row, kTextColumn, key);
+    Ink(state);
+    con::Print(text);
+}
+
+void ShowSpecification(const TreeState& state, std::string_view specification) {
+    if (specification.size() > kSpecificationWidth) {
+        specification = specification.substr(specification.size() - kSpecificationWidth);
+    }
+    Accent(state);
+    At(kHeaderRow, kSpecificationColumn, specification);
+    // Nothing of a longer path shown before stays behind.
+    Ink(state);
+    con::PrintBlanks(static_cast<int>(kSpecificationWidth - specification.size()));
+}
+
+void ShowHeader(const TreeState& state, std::string_view label, std::size_t width,
+                std::string_view specification) {
+    Ink(state);
+    std::string text(label);
+    text.resize(width, ' ');
+    At(kHeaderRow, kTextColumn, text);
+    ShowSpecification(state, specification);
+}
+
+const dos::RecordFile& ListOf(const TreeState& state, Pane pane) {
+    return pane == Pane::kDirectories ? state.directoryList : state.fileList;
+}
+
+}  // namespace
+
+void DrawBrowserWindow(const TreeState& state) {
+    const int inner = kWindowRight - kWindowLeft - 1;
+    con::SetColours(state.colours.line, state.colours.window, state.colours.border);
+    At(kWindowTop, kWindowLeft, kTopLeft + Repeat(kHorizontal, inner) + kTopRight);
+    for (int row = kWindowTop + 1; row < kWindowBottom; ++row) {
+        Shadow(state, row, kWindowLeft - 1, 1);
+        Lines(state);
+        con::Print(kVertical + Repeat(' ', inner) + kVertical);
+    }
+    Shadow(state, kWindowBottom, kWindowLeft - 1, 1);
+    Lines(state);
+    con::Print(kBottomLeft + Repeat(kHorizontal, inner) + kBottomRight);
+    Shadow(state, kWindowBottom + 1, kWindowLeft - 1, inner + 2);
+
+    Legend(state, 5, "[Esc]", "   Exit");
+    Legend(state, 6, "[F1]", "    Previous Screen");
+    Legend(state, 7, "[Enter]", " Select/UnSelect");
+    Legend(state, 8, std::string("[-") + kRightArrow + kVertical + "]", "   Move Right");
+    Legend(state, 9, std::string("[") + kVertical + kLeftArrow + "-]", "   Move Left");
+    Accent(state);
+    At(12, kTextColumn, "Movement Keys:");
+    Ink(state);
+    At(14, kTextColumn, std::string("Home  ") + kUpArrow + "  PgUp");
+    At(16, kTextColumn, std::string(1, kLeftArrow) + "-" + Repeat(' ', 9) + "-" + kRightArrow);
+    At(18, kTextColumn, std::string("End   ") + kDownArrow + "  PgDn");
+
+    Lines(state);
+    At(kPaneHeadingRow, kPaneLeft,
+       std::string(1, kTopLeft) + kHorizontal + " DIRECTORIES " + kHorizontal + kTeeDown +
+           Repeat(kHorizontal, 4) + " FILES " + Repeat(kHorizontal, 4) + kTeeLeft);
+    for (int row = kPaneHeadingRow + 1; row < kWindowBottom; ++row) {
+        At(row, kPaneLeft, kVertical + Repeat(' ', 15) + kVertical + Repeat(' ', 15) + kVertical);
+    }
+    At(kWindowBottom, kPaneLeft,
+       kTeeUp + Repeat(kHorizontal, 15) + kTeeUp + Repeat(kHorizontal, 15) + kBottomRight);
+}
+
+void ShowDrivePrompt(const TreeState& state) {
+    Ink(state);
+    At(kHeaderRow, kTextColumn, "Enter the Drive you want to search:   ");
+    con::SetColours(state.colours.ink + kBlinking, state.colours.window);
+    At(kHeaderRow, kDriveInputColumn, std::string(1, kInputCell));
+    con::Locate(kHeaderRow, kDriveInputColumn, 0);
+}
+
+void ShowSearching(const TreeState& state, std::string_view specification) {
+    ShowHeader(state, "Searching Path:", 46, specification);
+}
+
+void ShowContents(const TreeState& state, std::string_view specification) {
+    ShowHeader(state, "Contents of Path:", 40, specification);
+}
+
+void ShowInvalidDrive(const TreeState& state) {
+    Accent(state);
+    At(kMessageRow, kTextColumn, "Invalid Drive");
+    con::Pause(2);
+    At(kMessageRow, kTextColumn, Repeat(' ', 15));
+}
+
+long EntryCount(const TreeState& state, Pane pane) {
+    const dos::RecordFile& list = ListOf(state, pane);
+    return list.IsOpen() ? static_cast<long>(list.Records()) : 0;
+}
+
+std::string EntryAt(const TreeState& state, Pane pane, long index) {
+    return ListOf(state, pane).Read(index);
+}
+
+bool DrawPane(const TreeState& state, Pane pane, long top, long bottom) {
+    Ink(state);
+    long count = EntryCount(state, pane);
+    int freeRow = kFirstEntryRow;
+    bool empty = count == 0;
+    if (empty) {
+        const char* const directoryText[] = {"No Directory ", "found        ", "             "};
+        const char* const fileText[] = {"No Files     ", "found        ", "              "};
+        const char* const programText[] = {"No BAT, BAS  ", "COM or EXE   ", "files found   "};
+        const char* const* text = pane == Pane::kDirectories
+                                      ? directoryText
+                                      : (state.programFilter ? programText : fileText);
+        int column = pane == Pane::kDirectories ? kDirectoryColumn : kMarkColumn;
+        for (int i = 0; i < 3; ++i) At(kFirstEntryRow + i, column, text[i]);
+        freeRow = kFirstEntryRow + 3;
+    } else {
+        for (long index = top; index <= bottom && index <= count; ++index) {
+            ShowEntry(state, pane, index, freeRow++, false);
+        }
+    }
+    for (int row = freeRow; row <= kLastEntryRow; ++row) {
+        if (pane == Pane::kDirectories) {
+            At(row, kDirectoryColumn, Repeat(' ', 12));
+        } else {
+            At(row, kMarkColumn, Repeat(' ', 13));
+        }
+    }
+    return empty;
+}
+
+void ShowEntry(const TreeState& state, Pane pane, long index, int row, bool highlighted) {
+    std::string entry = EntryAt(state, pane, index);
+    if (pane == Pane::kFiles) {
+        ShowMark(state, row, entry[list_entry::kMark.offset] == list_entry::kChosen);
+    }
+    if (highlighted) {
+        con::SetColours(state.colours.window, state.colours.ink);
+    } else {
+        Ink(state);
+    }
+    At(row, pane == Pane::kDirectories ? kDirectoryColumn : kFileColumn,
+       entry.substr(list_entry::kName.offset, list_entry::kName.width));
+    Ink(state);
+}
+
+void ShowMark(const TreeState& state, int row, bool chosen) {
+    Ink(state);
+    At(row, kMarkColumn, std::string(1, chosen ? list_entry::kChosen : ' '));
+}
+
+}  // namespace vtl::tree

@@ -1,0 +1,200 @@
+#include "tree/directory_scan.h"
+
+#include <array>
+
+#include "common/console/console.h"
+#include "common/dos/drives.h"
+#include "common/dos/files.h"
+#include "common/dos/find.h"
+#include "common/error_code.h"
+#include "common/location_record.h"
+#include "tree/list_entry.h"
+#include "tree/tree_trap.h"
+
+namespace vtl::tree {
+namespace {
+
+constexpr std::string_view kAllEntries = "*.*";
+// DOS keeps at most 63 characters of directories after the drive's "X:\";
+// the builder descends no deeper (a link back up would otherwise never end).
+constexpr std::size_t kLongestDirectory = 66;
+
+// Only these three attribute values are listed as files by the browser:
+// normal, read-only, archive.
+constexpr std::array<int, 3> kPlainFileAttributes = {0x00, 0x01, 0x20};
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+// One search of one directory. A failing search ends it, whatever DOS said:
+// a directory that cannot be read looks empty.
+class EntrySearch {
+  public:
+    bool First(std::string_view specification, dos::FindEntry& entry) {
+        try {
+            return search_.First(specification, dos::kAttrDirectory, entry);
+        } catch (const ErrorCode&) {
+            return false;
+        }
+    }
+    bool Next(dos::FindEntry& entry) { return search_.Next(entry); }
+
+  private:
+    dos::DirectorySearch search_;
+};
+
+void WriteListEntry(dos::RecordFile& list, long slot, std::string_view name) {
+    std::string entry(list_entry::kLength, list_entry::kNotChosen);
+    entry.replace(list_entry::kName.offset, list_entry::kName.width,
+                  Padded(name, list_entry::kName.width));
+    list.Write(slot, entry);
+}
+
+std::string LocationPath(std::string_view specification) {
+    return Padded(SpecificationDirectory(specification), location_record::kPath.width);
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::string TrimRight(std::string_view text) {
+    std::size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
+}
+
+bool IsProgramFileName(std::string_view name) {
+    // Only the last three characters count, so XBAT without a dot is taken.
+    std::string trimmed = TrimRight(name);
+    for (std::string_view type : {"BAS", "BAT", "COM", "EXE"}) {
+        if (EndsWith(trimmed, type)) return true;
+    }
+    return false;
+}
+
+std::string CurrentDriveText() {
+    return std::string(1, dos::CurrentDrive()) + ":";
+}
+
+std::string CurrentDirectoryText(std::string_view hint) {
+    char drive = hint.empty() ? dos::CurrentDrive() : Upper(hint.front());
+    try {
+        std::string path = dos::CurrentDirectory(drive);
+        if (!path.empty() && path.front() == '\\') path.erase(0, 1);
+        return std::string(1, drive) + ":\\" + path;
+    } catch (const ErrorCode&) {
+        return "";
+    }
+}
+
+bool ReadinessProbe(TreeState& state, std::string_view root) {
+    state.diskError = false;
+    state.savedDirectory = CurrentDirectoryText(state.savedDirectory);
+    std::string target(root);
+    UnderTreeTrap(state, [&] { dos::ChangeDirectory(target); });
+    // The default drive goes back to where it was whatever the first change did.
+    UnderTreeTrap(state, [&] { dos::ChangeDirectory(state.savedDirectory); });
+    return !state.diskError;
+}
+
+void ListDirectory(TreeState& state, std::string_view specification) {
+    state.directoryList.Close();
+    state.fileList.Close();
+    UnderTreeTrap(state, [] { dos::Delete(kDirectoryList); });
+    UnderTreeTrap(state, [] { dos::Delete(kFileList); });
+    state.directoryList.Open(kDirectoryList, list_entry::kLength);
+    state.fileList.Open(kFileList, list_entry::kLength);
+    long nextDirectory = 1;
+    long nextFile = 1;
+
+    EntrySearch search;
+    dos::FindEntry entry;
+    for (bool found = search.First(specification, entry); found; found = search.Next(entry)) {
+        if (!entry.name.empty() && entry.name.front() == '.') continue;
+        int attribute = entry.attributes;
+        bool plainFile = false;
+        for (int a : kPlainFileAttributes) plainFile = plainFile || attribute == a;
+        if (plainFile) {
+            if (state.programFilter && !IsProgramFileName(entry.name)) continue;
+            WriteListEntry(state.fileList, nextFile++, entry.name);
+        } else if (attribute == dos::kAttrDirectory) {
+            WriteListEntry(state.directoryList, nextDirectory++, entry.name);
+        }
+    }
+}
+
+void SearchTree(TreeState& state, std::string_view specification,
+                const std::vector<std::string>& types, long& counter) {
+    std::string record(location_record::kLength, location_record::kActive);
+    record.replace(location_record::kPath.offset, location_record::kPath.width,
+                   LocationPath(specification));
+
+    EntrySearch search;
+    dos::FindEntry entry;
+    for (bool found = search.First(specification, entry); found; found = search.Next(entry)) {
+        if (counter > location_record::kMaxRecords) return;  // the editor reads no more
+        if (!entry.name.empty() && entry.name.front() == '.') continue;
+        std::string name = TrimRight(entry.name);
+        if (entry.attributes & dos::kAttrDirectory) {
+            std::string sub = SubSpecification(specification, name);
+            if (SpecificationDirectory(sub).size() <= kLongestDirectory) {
+                SearchTree(state, sub, types, counter);
+            }
+            continue;
+        }
+        for (const std::string& type : types) {
+            if (!EndsWith(name, type)) continue;
+            record.replace(location_record::kFile.offset, location_record::kFile.width,
+                           Padded(name, location_record::kFile.width));
+            state.locations.Write(counter, record);
+            con::Locate(21, 20);
+            con::PrintBlanks(50);
+            con::Locate(21, 13);
+            con::Print("Found: " +
+                       TrimRight(record.substr(location_record::kPath.offset,
+                                               location_record::kPath.width)) +
+                       "\\" + name);
+            ++counter;
+            break;
+        }
+    }
+}
+
+std::string SpecificationDirectory(std::string_view specification) {
+    std::size_t cut = specification.rfind('\\');
+    return std::string(cut == std::string_view::npos ? specification
+                                                     : specification.substr(0, cut));
+}
+
+std::string SubSpecification(std::string_view specification, std::string_view name) {
+    std::string base(specification);
+    if (base.find('\\') == std::string::npos) base.insert(0, "\\");
+    base.erase(base.rfind('\\') + 1);
+    return base + TrimRight(name) + "\\" + std::string(kAllEntries);
+}
+
+std::string UpOneLevel(std::string_view specification) {
+    if (specification.size() < kShortestSpecification) return std::string(specification);
+    std::string s(specification);
+    while (!s.empty() && s.back() != '\\') s.pop_back();
+    if (!s.empty()) s.pop_back();
+    // The parent's "\" lies between the third and the second-last character.
+    for (std::size_t i = s.size() >= 2 ? s.size() - 2 : 0; s.size() >= 2 && i >= 2; --i) {
+        if (s[i] == '\\') {
+            s.erase(i + 1);
+            break;
+        }
+    }
+    return s + std::string(kAllEntries);
+}
+
+}  // namespace vtl::tree

@@ -1,0 +1,53 @@
+// VTLTREE's layer over the DOS drive and directory services: whether a drive
+// is there and ready, the current drive and directory, one directory listed
+// into the work lists, and whole drives searched for the builder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tree/tree_state.h"
+
+namespace vtl::tree {
+
+// Drive letter and ":".
+std::string CurrentDriveText();
+// Drive letter, ":\" and the path of that drive's current directory; the
+// drive is the first character of `hint`, or the default drive when `hint` is
+// empty; "" when the drive cannot be read.
+std::string CurrentDirectoryText(std::string_view hint);
+
+// Changes to the drive's root and back to the saved directory of the default
+// drive; false when the drive is not ready (the trap has told the user).
+bool ReadinessProbe(TreeState& state, std::string_view root);
+
+// Rebuilds DIR.LST and FIL.LST from the directory of `specification`
+// ("C:\DOS\*.*") and leaves both open in `state`.
+void ListDirectory(TreeState& state, std::string_view specification);
+
+// Writes one LocationRecord to the open FLOC.DAT for every file below
+// `specification` whose extension is one of `types` (".BAS" ...), depth
+// first; `counter` is the next record number.
+void SearchTree(TreeState& state, std::string_view specification,
+                const std::vector<std::string>& types, long& counter);
+
+// --- search specifications ---------------------------------------------------
+
+// The directory of a specification as FLOC.DAT stores it: C:\*.* gives "C:",
+// C:\DOS\*.* gives "C:\DOS".
+std::string SpecificationDirectory(std::string_view specification);
+// The specification of subdirectory `name` of the directory of
+// `specification`.
+std::string SubSpecification(std::string_view specification, std::string_view name);
+// F1: the parent's specification; a root gives "C:*.*", shorter than any
+// directory's.
+std::string UpOneLevel(std::string_view specification);
+// A specification shorter than this is no directory any more: back to the
+// drive prompt.
+inline constexpr std::size_t kShortestSpecification = 6;
+
+std::string TrimRight(std::string_view text);
+bool IsProgramFileName(std::string_view name);
+
+}  // namespace vtl::tree
