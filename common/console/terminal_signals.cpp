@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "common/console/console.h"
 #include "common/console/video_memory.h"
 
@@ -34,14 +36,24 @@ void OnEndingSignal(int sig) {
     raise(sig);
 }
 
+void Install(int sig, void (*handler)(int), int flags);
+
 void OnStop(int) {
+    int savedErrno = errno;
     RestoreTerminal();
     signal(SIGTSTP, SIG_DFL);
+    // The handler runs with SIGTSTP blocked: unblocked, the raise stops the
+    // program here; blocked, it would come back to this handler for ever.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);
     // Going on after the stop: take the terminal again and paint it whole.
-    signal(SIGTSTP, OnStop);
+    Install(SIGTSTP, OnStop, SA_RESTART);
     if (g_owned) EnterRaw(g_tty);
     g_repaint = 1;
+    errno = savedErrno;
 }
 
 void OnResize(int) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vtlkeys ended from outside (SIGTERM, SIGHUP, a crash signal) puts the
 # terminal back as it found it: same modes, cursor shown, its screen still
-# readable.
+# readable. A stop (SIGTSTP) gives the terminal back to the shell until fg.
 # Arguments: the bin directory and the source directory.
 set -u
 BIN=$1
@@ -24,4 +24,31 @@ for sig in TERM HUP SEGV; do
     tm capture-pane -p -t vtl | grep -q "VTLKEYS - press keys" || fail "SIG$sig: screen gone"
     stop_pane
 done
+# Stopped from outside, vtlkeys stops at once and the shell has the terminal
+# in its own modes; fg brings the screen back with keys working.
+start_pane tmux-256color
+run_in_pane "stty -g > $WORK/before"
+run_in_pane "sh -c 'echo \$\$ > $WORK/pid; exec $BIN/vtlkeys'"
+poll_for "VTLKEYS - press keys, Esc twice to end" || fail "no vtlkeys screen"
+pid=$(cat "$WORK/pid")
+kill -TSTP "$pid"
+stopped=""
+for i in $(seq 100); do
+    case "$(ps -o stat= -p "$pid")" in T*) stopped=yes; break ;; esac
+    sleep 0.1
+done
+[ -n "$stopped" ] || fail "SIGTSTP did not stop vtlkeys"
+run_in_pane "stty -g > $WORK/stopped; fg"
+for i in $(seq 100); do [ -s "$WORK/stopped" ] && break; sleep 0.1; done
+[ -s "$WORK/stopped" ] || fail "the shell did not get the terminal"
+tm send-keys -t vtl F5
+poll_for_tail "0 63" || fail "no keys after fg"
+cmp -s "$WORK/before" "$WORK/stopped" || fail "SIGTSTP: terminal modes not given back"
+tm send-keys -t vtl Escape Escape
+for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Esc Esc did not end vtlkeys after fg"
+run_in_pane "stty -g > $WORK/after; echo EN\"\"D"
+poll_for "END" || fail "vtlkeys did not end after fg"
+cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes not restored after fg"
+stop_pane
 echo "vtlkeys signals: all passed"
