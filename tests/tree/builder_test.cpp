@@ -1,0 +1,142 @@
+// The automated menu data builder: drives and types asked for, the drives
+// searched in the order typed, depth first, one record per file found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/tree/tree_run.h"
+
+namespace vtl::tree::test {
+namespace {
+
+const std::vector<int> kMissingInput = {1300, 300};
+
+TEST(BuilderTest, DrivesInTheOrderTypedEachDepthFirst) {
+    Scratch s;
+    std::filesystem::path d = s.Root() / "d";
+    s.Write("A/B/X.BAS", "");
+    s.Write("A/Y.EXE", "");
+    s.Write("A/README.COM", "");
+    s.Write("Z.BAS", "");
+    std::filesystem::create_directories(d / "TOOLS");
+    std::ofstream(d / "TOOLS" / "t.exe").close();  // shown upper-cased
+    std::ofstream(d / "ROOT.BAS").close();
+    auto run = RunTree(s, "BUILD", "dc<Enter>ae<Enter>", {{"VTL_DRIVE_D", d.string()}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.Read(kLocationFile), Location("D:", "ROOT.BAS") + Location("D:\\TOOLS", "T.EXE") +
+                                         Location("C:\\A\\B", "X.BAS") +
+                                         Location("C:\\A", "Y.EXE") + Location("C:", "Z.BAS"));
+    EXPECT_EQ(ScreenText(run.video, 0, 21, 13, 20), "Found: C:\\Z.BAS     ");
+    EXPECT_EQ(ScreenText(run.video, 0, 22, 13, 11), "Please Wait");
+    EXPECT_EQ(ScreenAttribute(run.video, 0, 22, 13), 0xF4) << "blinking accent";
+    EXPECT_EQ(run.tones, "");
+}
+
+TEST(BuilderTest, TenthDriveAndFourthTypeMoveOnByThemselves) {
+    Scratch s;
+    s.Write("GAME.BAT", "");
+    // Drives without a mapping are skipped without a word.
+    auto run = RunTree(s, "BUILD", "CDEFGHIJKLabce");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.Read(kLocationFile), Location("C:", "GAME.BAT"));
+    EXPECT_EQ(ScreenText(run.video, 0, 10, 65, 2), "C:");
+    EXPECT_EQ(ScreenText(run.video, 0, 19, 65, 2), "L:");
+    const char* types[] = {"BAS", "BAT", "COM", "EXE"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ScreenText(run.video, 0, 10 + i, 56, 3), types[i]);
+    EXPECT_EQ(run.tones, "");
+}
+
+TEST(BuilderTest, RefusedKeysAndMissingInput) {
+    struct Case {
+        const char* keys;
+        std::vector<int> tones;
+    } cases[] = {
+        {"1Ab<F1>Cc<Esc><Esc>", {800, 800, 800, 800, 800}},  // A, B, others, twice C
+        {"C<Enter>xdaA<Esc><Esc><Esc>", {800, 800, 800}},    // d is no type; a twice
+        {"<Enter><Enter><Esc>", kMissingInput},
+        {"C<Enter><Enter><Esc>", kMissingInput},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scratch s;
+        s.Write("X.BAS", "");
+        auto run = RunTree(s, "BUILD", c.keys);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Hertz(run.tones), c.tones);
+        EXPECT_EQ(s.Read(kLocationFile), "") << "no search";
+    }
+}
+
+TEST(BuilderTest, MissingInputMessageThenAFreshWindow) {
+    Scratch s;
+    auto shown = RunTree(s, "BUILD", "<Enter><Enter>");
+    EXPECT_EQ(shown.status, 3) << "the script ran out at the fresh drive prompt";
+    // The message stood, then the window came back with empty lists.
+    EXPECT_EQ(ScreenText(shown.video, 0, 21, 13, 43),
+              "Enter the drives you want to search (C-Z): ");
+    EXPECT_EQ(Hertz(shown.tones), kMissingInput);
+
+    auto typed = RunTree(s, "BUILD", "CD<Enter>A<Esc>");
+    EXPECT_EQ(typed.status, 3);
+    EXPECT_EQ(ScreenText(typed.video, 0, 10, 56, 3), "   ") << "Esc clears the types";
+    EXPECT_EQ(ScreenText(typed.video, 0, 10, 65, 2), "C:") << "and keeps the drives";
+    EXPECT_EQ(ScreenText(typed.video, 0, 21, 13, 34), "Select Filetypes to search for ( b");
+
+    auto cleared = RunTree(s, "BUILD", "CD<Enter><Esc>");
+    EXPECT_EQ(cleared.status, 3);
+    EXPECT_EQ(ScreenText(cleared.video, 0, 10, 65, 2), "  ") << "no types: drives cleared too";
+    EXPECT_EQ(ScreenText(cleared.video, 0, 21, 13, 10), "Enter the ");
+}
+
+TEST(BuilderTest, WindowCells) {
+    Scratch s;
+    auto run = RunTree(s, "BUILD", "");
+    EXPECT_EQ(run.status, 3) << "waits for a drive";
+    EXPECT_EQ(vtl::test::VisiblePage(run.video), 0);
+    const std::string& v = run.video;
+    struct Cell {
+        int row, column, character, attribute;
+    } cells[] = {
+        {4, 12, 0xB0, 0x07},  {4, 71, 0xB0, 0x07},  {5, 11, 0xDA, 0x70}, {5, 70, 0xBF, 0x70},
+        {5, 71, 0xB0, 0x07},  {7, 54, 0xC2, 0x70},  {7, 60, 0xC2, 0x70}, {20, 54, 0xC1, 0x70},
+        {23, 11, 0xC0, 0x70}, {23, 70, 0xD9, 0x70}, {6, 27, 'A', 0x74},  {8, 56, 'E', 0x74},
+        {8, 63, 'D', 0x74},   {21, 56, 0xDB, 0xF0}, {22, 19, 'E', 0x74}, {22, 25, 'w', 0x70},
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(static_cast<unsigned char>(ScreenText(v, 0, c.row, c.column, 1)[0]), c.character)
+            << c.row << "," << c.column;
+        EXPECT_EQ(ScreenAttribute(v, 0, c.row, c.column), c.attribute) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(ScreenText(v, 0, 23, 71, 1), " ") << "no shadow beside the last row";
+    EXPECT_EQ(ScreenText(v, 0, 6, 27, 27), "AUTOMATED MENU DATA BUILDER");
+    EXPECT_EQ(ScreenText(v, 0, 8, 13, 40), "This option will search your hard drives");
+    EXPECT_EQ(ScreenText(v, 0, 18, 13, 40), "listed with a Menu Name of [ NEW\xDBITEM ].");
+}
+
+TEST(BuilderTest, TypePromptLettersStandOut) {
+    Scratch s;
+    auto run = RunTree(s, "BUILD", "C<Enter>");
+    EXPECT_EQ(ScreenText(run.video, 0, 21, 13, 55),
+              "Select Filetypes to search for ( bAs, Bat, Com, Exe ): ");
+    for (int column : {47, 51, 56, 61}) {
+        EXPECT_EQ(ScreenAttribute(run.video, 0, 21, column), 0x74) << column;
+    }
+    EXPECT_EQ(ScreenAttribute(run.video, 0, 21, 48), 0x70);
+    EXPECT_EQ(static_cast<unsigned char>(ScreenText(run.video, 0, 21, 68, 1)[0]), 0xDB);
+}
+
+TEST(BuilderTest, ADriveThatIsNotReadyIsSkippedAfterTheMessage) {
+    Scratch s;
+    s.Write("SUB/X.COM", "");
+    auto run = RunTree(s, "BUILD", "DC<Enter>c<Enter>",
+                       {{"VTL_DRIVE_D", (s.Root() / "missing").string()}});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Hertz(run.tones), (std::vector<int>{1300, 600}));
+    EXPECT_EQ(s.Read(kLocationFile), Location("C:\\SUB", "X.COM"));
+    EXPECT_EQ(ScreenText(run.video, 0, 3, 20, 25), std::string(25, ' '));
+    EXPECT_FALSE(s.Exists("DIR.LST"));
+}
+
+}  // namespace
+}  // namespace vtl::tree::test
