@@ -97,7 +97,6 @@ int AutoBuild(EditorState& s) {
         s.afterBuildFlag = 0;
         return chooser::kBuildCancelled;
     }
-    s.location = "BLD";
     con::Locate(1, 1, 0);
     dos::RunCommand("VTLTREE " + InvocationToken() + " BUILD");
     s.addMarker = "add";

@@ -6,6 +6,7 @@
 #include "common/dos/files.h"
 #include "common/item_scan.h"
 #include "editor/message_window.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 
@@ -42,7 +43,7 @@ void FlagOverflow(EditorState& s) {
     MessageWindow(s, 13, 9, 10);
     const std::string lines[] = {
         "There more than 100 items listen in the",
-        "menu [ " + s.selectedMenu + " ].  The remainder",
+        "menu [ " + ShownText(s.selectedMenu) + " ].  The remainder",
         "of these items will are flagged in the",
         "Menu Data File with [OI] in the CP field.",
         "These items can only be accessed by using",

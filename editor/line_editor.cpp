@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/console/console.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 namespace {
@@ -81,12 +82,11 @@ int EditLine(EditorState& s, std::string& text, int row, int column, int width, 
     bool insert = false;
     for (;;) {
         con::Locate(row, column, 0);
-        con::Print(text);
+        con::Print(ShownText(text));
         con::Locate(row, CursorColumn(column, static_cast<int>(offset)), 1,
                     insert ? kInsertStart : kOverwriteStart, kCursorStop);
 
         const int code = ReadKey(s);
-        s.location = "EDLN";
         if (code == kExtended * scan::kIns) {
             insert = !insert;
         } else if (code == kBackspace) {

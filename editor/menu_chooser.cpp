@@ -6,6 +6,7 @@
 
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "editor/shown_text.h"
 #include "editor/utilities_screen.h"
 
 namespace vtl::editor {
@@ -47,7 +48,7 @@ void DrawEntry(const EditorState& s, int entry, int row, int letterColumn, int n
     con::Print(std::string(1, static_cast<char>('A' + entry - 1)) + "> ");
     con::SetColours(s.colours.text, s.colours.background);
     con::Locate(row, nameColumn, 0);
-    con::Print(s.menuTable[entry - 1].Menu());
+    con::Print(ShownText(s.menuTable[entry - 1].Menu()));
 }
 
 void DrawMenuList(const EditorState& s, int count) {
@@ -76,8 +77,13 @@ void DrawMenuList(const EditorState& s, int count) {
 
 int ChooserMenuCount(const EditorState& s) {
     if (s.pointerState != 0) return 0;
-    // A longer pointer file than VTLFM ever writes: its first 20 menus are listed.
-    return std::min<int>(static_cast<int>(s.menuTable.size()), menu_name_entry::kMaxMenus);
+    // Whole entries only: a pointer file cut short in its last entry lists
+    // the entries before it. A longer file than VTLFM ever writes lists its
+    // first 20 menus.
+    const std::int64_t whole =
+        s.pointerLength / static_cast<std::int64_t>(menu_name_entry::kLength) - 1;
+    return static_cast<int>(std::min<std::int64_t>(
+        {whole, static_cast<std::int64_t>(s.menuTable.size()), menu_name_entry::kMaxMenus}));
 }
 
 void ChooseMenu(EditorState& s) {

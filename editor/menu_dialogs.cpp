@@ -97,7 +97,6 @@ bool AskLevel(EditorState& s, std::string& level) {
         s.changedText = "50 ";
         const int k = EditLine(s, s.changedText, 17, 41, 3, s.colours.key, s.colours.text,
                                s.colours.border, false);
-        s.location = "GLEV";
         con::Locate(std::nullopt, std::nullopt, 0);
         if (k == key::kEsc) break;
         if (k == key::kEnter) {

@@ -76,10 +76,14 @@ TEST(EditorDriver, TheLevelQuestionOfTheSearchTakesOneToHundred) {
         bool accepted;
     };
     const Case cases[] = {
-        {"<F2><Enter>", true},                                 // 50 as offered
-        {"<F2>1<Del><Enter>", true},                           // 1
-        {"<F2>100<Enter>", true},    {"<F2>0<Enter>", false},  // "00"
-        {"<F2>101<Enter>", false},   {"<F2>1a<Enter>", false}, {"<F2><A-e>", false},  // blanked
+        // An accepted level goes on to the builder, left at once with Esc.
+        {"<F2><Enter><Esc>", true},        // 50 as offered
+        {"<F2>1<Del><Enter><Esc>", true},  // 1
+        {"<F2>100<Enter><Esc>", true},
+        {"<F2>0<Enter>", false},  // "00"
+        {"<F2>101<Enter>", false},
+        {"<F2>1a<Enter>", false},
+        {"<F2><A-e>", false},  // blanked
     };
     for (const Case& c : cases) {
         Scratch scratch;
@@ -112,7 +116,8 @@ TEST(EditorDriver, NoItemsFoundEndsInAFullRedraw) {
     Scratch scratch;
     WriteMenus(scratch, {"Games"});
     RunResult plain = RunEditor(scratch, "");
-    RunResult r = RunEditor(scratch, "<F2><Enter>x");
+    // The builder is left at once with Esc: nothing found.
+    RunResult r = RunEditor(scratch, "<F2><Enter><Esc>x");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(VisiblePage(r.video), 0);
     EXPECT_EQ(Page0(r), Page0(plain));

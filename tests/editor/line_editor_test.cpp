@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,7 +149,8 @@ TEST_F(LineEditorTest, EditsAsTheKeysSay) {
         EXPECT_EQ(k, c.keyNumber);
         EXPECT_EQ(s_.keyNumber, c.keyNumber);
         EXPECT_EQ(Tones(), c.tones);
-        EXPECT_EQ(s_.location, "EDLN");
+        // The key reader stored its word last; nothing puts the editor's back.
+        EXPECT_EQ(s_.location, "KCD");
     }
 }
 
@@ -198,6 +200,27 @@ TEST_F(LineEditorTest, DrawsTheFieldInItsColoursWithTheCursorShapeOfTheMode) {
     m = con::video::Memory();
     EXPECT_EQ(m[con::video::kCursorStart], 1);
     EXPECT_EQ(m[con::video::kCursorStop], 7);
+}
+
+// A field holding a bell or a line end (a damaged data file) shows them as
+// blanks, without ringing or leaving its row; its text comes back unchanged.
+TEST_F(LineEditorTest, ControlCodesInTheTextShowAsBlanks) {
+    Keys("<Tab>");
+    con::SetColours(7, 0);
+    con::Locate(6, 1);
+    con::Print(std::string(80, '#'));
+    con::Locate(7, 1);
+    con::Print(std::string(80, '#'));
+    std::string text = "a\rb\ac";
+    EXPECT_EQ(EditLine(s_, text, 6, 45, 5, 1, 3, 8, false), 9);
+    EXPECT_EQ(text, "a\rb\ac");
+    std::string shown;
+    for (int c = 45; c < 50; ++c) shown += static_cast<char>(con::CharAt(0, 6, c));
+    EXPECT_EQ(shown, "a b c");
+    EXPECT_EQ(con::CharAt(0, 6, 50), '#');
+    EXPECT_EQ(con::CharAt(0, 7, 1), '#');
+    std::ifstream tones(dir_ / "tones.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(tones), {}), "") << "no bell";
 }
 
 TEST_F(LineEditorTest, ReadKeyGivesCharacterCodesAndScanCodesTimes256) {

@@ -150,5 +150,70 @@ TEST(MenuChooser, GarbageInThePointerFileStillDraws) {
     EXPECT_EQ(scratch.Read("MENUNME.FIL"), names + "odd tail") << "nothing written";
 }
 
+// A pointer file cut short inside its last entry: only whole entries are
+// menus, even when the cut entry still holds a whole name.
+TEST(MenuChooser, AnEntryCutShortIsNoMenu) {
+    struct Case {
+        const char* name;
+        std::size_t tail;  // bytes of the third entry that are there
+        std::string keys;
+        std::vector<std::string> tones;
+    };
+    const Case cases[] = {
+        {"most of the entry, its name whole", 30, "C", kRefusedTones},
+        {"a little of it", 10, "c", kRefusedTones},
+        {"the whole entries still choose", 30, "b", {}},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        const std::string pointer = PointerFile({"Alpha", "Beta", "Gamma"});
+        scratch.Write("MENUNME.FIL", pointer.substr(0, 3 * 48 + c.tail));
+        scratch.Write("MAINMENU.DAT", Record("Alpha") + Record("Beta") + Record("Gamma"));
+        RunResult r = RunEditor(scratch, c.keys);
+        EXPECT_EQ(r.status, 3) << c.name << ": " << r.err;
+        std::vector<std::string> tones = Lines(r.tones);
+        if (c.tones.empty()) {
+            // b went on to the search and the record editor's notice.
+            EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)),
+                      "The record editor is not in this version yet.")
+                << c.name;
+            EXPECT_EQ(tones, kWarningTones) << c.name;
+            continue;
+        }
+        EXPECT_EQ(tones, c.tones) << c.name;
+        // Two menus: one column from row 16, bottom line on row 19.
+        EXPECT_EQ(ScreenText(r.video, 0, 16, 22, 8), "\xC9" + Repeat(5, '\xCD') + " C")
+            << c.name << "\n"
+            << ScreenDump(r.video, 0);
+        EXPECT_EQ(ScreenText(r.video, 0, 18, 30, 9), "B>  Beta ") << c.name;
+        EXPECT_EQ(ScreenText(r.video, 0, 19, 22, 2), "\xC8\xCD") << c.name;
+    }
+}
+
+// Names holding the two codes the screen acts on (bell, line end) show them
+// as blanks: no ring at each drawing, the frame stays whole; the name is
+// still looked for as stored.
+TEST(MenuChooser, ControlCodesInANameShowAsBlanks) {
+    Scratch scratch;
+    const std::string returned = std::string("Ret\rurn");
+    const std::string bell = std::string("Be\all");
+    scratch.Write("MENUNME.FIL", PointerFile({returned, bell, "Tools"}));
+    scratch.Write("MAINMENU.DAT", Record(returned) + Record("Tools"));
+    RunResult shown = RunEditor(scratch, "");
+    EXPECT_EQ(shown.status, 3) << shown.err;
+    EXPECT_EQ(Lines(shown.tones), std::vector<std::string>{}) << "no bell";
+    for (int row = 16; row <= 18; ++row)
+        EXPECT_EQ(ScreenText(shown.video, 0, row, 1, 22), " \xBA" + Repeat(19, '\xB0') + "\xBA")
+            << row << "\n"
+            << ScreenDump(shown.video, 0);
+    EXPECT_EQ(ScreenText(shown.video, 0, 16, 34, 15), Padded("Ret urn", 15));
+    EXPECT_EQ(ScreenText(shown.video, 0, 17, 34, 15), Padded("Be ll", 15));
+
+    RunResult chosen = RunEditor(scratch, "a");
+    EXPECT_EQ(Trimmed(ScreenText(chosen.video, 1, 18, 18, 46)),
+              "The record editor is not in this version yet.")
+        << "the stored name was found";
+}
+
 }  // namespace
 }  // namespace vtl::test::editor
