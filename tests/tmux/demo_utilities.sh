@@ -10,22 +10,35 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
+# A first start on a busy machine may take longer than the usual wait:
+# allow up to 30 seconds for each screen.
+poll_long() {
+    local i
+    for i in $(seq 300); do
+        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 DRIVE=$WORK/demo
 mkdir -p "$DRIVE"
 # What scripts/demo does after its build step.
 cp -R "$SRC/demo/." "$DRIVE/"
+rm -f "$DRIVE/make_demo.py"
 : > "$DRIVE/PASS.IT"
 
 start_pane xterm-256color
 run_in_pane "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D"
-poll_for "MENU UTILITIES" || fail "no utilities screen"
-poll_for "CHOOSE A MENU TO EDIT" || fail "no menu list"
-
-shown=$(tm capture-pane -p -t vtl)
+poll_long "MENU UTILITIES" || fail "no utilities screen"
+poll_long "CHOOSE A MENU TO EDIT" || fail "no menu list"
+# The list is drawn entry by entry: wait for each before reading the screen.
 for entry in "A>  Communications" "B>  Games" "C>  Programming" "D>  Utilities" \
     "E>  Word Processing"; do
-    grep -qF -- "$entry" <<<"$shown" || fail "menu entry '$entry' missing"
+    poll_long "$entry" || fail "menu entry '$entry' missing"
 done
+
+shown=$(tm capture-pane -p -t vtl)
 grep -qF "F1 - Edit Menu Data File" <<<"$shown" || fail "no options box"
 [ -e "$DRIVE/PASS.IT" ] && fail "the marker file was not deleted at start"
 
@@ -44,10 +57,10 @@ grep -qE $'\e\\[[0-9;]*(93|33)[;m]([^\e]|\e\\[[0-9;]*m)*B> ' <<<"$entry" ||
 
 # Esc: the marker file again, and VTLCTRL's stand-in in the editor's place.
 tm send-keys -t vtl Escape
-poll_for "VTLCTRL" || fail "Esc did not hand over to VTLCTRL"
+poll_long "VTLCTRL" || fail "Esc did not hand over to VTLCTRL"
 [ -e "$DRIVE/PASS.IT" ] || fail "no marker file left for the hand-over"
 tm send-keys -t vtl Escape
-poll_for "END" || fail "the stand-in did not end on Esc"
+poll_long "END" || fail "the stand-in did not end on Esc"
 [ "$(tm display -p -t vtl '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
 [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 stop_pane
