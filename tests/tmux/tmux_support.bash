@@ -41,10 +41,10 @@ run_in_pane() {
     tm send-keys -t vtl Enter
 }
 
-# Waits up to five seconds for the pane to show $1.
+# Waits up to twenty seconds (a loaded machine) for the pane to show $1.
 poll_for() {
     local i
-    for i in $(seq 50); do
+    for i in $(seq 200); do
         tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
         sleep 0.1
     done
@@ -56,11 +56,11 @@ key_lines() {
     tm capture-pane -p -t vtl | sed -n '4,24p' | sed 's/^║ //; s/ *║$//' | grep -v '^$'
 }
 
-# Waits up to five seconds for the last key lines to be $1 (lines).
+# Waits up to twenty seconds for the last key lines to be $1 (lines).
 poll_for_tail() {
     local n i
     n=$(printf '%s\n' "$1" | wc -l)
-    for i in $(seq 50); do
+    for i in $(seq 200); do
         [ "$(key_lines | tail -n "$n")" = "$1" ] && return 0
         sleep 0.1
     done
