@@ -73,6 +73,26 @@ struct EditorState {
     // Help and information windows
     int helpAvailable = 0;
     int windowIndex = 0;
+
+    // Record editor screen and edit cycle
+    int previousRow = 0;
+    int currentField = 4;  // 1 CP, 2 Level, 3 Menu, 4 Item, 5 Path, 6 Filename, 7 Cmd
+    int previousField = 4;
+    MenuRecord previousCopy;  // the record buffer before the last move
+    std::string fieldText;    // the current field's stored content
+    std::string editText;     // what the line editor works on
+    int editColumn = 0;
+    int editWidth = 0;
+    int lastListedRow = 5;  // screen row of the last record listed
+
+    // Function-key table: entries 1..14 (F1..F10, Shift+F7..F10), 15 characters each
+    std::array<std::string, 15> keyTable{};
+
+    // Path and file checks
+    int checkKind = 0;  // 0 none, 1 typed Path, 2 stored Filename in new Path, 3 typed Filename
+    int testFailed = 0;
+    int errorNumber = 0;
+    int findFilesRequest = 0;
 };
 
 }  // namespace vtl::editor

@@ -1,0 +1,32 @@
+// Storing what the user confirmed: one field into the record and the record
+// into the data file at once; add mode with its blank records; marking a
+// record deleted; and leaving the record editor for the maintenance run.
+#pragma once
+
+#include "editor/editor_state.h"
+
+namespace vtl::editor {
+
+// Stores s.changedText into the current field (after its check) and writes
+// the record; in add mode a record is appended once it is complete. Commands
+// that put their value into the record buffer themselves (Alt+C, Alt+P,
+// F1..F10, Alt+D, Shift+F7..F10) only have it written.
+void CommitField(EditorState& s, int keyNumber);
+
+// "<< Entry is out of range >>" over the separator line for two seconds.
+void OutOfRange(EditorState& s);
+
+// Offers the next blank record in add mode, below the end of the view.
+void NewBlankRecord(EditorState& s);
+
+// Alt+A: edit mode to add mode and back.
+void SwitchAddMode(EditorState& s);
+
+// Alt+D in edit mode: the record gets the deletion mark, is written, and the
+// cursor moves down.
+void MarkDeleted(EditorState& s);
+
+// Esc: the maintenance run when a change flag asks for one; every file closed.
+void LeaveRecordEditor(EditorState& s);
+
+}  // namespace vtl::editor

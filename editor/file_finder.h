@@ -1,0 +1,28 @@
+// The record editor's side of the file finder (VTLTREE picks the files and
+// leaves them in FLOC.DAT), the command-line entry of the Cmd field and the
+// two flags of the CP field.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+
+namespace vtl::editor {
+
+// Alt+F, or Alt+F in a path warning: asks for the level, runs the browser
+// and takes the chosen files over: into the current record in edit mode,
+// as new records in add mode (after which the editor is in edit mode).
+void FindFiles(EditorState& s);
+
+// "VTLTREE <token> FLOC3 <page>" in edit mode, "... FLOC2 <page>" in add mode.
+std::string BrowserCommand(const EditorState& s);
+// Runs it and redraws what the lower panel needs afterwards.
+void RunBrowser(EditorState& s);
+
+// Edits the current record's command line in a window and stores it.
+void CommandLineEntry(EditorState& s);
+
+// Alt+C (3) switches the command-line flag, Alt+P (16) the pause flag.
+void ToggleCpFlag(EditorState& s, int keyNumber);
+
+}  // namespace vtl::editor

@@ -1,0 +1,34 @@
+// The fourteen preset values on keys: F1..F10 put a menu name into the Menu
+// field, Shift+F7..F10 a level into the Level field. The menu names can be
+// changed with Alt+F1..F10 and are kept in VTLFKEY.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+
+namespace vtl::editor {
+
+inline constexpr const char* kFunctionKeyFile = "VTLFKEY";
+inline constexpr int kKeyEntries = 14;
+inline constexpr int kKeyEntryWidth = 15;
+
+// Reads VTLFKEY into the table, gives never-written entries their defaults
+// and writes all fourteen back.
+void LoadKeyTable(EditorState& s);
+
+// F1..F10 (key numbers 59..68): the key's menu name into the Menu field.
+void KeyMenuName(EditorState& s, int keyNumber);
+
+// Shift+F7..F10 (90..93): the key's level into the Level field; Alt+D (84)
+// puts the deletion mark there.
+void KeyLevel(EditorState& s, int keyNumber);
+
+// Alt+F1..F10 (104..113): edits that key's menu name in the panel and saves it.
+void ProgramKey(EditorState& s, int keyNumber);
+
+// The lower left panel: the ten menu names with their keys.
+void ShowKeyPanel(EditorState& s);
+void ClearLeftPanel(EditorState& s);
+
+}  // namespace vtl::editor

@@ -1,0 +1,31 @@
+// Reading and writing the records of the view the record editor shows: the
+// selected menu's records through the item index, or the whole data file.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/editor_state.h"
+
+namespace vtl::editor {
+
+bool IsWholeFileView(const EditorState& s);
+bool InAddMode(const EditorState& s);
+
+// The record number in MAINMENU.DAT of a view position; 0 when the position
+// names no record.
+std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position);
+
+// The record at a view position (a blank record when there is none).
+MenuRecord ReadRecordAt(const EditorState& s, std::int64_t position);
+// Reads the current record into the record buffer.
+void ReadCurrentRecord(EditorState& s);
+// Writes the record buffer to the current record; nothing when the view
+// holds no record at the current position.
+void WriteCurrentRecord(EditorState& s);
+
+// Whole records in the data file.
+std::int64_t DataFileRecords();
+// Writes `r` as record number `n` (one past the end extends the file).
+void WriteDataRecord(std::int64_t n, const MenuRecord& r);
+
+}  // namespace vtl::editor

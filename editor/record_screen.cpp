@@ -1,0 +1,185 @@
+#include "editor/record_screen.h"
+
+#include <string>
+
+#include "common/console/console.h"
+#include "editor/function_keys.h"
+#include "editor/info_windows.h"
+#include "editor/record_access.h"
+#include "editor/record_fields.h"
+
+namespace vtl::editor {
+namespace {
+
+constexpr int kSeparatorRow = 16;
+constexpr int kPanelTop = 17;
+constexpr int kLabelRow = 4;
+constexpr int kPathLabelColumn = 53;
+constexpr int kFileLabelColumn = 66;
+const char* const kPathLabel = "Path";
+const char* const kFileLabel = "Filename";
+
+void Normal(const EditorState& s) {
+    con::SetColours(s.colours.text, s.colours.background);
+}
+
+void Blanks(int row, int count) {
+    con::Locate(row, 1);
+    con::PrintBlanks(count);
+}
+
+// A level marked for deletion stands out in the key colour.
+void WriteLevel(const EditorState& s, std::string_view level, int background) {
+    if (IsDeletedMark(level)) con::SetColours(s.colours.key, background);
+    con::Print(level);
+}
+
+}  // namespace
+
+void DrawEditorScreen(EditorState& s) {
+    s.location = "SCR2";
+    const ColourScheme& c = s.colours;
+    con::SetColours(c.key, c.background);
+    con::Locate(2, 33, 0);
+    con::Print("MENU EDITOR   ");
+
+    con::SetColours(c.frame, c.background);
+    LoadKeyTable(s);
+    s.location = "SCR2";
+    con::SetColours(c.frame, c.background);
+    con::Locate(3, 2, 0);
+    con::Print("\xC8");
+    con::Locate(3, 79, 0);
+    con::Print("\xBC");
+
+    for (int row = kLabelRow; row <= con::kRows; ++row) Blanks(row, con::kColumns);
+
+    for (int column : {1, 4, 8, 24, 45, 63, 76, 80}) {
+        con::Locate(kLabelRow, column, 0);
+        con::Print("\xB3");
+    }
+    con::SetColours(c.key, c.background);
+    const struct {
+        int column;
+        const char* label;
+    } labels[] = {{2, "CP"},           {5, "Lev"},         {9, "     Menu"}, {25, "        Item"},
+                  {46, "       Path"}, {64, "  Filename"}, {77, "Cmd"}};
+    for (const auto& l : labels) {
+        con::Locate(kLabelRow, l.column, 0);
+        con::Print(l.label);
+    }
+    con::SetColours(c.frame, c.background);
+    con::Locate(5, 1, 0);
+    con::Print(std::string(con::kColumns, '\xDF'));
+
+    con::SetColours(c.background, c.text);
+    for (int row = kPanelTop; row <= con::kRows; ++row) Blanks(row, con::kColumns);
+    con::SetColours(c.frame, c.background);
+    con::Locate(kSeparatorRow, 1, 0);
+    con::Print(std::string(con::kColumns, '\xDC'));
+    con::SetColours(c.frame, c.text);
+    for (int row = kPanelTop; row <= con::kRows; ++row) {
+        con::Locate(row, 41, 0);
+        con::Print("\xDE");
+    }
+
+    ClearLeftPanel(s);
+    ShowKeyPanel(s);
+    ShowInfoKeys(s);
+    s.windowIndex = 0;
+    s.location = "SCR2";
+}
+
+void WriteListLine(EditorState& s, int screenRow, const MenuRecord& r) {
+    for (int f = field::kFirst; f <= field::kLast; ++f) {
+        Normal(s);
+        con::Locate(screenRow, PlaceOf(f).column, 0);
+        if (f == field::kLevel)
+            WriteLevel(s, r.Level(), s.colours.background);
+        else
+            con::Print(ListText(r, f));
+    }
+}
+
+void ShowRecords(EditorState& s, std::int64_t first, std::int64_t last) {
+    s.location = "LSTR";
+    if (last > s.recordCount) last = s.recordCount;
+    if (first < 1) first = 1;
+    int row = kFirstListRow;
+    for (std::int64_t p = first; p <= last && row < kFirstListRow + kWindowLines; ++p) {
+        s.recordBuffer = ReadRecordAt(s, p);
+        WriteListLine(s, row++, s.recordBuffer);
+    }
+    s.lastListedRow = row - 1;
+    con::SetColours(s.colours.background, s.colours.background);
+    for (; row < kFirstListRow + kWindowLines; ++row) Blanks(row, con::kColumns - 1);
+}
+
+void MarkField(EditorState& s) {
+    s.location = "SCP";
+    const ColourScheme& c = s.colours;
+
+    // The field the cursor left, from the record it belonged to.
+    const MenuRecord& was = s.previousCopy;
+    Normal(s);
+    con::Locate(ScreenRow(s.previousRow), PlaceOf(s.previousField).column, 0);
+    switch (s.previousField) {
+        case field::kLevel:
+            WriteLevel(s, was.Level(), c.background);
+            break;
+        case field::kPath:
+            // The path's edit area runs over the Filename column.
+            con::Print(std::string(was.Path().substr(0, 17)) + " " + std::string(was.File()) +
+                       "  ");
+            break;
+        default:
+            con::Print(ListText(was, s.previousField));
+    }
+
+    const FieldPlace& place = PlaceOf(s.currentField);
+    const MenuRecord& r = s.recordBuffer;
+    con::SetColours(c.background, c.text);
+    con::Locate(ScreenRow(s.currentRow), place.column, 0);
+    switch (s.currentField) {
+        case field::kLevel:
+            WriteLevel(s, r.Level(), c.text);
+            break;
+        case field::kPath:
+            con::Print(r.Path());
+            con::SetColours(s.bright, c.background);
+            con::Print("\xB0\xDD");
+            break;
+        case field::kCmd:
+            break;
+        default:
+            con::Print(r.Get(place.record));
+    }
+
+    s.fieldText = std::string(r.Get(place.record));
+    s.editColumn = place.column;
+    s.editWidth = place.editWidth;
+    if (s.windowIndex == 1) ShowInfoField(s);
+    s.location = "SCP";
+}
+
+void ShowMode(EditorState& s) {
+    s.location = "MDE";
+    con::SetColours(s.colours.frame, s.colours.background);
+    con::Locate(kSeparatorRow, 30, 0);
+    con::Tone(300, 1);
+    con::Print(InAddMode(s) ? " ADD MODE " : " EDIT MODE ");
+}
+
+void ShowPathLabel(EditorState& s, bool bright) {
+    con::SetColours(bright ? s.bright : s.colours.key, s.colours.background);
+    con::Locate(kLabelRow, kPathLabelColumn, 0);
+    con::Print(kPathLabel);
+}
+
+void ShowFileLabel(EditorState& s, bool bright) {
+    con::SetColours(bright ? s.bright : s.colours.key, s.colours.background);
+    con::Locate(kLabelRow, kFileLabelColumn, 0);
+    con::Print(kFileLabel);
+}
+
+}  // namespace vtl::editor
