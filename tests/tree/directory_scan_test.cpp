@@ -1,0 +1,161 @@
+// Listing one directory into the work lists, searching whole drives, the
+// readiness probe and the search specifications.
+#include "tree/directory_scan.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "common/dos/drives.h"
+#include "common/dos/files.h"
+#include "common/location_record.h"
+#include "tests/common/in_child.h"
+#include "tests/tree/tree_run.h"
+
+namespace vtl::tree::test {
+namespace {
+
+std::string Entry(const std::string& name) {
+    return Padded(name, 12) + std::string(1, '\0');
+}
+
+TEST(SearchSpecificationTest, UpDownAndDirectory) {
+    struct Case {
+        const char* spec;
+        const char* up;
+        const char* directory;
+        const char* sub;  // of subdirectory "NEW"
+    } cases[] = {
+        {"C:\\DOS\\UTIL\\*.*", "C:\\DOS\\*.*", "C:\\DOS\\UTIL", "C:\\DOS\\UTIL\\NEW\\*.*"},
+        {"C:\\DOS\\*.*", "C:\\*.*", "C:\\DOS", "C:\\DOS\\NEW\\*.*"},
+        {"C:\\A\\*.*", "C:\\*.*", "C:\\A", "C:\\A\\NEW\\*.*"},
+        {"C:\\*.*", "C:*.*", "C:", "C:\\NEW\\*.*"},
+        {"C:*.*", "C:*.*", "C:*.*", "\\NEW\\*.*"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UpOneLevel(c.spec), c.up) << c.spec;
+        EXPECT_EQ(SpecificationDirectory(c.spec), c.directory) << c.spec;
+        EXPECT_EQ(SubSpecification(c.spec, "NEW  "), c.sub) << c.spec;
+    }
+    EXPECT_LT(UpOneLevel("C:\\*.*").size(), kShortestSpecification);
+}
+
+TEST(SearchSpecificationTest, ProgramFileNames) {
+    for (const char* yes : {"X.BAS", "X.BAT", "X.COM", "X.EXE", "XBAT", "A.EXE   "}) {
+        EXPECT_TRUE(IsProgramFileName(yes)) << yes;
+    }
+    for (const char* no : {"X.TXT", "X.EX", "EXE.DOC", ""})
+        EXPECT_FALSE(IsProgramFileName(no)) << no;
+}
+
+TEST(ListDirectoryTest, SubdirectoriesAndFilesInDosOrder) {
+    struct Case {
+        bool filter;
+        std::string files;
+    } cases[] = {
+        {false, Entry("A.TXT") + Entry("LOCKED.EXE") + Entry("XBAT")},
+        {true, Entry("LOCKED.EXE") + Entry("XBAT")},
+    };
+    for (const auto& c : cases) {
+        Scratch s;
+        s.Write("WORK/A.TXT", "");
+        s.Write("WORK/XBAT", "");
+        s.Write("WORK/LOCKED.EXE", "");
+        s.Write("WORK/.HIDDEN", "");
+        s.Write("WORK/ZSUB/IN.EXE", "");
+        s.Write("WORK/BSUB/IN.EXE", "");
+        std::filesystem::permissions(s.Path("WORK/LOCKED.EXE"), std::filesystem::perms::owner_read);
+        auto result = vtl::test::InChild(s, [&] {
+            TreeState state;
+            state.programFilter = c.filter;
+            ListDirectory(state, "C:\\WORK\\*.*");
+            std::string out = std::to_string(state.directoryList.Records()) + "/" +
+                              std::to_string(state.fileList.Records());
+            dos::CloseAll();
+            return out;
+        });
+        EXPECT_EQ(result.out, "2/" + std::to_string(c.files.size() / 13)) << "left open, filled";
+        EXPECT_EQ(s.Read("DIR.LST"), Entry("BSUB") + Entry("ZSUB")) << "no . or ..";
+        EXPECT_EQ(s.Read("FIL.LST"), c.files) << c.filter;
+    }
+}
+
+TEST(ListDirectoryTest, AnUnreadableDirectoryLooksEmpty) {
+    Scratch s;
+    s.Write("SHUT/X.EXE", "");
+    s.Write("DIR.LST", std::string(26, 'x'));
+    std::filesystem::permissions(s.Path("SHUT"), std::filesystem::perms::none);
+    auto result = vtl::test::InChild(s, [] {
+        TreeState state;
+        ListDirectory(state, "C:\\SHUT\\*.*");
+        ListDirectory(state, "C:\\GONE\\*.*");
+        return std::to_string(state.directoryList.Records() + state.fileList.Records());
+    });
+    std::filesystem::permissions(s.Path("SHUT"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.out, "0");
+    EXPECT_EQ(s.Read("DIR.LST"), "") << "rebuilt from scratch";
+}
+
+// Runs SearchTree for ".BAS" and ".EXE" over C:\ and returns FLOC.DAT.
+std::string SearchC(const Scratch& s) {
+    auto result = vtl::test::InChild(s, [] {
+        TreeState state;
+        state.locations.Open(kLocationFile, location_record::kLength);
+        long counter = 1;
+        SearchTree(state, "C:\\*.*", {".EXE", ".BAS"}, counter);
+        dos::CloseAll();
+        return std::to_string(counter);
+    });
+    EXPECT_EQ(result.status, 0) << result.out;
+    return s.Read(kLocationFile);
+}
+
+TEST(SearchTreeTest, DepthFirstWithPathsCutToTheField) {
+    Scratch s;
+    const std::string deep = "LONGDIR1/LONGDIR2/LONGDIR3/LONGDIR4";
+    s.Write(deep + "/DEEP.EXE", "");
+    s.Write("LONGDIR1/MID.BAS", "");
+    s.Write("LONGDIR1/XBAS", "");  // the builder wants the dot
+    s.Write("TOP.EXE", "");
+    s.Write("NOTE.TXT", "");
+    std::filesystem::permissions(s.Path("TOP.EXE"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(SearchC(s), Location("C:\\LONGDIR1\\LONGDIR2\\LONGDIR3\\LONG", "DEEP.EXE") +
+                              Location("C:\\LONGDIR1", "MID.BAS") + Location("C:", "TOP.EXE"));
+}
+
+TEST(SearchTreeTest, ALinkBackUpEndsAtTheLongestDosPath) {
+    Scratch s;
+    s.Write("LOOP/A.EXE", "");
+    std::filesystem::create_directory_symlink(s.Path("LOOP"), s.Path("LOOP/BACK"));
+    std::string found = SearchC(s);
+    // "C:\LOOP" and 11 times "\BACK" more: the last directory of at most 66
+    // characters, as DOS holds 63 after "C:\".
+    ASSERT_EQ(found.size() / location_record::kLength, 12u);
+    EXPECT_EQ(found.substr(0, location_record::kLength), Location("C:\\LOOP", "A.EXE"));
+}
+
+TEST(ReadinessProbeTest, NotReadyFlagsAndRestoresTheDefaultDrive) {
+    Scratch s;
+    s.Write("WORK/KEEP", "");
+    std::filesystem::create_directories(s.Root() / "d" / "SUB");
+    auto result = vtl::test::InChild(s, [&] {
+        setenv("VTL_DRIVE_D", (s.Root() / "d").c_str(), 1);
+        setenv("VTL_DRIVE_E", (s.Root() / "missing").c_str(), 1);
+        dos::ChangeDirectory("C:\\WORK");
+        dos::ChangeDirectory("D:\\SUB");
+        TreeState state;
+        std::string out;
+        out += ReadinessProbe(state, "D:\\") ? "D ready " : "D not ready ";
+        out += CurrentDirectoryText("D") + " " + CurrentDirectoryText("") + " ";
+        out += ReadinessProbe(state, "E:\\") ? "E ready " : "E not ready ";
+        out += state.diskError ? "flagged " : "";
+        out += CurrentDirectoryText("") + " " + state.savedDirectory + " " + CurrentDriveText();
+        return out;
+    });
+    EXPECT_EQ(result.out, "D ready D:\\ C:\\WORK E not ready flagged C:\\WORK C:\\WORK C:");
+    EXPECT_EQ(Hertz(s.Read("../tones.txt")), (std::vector<int>{1300, 600}));
+}
+
+}  // namespace
+}  // namespace vtl::tree::test
