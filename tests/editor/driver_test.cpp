@@ -59,13 +59,12 @@ TEST(EditorDriver, AddAMenuGoesOnToTheRecordEditor) {
     scratch.Write("MENUNME.FIL", PointerFile({"Games"}));
     RunResult r = RunEditor(scratch, "<F4>Office<Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)),
-              "The record editor is not in this version yet.");
+    EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 10), " ADD MODE ");
     EXPECT_NE(ScreenText(r.video, 0, 14, 30, 18), " < Searching... > ")
         << "no search for a new menu";
     EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
 
-    RunResult back = RunEditor(scratch, "<F4>Office<Enter>x");
+    RunResult back = RunEditor(scratch, "<F4>Office<Enter><Esc>");
     EXPECT_EQ(VisiblePage(back.video), 0);
     EXPECT_EQ(ScreenText(back.video, 0, 18, 30, 19), "A>  Games          ");
 }

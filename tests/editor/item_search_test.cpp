@@ -72,9 +72,8 @@ TEST(ItemLimit, AHundredItemsAreNoOverflow) {
     scratch.Write("MENUNME.FIL", PointerFile({"Big"}));
     RunResult r = RunEditor(scratch, "a");
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(Lines(r.tones), kWarningTones) << "only the record editor's notice";
-    EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)),
-              "The record editor is not in this version yet.");
+    EXPECT_EQ(Lines(r.tones), std::vector<std::string>{"300 1"}) << "only the mode label's tone";
+    EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 11), "MENU EDITOR");
     EXPECT_EQ(scratch.Read("MAINMENU.DAT"), MenuOf(100));
 }
 
@@ -113,8 +112,7 @@ TEST(ItemLimit, ItemsPastTheHundredthAreFlagged) {
         std::string cp = after.substr((r - 1) * menu_record::kLength + menu_record::kCp.offset, 2);
         EXPECT_EQ(cp, r >= 103 ? "OI" : "  ") << "record " << r;
     }
-    EXPECT_EQ(Trimmed(ScreenText(flagged.video, 1, 18, 18, 46)),
-              "The record editor is not in this version yet.")
+    EXPECT_EQ(ScreenText(flagged.video, 0, 2, 33, 11), "MENU EDITOR")
         << "editing goes on with the first 100";
 }
 

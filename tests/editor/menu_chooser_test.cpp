@@ -128,13 +128,16 @@ TEST(MenuChooser, ALetterChoosesItsEntryWithTheFullFifteenCharacters) {
         scratch.Write("MENUNME.FIL", PointerFile({"Alpha", "Games", "Tools"}));
         RunResult r = RunEditor(scratch, c.keys);
         EXPECT_EQ(r.status, 3) << r.err;
-        EXPECT_EQ(VisiblePage(r.video), 1) << c.name;
-        std::string notice = Trimmed(ScreenText(r.video, 1, 18, 18, 46));
-        EXPECT_EQ(notice, c.found ? "The record editor is not in this version yet."
-                                  : "No records of this menu were found.")
-            << c.name;
-        // The searching notice lies on the base page underneath.
-        EXPECT_EQ(ScreenText(r.video, 0, 14, 30, 18), " < Searching... > ") << c.name;
+        EXPECT_EQ(VisiblePage(r.video), c.found ? 0 : 1) << c.name;
+        if (c.found) {
+            EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 11), "MENU EDITOR") << c.name;
+        } else {
+            EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)),
+                      "No records of this menu were found.")
+                << c.name;
+            // The searching notice lies on the base page underneath.
+            EXPECT_EQ(ScreenText(r.video, 0, 14, 30, 18), " < Searching... > ") << c.name;
+        }
         EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << "nothing written";
     }
 }
@@ -173,11 +176,9 @@ TEST(MenuChooser, AnEntryCutShortIsNoMenu) {
         EXPECT_EQ(r.status, 3) << c.name << ": " << r.err;
         std::vector<std::string> tones = Lines(r.tones);
         if (c.tones.empty()) {
-            // b went on to the search and the record editor's notice.
-            EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)),
-                      "The record editor is not in this version yet.")
-                << c.name;
-            EXPECT_EQ(tones, kWarningTones) << c.name;
+            // b went on to the search and the record editor.
+            EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 11), "MENU EDITOR") << c.name;
+            EXPECT_EQ(tones, std::vector<std::string>{"300 1"}) << c.name;
             continue;
         }
         EXPECT_EQ(tones, c.tones) << c.name;
@@ -210,8 +211,7 @@ TEST(MenuChooser, ControlCodesInANameShowAsBlanks) {
     EXPECT_EQ(ScreenText(shown.video, 0, 17, 34, 15), Padded("Be ll", 15));
 
     RunResult chosen = RunEditor(scratch, "a");
-    EXPECT_EQ(Trimmed(ScreenText(chosen.video, 1, 18, 18, 46)),
-              "The record editor is not in this version yet.")
+    EXPECT_EQ(ScreenText(chosen.video, 0, 2, 33, 11), "MENU EDITOR")
         << "the stored name was found";
 }
 

@@ -147,10 +147,8 @@ TEST(UtilitiesKeyLoop, OnlyNewItemRecordsAllowF1ButNotF3) {
     EXPECT_EQ(Trimmed(ScreenText(f3.video, 1, 19, 18, 46)), "Use options F1, F2, or F4.");
 
     RunResult f1 = RunEditor(scratch, "<F1>");
-    EXPECT_EQ(VisiblePage(f1.video), 1);
-    EXPECT_EQ(Trimmed(ScreenText(f1.video, 1, 18, 18, 46)),
-              "The record editor is not in this version yet.")
-        << ScreenDump(f1.video, 1);
+    EXPECT_EQ(VisiblePage(f1.video), 0);
+    EXPECT_EQ(ScreenText(f1.video, 0, 2, 33, 11), "MENU EDITOR") << ScreenDump(f1.video, 0);
 }
 
 TEST(UtilitiesKeyLoop, HelpComesBackToTheSameScreen) {
