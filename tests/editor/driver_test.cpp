@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "common/console/video_memory.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
@@ -100,6 +102,14 @@ TEST(EditorDriver, TheLevelQuestionOfTheSearchTakesOneToHundred) {
                 << ScreenDump(r.video, 1);
             EXPECT_EQ(ScreenText(r.video, 1, 19, 18, 25), "on the selected drive(s).");
             EXPECT_EQ(ScreenText(r.video, 1, 20, 18, 26), "Press any key to continue.");
+            EXPECT_EQ(ScreenText(r.video, 1, 17, 15, 50),
+                      "\xC9" + std::string(48, '\xCD') + "\xBB");
+            EXPECT_EQ(ScreenText(r.video, 1, 21, 14, 2), "\xB1\xC8");
+            EXPECT_EQ(ScreenAttribute(r.video, 1, 18, 18), Attribute(0, 7));
+            EXPECT_EQ(ScreenAttribute(r.video, 1, 20, 18), Attribute(4, 7)) << "key colour";
+            std::vector<std::string> tones = Lines(r.tones);
+            ASSERT_GE(tones.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(tones.end() - 3, tones.end()), kWarningTones);
             EXPECT_FALSE(scratch.Exists("FLOC.DAT")) << "the empty exchange file is deleted";
         } else {
             EXPECT_EQ(ScreenText(r.video, 1, 18, 11, 22), "Entry is out of range.") << c.keys;
@@ -130,7 +140,8 @@ TEST(EditorDriver, ShellToDosRunsTheUsersShellAndRedraws) {
     std::filesystem::path ran = scratch.Root() / "shell.ran";
     {
         std::ofstream f(shell);
-        f << "#!/bin/sh\ncd /\necho ran > '" << ran.string() << "'\n";
+        // It keeps the screen it was given, and wanders off elsewhere.
+        f << "#!/bin/sh\ncp \"$VTL_VIDEO\" '" << ran.string() << "'\ncd /\n";
     }
     std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
     RunOptions options;
@@ -138,7 +149,24 @@ TEST(EditorDriver, ShellToDosRunsTheUsersShellAndRedraws) {
     options.directory = "SUB";
     RunResult r = RunEditor(scratch, "<F9>", options);
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_TRUE(std::filesystem::exists(ran)) << "the shell ran";
+    ASSERT_TRUE(std::filesystem::exists(ran)) << "the shell ran";
+    // What the user saw at the prompt: the message at row 1, column 10 in
+    // 7 on 0, border 0, the cursor hidden with the shape of scan lines 7 to 7.
+    std::string atPrompt;
+    {
+        std::ifstream f(ran, std::ios::binary);
+        atPrompt.assign(std::istreambuf_iterator<char>(f), {});
+    }
+    ASSERT_EQ(atPrompt.size(), con::video::kFileSize);
+    EXPECT_EQ(ScreenText(atPrompt, 0, 1, 1, 80),
+              Padded("         Type EXIT to return to Vantrel...", 80));
+    EXPECT_EQ(ScreenAttribute(atPrompt, 0, 1, 10), 0x07);
+    EXPECT_EQ(Trimmed(ScreenText(atPrompt, 0, 2, 1, 80)), "");
+    EXPECT_EQ(ScreenAttribute(atPrompt, 0, 25, 80), 0x07) << "the screen was cleared";
+    EXPECT_EQ(atPrompt[con::video::kBorder], 0);
+    EXPECT_EQ(atPrompt[con::video::kCursorVisible], 0);
+    EXPECT_EQ(atPrompt[con::video::kCursorStart], 7);
+    EXPECT_EQ(atPrompt[con::video::kCursorStop], 7);
     EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES") << "full redraw";
     EXPECT_EQ(ScreenText(r.video, 0, 18, 30, 19), "A>  Games          ")
         << "back in C:\\SUB, where the menus are: " << ScreenDump(r.video, 0);

@@ -71,6 +71,16 @@ TEST_F(HelpCallTest, WithoutTheViewerAWindowSaysSoUntilAKey) {
     EXPECT_EQ(test::ScreenText(waiting.video, 1, 6, 35, 19), "Help not available.")
         << test::ScreenDump(waiting.video, 1);
     EXPECT_EQ(test::ScreenText(waiting.video, 1, 7, 25, 23), " <any key to continue> ");
+    // The one-line window from row 5, column 20, with its shadow; the
+    // message in the key colour (4), the prompt in the background colour
+    // (0), both on the text colour (7).
+    EXPECT_EQ(test::ScreenText(waiting.video, 1, 5, 20, 50),
+              "\xC9" + std::string(48, '\xCD') + "\xBB");
+    EXPECT_EQ(test::ScreenText(waiting.video, 1, 6, 19, 2), "\xB1\xBA");
+    EXPECT_EQ(test::ScreenText(waiting.video, 1, 7, 19, 2), "\xB1\xC8");
+    EXPECT_EQ(test::ScreenText(waiting.video, 1, 8, 19, 50), std::string(50, '\xB1'));
+    EXPECT_EQ(test::ScreenAttribute(waiting.video, 1, 6, 35), 0x74);
+    EXPECT_EQ(test::ScreenAttribute(waiting.video, 1, 7, 26), 0x70);
     EXPECT_EQ(Hertz(waiting.tones), (std::vector<int>{1300, 600}));
 
     const test::RunResult after = Edit(editor, "<A-h>x");

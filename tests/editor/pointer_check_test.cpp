@@ -2,6 +2,7 @@
 // the no-menu notices.
 #include <gtest/gtest.h>
 
+#include "common/console/video_memory.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
@@ -24,6 +25,17 @@ TEST(PointerCheck, NoFilesAtAllGiveStateOne) {
     EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 18, 18, 46)), kNoMenus1);
     EXPECT_EQ(Trimmed(ScreenText(r.video, 1, 19, 18, 46)), kNoMenus2);
     EXPECT_EQ(Lines(r.tones), kWarningTones);
+    // The utilities screen left its cursor at row 4, column 3; the notice
+    // puts the overlay page's at row 1, column 1; hidden throughout.
+    auto cursor = [&](int page, int which) {
+        return static_cast<int>(
+            static_cast<unsigned char>(r.video[con::video::kCursorPositions + 2 * page + which]));
+    };
+    EXPECT_EQ(cursor(0, 0), 4);
+    EXPECT_EQ(cursor(0, 1), 3);
+    EXPECT_EQ(cursor(1, 0), 1);
+    EXPECT_EQ(cursor(1, 1), 1);
+    EXPECT_EQ(r.video[con::video::kCursorVisible], 0);
     EXPECT_TRUE(scratch.Exists("MENUNME.FIL"));
     EXPECT_EQ(scratch.Read("MENUNME.FIL"), "");
     EXPECT_EQ(scratch.Read("MAINMENU.DAT"), "");
