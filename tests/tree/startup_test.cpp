@@ -131,11 +131,18 @@ TEST(TreeStartTest, ModeWordsAndWhatIsLeftOnDisk) {
         std::string tail;
         bool locationsLeft;  // FLOC.DAT present (empty) afterwards
         bool listsDeleted;
+        bool pageZeroKept;  // the browser draws on the page after the caller's; the builder on page
+                            // 0
     } cases[] = {
-        {"FLOC2 0", true, true},   {"floc3 0", true, true},   {"FLOC", true, true},
-        {"FLOC1 0", true, true},   {"BUILD", true, false},    {"XM 0", false, true},
-        {"", false, true},         {" FLOC2 0", false, true},  // two blanks: empty mode word
-        {"FLOC22 0", false, true},
+        {"FLOC2 0", true, true, true},
+        {"floc3 0", true, true, true},
+        {"FLOC", true, true, true},
+        {"FLOC1 0", true, true, true},
+        {"BUILD", true, false, false},
+        {"XM 0", false, true, true},
+        {"", false, true, true},
+        {" FLOC2 0", false, true, true},  // two blanks: empty mode word
+        {"FLOC22 0", false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -146,6 +153,8 @@ TEST(TreeStartTest, ModeWordsAndWhatIsLeftOnDisk) {
         std::string page = PatternVideo(scratch);
         test::RunOptions options = WithToken();
         options.keepVideo = true;
+        // A job that asks for something is left with Esc at its first question.
+        options.keys = "<Esc>";
         auto run = RunProgram(scratch, "vtltree", {kToken + " " + c.tail}, options);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(scratch.Exists(kLocationFile), c.locationsLeft);
@@ -156,7 +165,9 @@ TEST(TreeStartTest, ModeWordsAndWhatIsLeftOnDisk) {
         EXPECT_EQ(!scratch.Exists("FIL.LST"), c.listsDeleted);
         ASSERT_TRUE(scratch.Exists(kProfileFile));
         EXPECT_EQ(scratch.Read(kProfileFile), "");
-        EXPECT_EQ(run.video.substr(0, con::video::kPageBytes), page) << "nothing drawn";
+        if (c.pageZeroKept) {
+            EXPECT_EQ(run.video.substr(0, con::video::kPageBytes), page) << "page 0 untouched";
+        }
     }
 }
 
@@ -171,7 +182,9 @@ TEST(TreeStartTest, MissingWorkFilesAreNoError) {
 TEST(TreeStartTest, DefaultTokenIsAccepted) {
     unsetenv("VTL_TOKEN");
     Scratch scratch;
-    auto run = RunProgram(scratch, "vtltree", {InvocationToken() + " FLOC2 0"});
+    test::RunOptions options;
+    options.keys = "<Esc>";
+    auto run = RunProgram(scratch, "vtltree", {InvocationToken() + " FLOC2 0"}, options);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(scratch.Exists(kLocationFile));
 }
