@@ -54,7 +54,7 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
                 match = FieldMatches(at, key);
             } else {
                 // The field runs past the block: read it on its own.
-                char field[kField];
+                char field[kField] = {};
                 file.Read(offset, field, kField);
                 match = FieldMatches(field, key);
             }
@@ -65,6 +65,10 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
             }
             scan.records.push_back(offset / kRecord + 1);
         }
+        // A short block is the end of the file: what would follow is the
+        // overlap alone, too short for a key. (A file cut short meanwhile
+        // must not make the scan read the same bytes again and again.)
+        if (got < kScanBlockSize) break;
         blockStart = blockEnd - (keyLength - 1);
         remaining = length - blockStart;
     }

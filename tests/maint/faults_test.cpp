@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 
+#include "common/console/video_memory.h"
 #include "common/invocation.h"
 #include "common/menu_record.h"
 #include "tests/maint/records.h"
@@ -44,6 +46,24 @@ std::string FaultData() {
     return d;
 }
 
+// A video memory as a run starts it: blank pages, the cursor top left.
+std::string BlankVideo() {
+    namespace v = con::video;
+    std::string video(v::kFileSize, '\0');
+    for (std::size_t at = 0; at < v::kStateOffset; at += 2) {
+        video[at] = ' ';
+        video[at + 1] = 7;
+    }
+    video[v::kCursorVisible] = 1;
+    video[v::kCursorStart] = 6;
+    video[v::kCursorStop] = 7;
+    for (int p = 0; p < 4; ++p) {
+        video[v::kCursorPositions + p * 2] = 1;
+        video[v::kCursorPositions + p * 2 + 1] = 1;
+    }
+    return video;
+}
+
 std::string Named(std::string data) {
     for (std::size_t at = 0; at < data.size(); at += 114)
         if (data.compare(at, 15, std::string(15, '\0')) == 0) data.replace(at, 15, kNewItemName);
@@ -53,7 +73,10 @@ std::string Named(std::string data) {
 enum class Fault { kDiskFull, kReadOnlyDataBackup, kReadOnlyPointerBackup, kReadOnlyDirectory };
 
 TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
-    const std::string data = FaultData();
+    // 20 menus, nothing for the pointer build to change in the data file: it
+    // is not rewritten, and only the pointer file meets the full disk.
+    std::string twenty;
+    for (int m = 1; m <= 20; ++m) twenty += Rec("Menu" + std::to_string(m), "a");
     struct Case {
         const char* what;
         Fault fault;
@@ -61,6 +84,7 @@ TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
         std::string menu;
         std::string line;    // the trap line up to the code
         bool dataRewritten;  // the failing step came after a completed rewrite
+        std::string data = FaultData();
     } cases[] = {
         {"compaction, disk full", Fault::kDiskFull, "FM 1 0 1", "Big", "VTLFM DI  61 FM/101Big",
          false},
@@ -80,10 +104,15 @@ TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
          "VTLFM DI  70 FM/101Big", false},
         {"sort, read-only directory", Fault::kReadOnlyDirectory, "FM 0 1 0", "Small",
          "VTLFM SI2  70 FM/010Small", false},
+        {"flagging, read-only directory", Fault::kReadOnlyDirectory, "FM 0 1 0", "Big",
+         "VTLFM EW  70 FM/010Big", false},
+        {"pointer file, disk full", Fault::kDiskFull, "FM 0 0 1", "Menu1",
+         "VTLFM GP2  61 FM/001Menu1", false, twenty},
     };
     for (const Case& c : cases) {
         Scratch s;
         s.Write("VTLMENU.PRO", "");
+        const std::string& data = c.data;
         s.Write("MAINMENU.DAT", data);
         s.Write("MAINMENU.BAK", "old data backup");
         s.Write("MENUNME.FIL", "old pointer file");
@@ -93,7 +122,13 @@ TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
         o.env.emplace_back("VTL_TOKEN", kToken);
         switch (c.fault) {
             case Fault::kDiskFull:
-                o.fileSizeLimit = 25000;
+                o.fileSizeLimit = data.size() < 25000 ? 500 : 25000;
+                // A limit below the size of the video memory needs it made
+                // beforehand.
+                if (o.fileSizeLimit < static_cast<long>(con::video::kFileSize)) {
+                    o.keepVideo = true;
+                    std::ofstream(s.VideoFile(), std::ios::binary) << BlankVideo();
+                }
                 break;
             case Fault::kReadOnlyDataBackup:
                 chmod(s.Path("MAINMENU.BAK").c_str(), 0444);

@@ -2,10 +2,13 @@
 // compared byte for byte, and what it shows is read from the video memory.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "common/console/video_memory.h"
 #include "common/invocation.h"
 #include "common/pointer_file.h"
 #include "tests/maint/records.h"
@@ -28,7 +31,7 @@ std::string Line(const std::string& mode, const std::string& flags, const std::s
 }
 
 std::string PointerFile(const std::vector<std::pair<std::string, std::string>>& menus) {
-    std::string f(MenuNameEntry::Header().Bytes());
+    std::string f = "RES" + std::string(12, ' ') + "RES" + std::string(27, ' ') + "2.0";
     for (const auto& [name, level] : menus) {
         MenuNameEntry e;
         e.Set(menu_name_entry::kMenu, name);
@@ -51,6 +54,53 @@ std::set<std::string> Files(const Scratch& s) {
     for (const auto& e : std::filesystem::directory_iterator(s.Drive()))
         names.insert(e.path().filename().string());
     return names;
+}
+
+// What the adapter state of a run's video memory says of the cursor of page
+// 0 and of the clock the run's pauses moved on.
+struct CursorState {
+    int row, column, visible;
+    bool operator==(const CursorState&) const = default;
+};
+CursorState Cursor(const std::string& video) {
+    namespace v = con::video;
+    return {static_cast<unsigned char>(video[v::kCursorPositions]),
+            static_cast<unsigned char>(video[v::kCursorPositions + 1]),
+            static_cast<unsigned char>(video[v::kCursorVisible])};
+}
+std::ostream& operator<<(std::ostream& o, const CursorState& c) {
+    return o << "row " << c.row << " column " << c.column << " visible " << c.visible;
+}
+double ClockOf(const std::string& video) {
+    double clock;
+    std::memcpy(&clock, video.data() + con::video::kHeadlessClock, sizeof clock);
+    return clock;
+}
+
+// The screen a caller leaves behind: every cell of pages 0 and 1 holds a
+// letter of its own in colours of its own, and `visible` is shown.
+std::string CallerScreen(int visible) {
+    namespace v = con::video;
+    std::string video(v::kFileSize, '\0');
+    for (int page = 0; page < 2; ++page)
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column) {
+                const std::size_t at = v::CellOffset(page, row, column);
+                video[at] = static_cast<char>('A' + (row + column + page) % 26);
+                video[at + 1] = static_cast<char>(page ? 0x2E : 0x1F);
+            }
+    for (int page = 2; page < 4; ++page)
+        for (std::size_t at = page * v::kPageBytes; at < (page + 1) * v::kPageBytes; at += 2) {
+            video[at] = ' ';
+            video[at + 1] = 7;
+        }
+    video[v::kVisiblePage] = static_cast<char>(visible);
+    video[v::kCursorVisible] = 1;
+    video[v::kCursorStart] = 6;
+    video[v::kCursorStop] = 7;
+    for (int p = 0; p < 4; ++p)
+        video[v::kCursorPositions + p * 2] = video[v::kCursorPositions + p * 2 + 1] = 1;
+    return video;
 }
 
 const std::string kStrip(40, '\xDC');
@@ -392,6 +442,160 @@ TEST_F(VtlfmTest, NamesPastFifteenCharactersAndEmptyNames) {
     RunResult r = Run(std::string(kToken) + " FM 0 1 0");
     EXPECT_EQ(s.Read("MAINMENU.DAT"), blank);
     ExpectText(r, 0, 16, 5, " Sorting Menu Items... ", kFmMessageAttribute);
+}
+
+class CallerScreenTest : public VtlfmTest {
+  protected:
+    // One cell as code and attribute.
+    static std::string Cell(const std::string& video, int page, int row, int column) {
+        const std::size_t at = con::video::CellOffset(page, row, column);
+        return video.substr(at, 2);
+    }
+    // `page` of `video` with `text` written at row, column in `attribute`.
+    static std::string Put(std::string video, int page, int row, int column,
+                           const std::string& text, int attribute) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::size_t at = con::video::CellOffset(page, row, column + static_cast<int>(i));
+            video[at] = text[i];
+            video[at + 1] = static_cast<char>(attribute);
+        }
+        return video;
+    }
+    void StartFrom(const std::string& video) {
+        std::ofstream(s.VideoFile(), std::ios::binary | std::ios::trunc) << video;
+    }
+    RunResult RunOver(const std::string& video, const std::string& tail, const std::string& keys) {
+        StartFrom(video);
+        RunOptions o;
+        o.keepVideo = true;
+        return Run(tail, keys, o);
+    }
+    // Every cell of `page` in `got` as in `want` (page `wantPage` of it).
+    static void ExpectPage(const std::string& got, int page, const std::string& want, int wantPage,
+                           const std::string& what) {
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column)
+                ASSERT_EQ(Cell(got, page, row, column), Cell(want, wantPage, row, column))
+                    << what << ": page " << page << " row " << row << " column " << column << "\n"
+                    << ScreenDump(got, page);
+    }
+};
+
+TEST_F(VtlfmTest, CursorAndClockAsTheRunsLeaveThem) {
+    // The banner and the refusal end without a line end; the DM erasure ends
+    // with one; the pointer build pauses 2 seconds before writing in FM mode
+    // only; the trap waits 4 seconds.
+    const std::string data = Rec("Games", "a") + Rec("Games", "b", "DEL") + Rec("Tools", "c");
+    struct Case {
+        std::string tail;
+        CursorState cursor;  // visible -1: not looked at
+        double pause;
+    } cases[] = {
+        {"VER", {1, 31, 1}, 0},
+        {"NOTTOKEN FM 1 1 1 x", {1, 43, 1}, 0},
+        {Line("DM", "0 0 0", "Games"), {9, 1, 0}, 0},
+        {Line("FM", "1 0 0", "Games"), {16, 45, 0}, 2},
+        {Line("FM", "0 0 1", "Games"), {16, 45, 0}, 2},
+        {std::string(kToken) + " DM 0 0 1 MAINMENU.DATVTL", {1, 1, 0}, 0},
+        {Line("XM", "1 1 1", "Games"), {2, 1, -1}, 4},
+    };
+    for (const Case& c : cases) {
+        s.Write("MAINMENU.DAT", data);
+        RunOptions o;
+        o.env.emplace_back("VTL_CLOCK", "1000");
+        RunResult r = Run(c.tail, "", o);
+        CursorState got = Cursor(r.video);
+        if (c.cursor.visible < 0) got.visible = -1;
+        EXPECT_EQ(got, c.cursor) << c.tail;
+        const double waited = ClockOf(r.video) - 1000;
+        EXPECT_GE(waited, c.pause) << c.tail;
+        EXPECT_LT(waited, c.pause + 0.5) << c.tail;
+    }
+}
+
+TEST_F(CallerScreenTest, JobsWriteIntoTheCallersScreenOnlyAtTheirMessagePlaces) {
+    const std::string data =
+        Rec("Games", "b") + Rec("Games", "a", "DEL") + Rec("Games", "a") + Rec("Tools", "c");
+    struct Write {
+        int row, column;
+        std::string text;
+        int attribute;
+    };
+    const std::string sorting = " Sorting Menu Items... ";
+    struct Case {
+        std::string tail;
+        std::vector<Write> writes;  // in the order they land
+    } cases[] = {
+        {Line("FM", "1 0 0", "Games"), {{16, 5, kStrip, kStripAttribute}}},
+        {Line("FM", "0 1 0", "Games"), {{16, 5, sorting, kFmMessageAttribute}}},
+        {Line("FM", "1 1 1", "Games"),
+         {{16, 5, kStrip, kStripAttribute}, {16, 5, sorting, kFmMessageAttribute}}},
+        {Line("DM", "0 0 0", "Tools"), {{8, 17, std::string(30, ' '), kDmErasedAttribute}}},
+        {std::string(kToken) + " DM 0 0 1 MAINMENU.DATVTL",
+         {{8, 17, std::string(30, ' '), kDmErasedAttribute},
+          {8, 17, " File maintenance in progress", kDmMessageAttribute}}},
+        {Line("DM", "0 1 1", "Tools"),
+         {{8, 17, std::string(30, ' '), kDmErasedAttribute},
+          {8, 17, " File maintenance in progress", kDmMessageAttribute},
+          {16, 5, sorting, kFmMessageAttribute}}},
+    };
+    const std::string before = CallerScreen(0);
+    for (const Case& c : cases) {
+        s.Write("MAINMENU.DAT", data);
+        RunResult r = RunOver(before, c.tail, "");
+        std::string want = before;
+        for (const Write& w : c.writes) want = Put(want, 0, w.row, w.column, w.text, w.attribute);
+        EXPECT_EQ(VisiblePage(r.video), 0) << c.tail;
+        ExpectPage(r.video, 0, want, 0, c.tail);
+        ExpectPage(r.video, 1, before, 1, c.tail);
+    }
+}
+
+TEST_F(CallerScreenTest, NoticesStandOnPageOneOverACopyOfTheCallersScreen) {
+    std::string menus, items;
+    for (int m = 1; m <= 21; ++m) menus += Rec("M" + std::to_string(m), "a");
+    for (int n = 1; n <= 101; ++n) items += Rec("Games", "i" + std::to_string(n));
+    const std::string before = CallerScreen(0);
+    struct Case {
+        std::string tail;
+        std::string data;
+        // Page 0 when the window opens, and when the run ends.
+        std::string atNotice, atEnd;
+    } cases[] = {
+        {Line("FM", "0 0 1", ""), menus, Put(before, 0, 16, 5, kStrip, kStripAttribute),
+         Put(before, 0, 16, 5, kStrip, kStripAttribute)},
+        {Line("FM", "0 1 0", "Games"), items, before,
+         Put(before, 0, 16, 5, " Sorting Menu Items... ", kFmMessageAttribute)},
+    };
+    for (const Case& c : cases) {
+        s.Write("MAINMENU.DAT", c.data);
+        RunResult r = RunOver(before, c.tail, " ");
+        EXPECT_EQ(VisiblePage(r.video), 0) << c.tail;
+        ExpectPage(r.video, 0, c.atEnd, 0, c.tail);
+        // Outside the window page 1 is page 0 as it was when the window opened.
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column) {
+                if (row >= 14 && column >= 9 && column <= 58) continue;
+                ASSERT_EQ(Cell(r.video, 1, row, column), Cell(c.atNotice, 0, row, column))
+                    << c.tail << ": row " << row << " column " << column;
+            }
+        ExpectText(r, 1, 14, 9, "\xC9" + std::string(48, '\xCD') + "\xBB", kWindowAttribute);
+        for (int row = 15; row <= 24; ++row) {
+            ExpectText(r, 1, row, 9, "\xBA", kWindowAttribute);
+            ExpectText(r, 1, row, 58, "\xBA", kWindowAttribute);
+        }
+        ExpectText(r, 1, 25, 9, "\xC8" + std::string(48, '\xCD') + "\xBC", kWindowAttribute);
+    }
+}
+
+TEST_F(CallerScreenTest, TheRefusalShowsAClearedPageZero) {
+    const std::string before = CallerScreen(1);
+    RunResult r = RunOver(before, "NOTTOKEN FM 1 1 1 x", "");
+    EXPECT_EQ(VisiblePage(r.video), 0);
+    const std::string text = "This program can not be called from DOS...";
+    EXPECT_EQ(Row(r, 0, 1, 1, 80), text + std::string(80 - text.size(), ' '));
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(Row(r, 0, row, 1, 80), std::string(80, ' '));
+    ExpectPage(r.video, 1, before, 1, "refusal");
 }
 
 }  // namespace
