@@ -211,8 +211,7 @@ TEST(MenuChooser, ControlCodesInANameShowAsBlanks) {
     EXPECT_EQ(ScreenText(shown.video, 0, 17, 34, 15), Padded("Be ll", 15));
 
     RunResult chosen = RunEditor(scratch, "a");
-    EXPECT_EQ(ScreenText(chosen.video, 0, 2, 33, 11), "MENU EDITOR")
-        << "the stored name was found";
+    EXPECT_EQ(ScreenText(chosen.video, 0, 2, 33, 11), "MENU EDITOR") << "the stored name was found";
 }
 
 }  // namespace
