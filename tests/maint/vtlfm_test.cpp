@@ -41,11 +41,15 @@ std::string PointerFile(const std::vector<std::pair<std::string, std::string>>& 
     return f;
 }
 
+// The frequencies of the tone log; every tone of VTLFM lasts one tick.
 std::vector<int> Tones(const std::string& log) {
     std::vector<int> hz;
     std::istringstream in(log);
     int f, ticks;
-    while (in >> f >> ticks) hz.push_back(f);
+    while (in >> f >> ticks) {
+        hz.push_back(f);
+        EXPECT_EQ(ticks, 1) << log;
+    }
     return hz;
 }
 
@@ -525,6 +529,7 @@ TEST_F(CallerScreenTest, JobsWriteIntoTheCallersScreenOnlyAtTheirMessagePlaces) 
     struct Case {
         std::string tail;
         std::vector<Write> writes;  // in the order they land
+        int page = 0;               // the page the caller shows
     } cases[] = {
         {Line("FM", "1 0 0", "Games"), {{16, 5, kStrip, kStripAttribute}}},
         {Line("FM", "0 1 0", "Games"), {{16, 5, sorting, kFmMessageAttribute}}},
@@ -538,16 +543,23 @@ TEST_F(CallerScreenTest, JobsWriteIntoTheCallersScreenOnlyAtTheirMessagePlaces) 
          {{8, 17, std::string(30, ' '), kDmErasedAttribute},
           {8, 17, " File maintenance in progress", kDmMessageAttribute},
           {16, 5, sorting, kFmMessageAttribute}}},
+        // The editor's rebuild while it shows its message window on page 1:
+        // the messages land there.
+        {std::string(kToken) + " DM 0 0 1 MAINMENU.DATVTL",
+         {{8, 17, std::string(30, ' '), kDmErasedAttribute},
+          {8, 17, " File maintenance in progress", kDmMessageAttribute}},
+         1},
     };
-    const std::string before = CallerScreen(0);
     for (const Case& c : cases) {
+        const std::string before = CallerScreen(c.page);
         s.Write("MAINMENU.DAT", data);
         RunResult r = RunOver(before, c.tail, "");
         std::string want = before;
-        for (const Write& w : c.writes) want = Put(want, 0, w.row, w.column, w.text, w.attribute);
-        EXPECT_EQ(VisiblePage(r.video), 0) << c.tail;
+        for (const Write& w : c.writes)
+            want = Put(want, c.page, w.row, w.column, w.text, w.attribute);
+        EXPECT_EQ(VisiblePage(r.video), c.page) << c.tail;
         ExpectPage(r.video, 0, want, 0, c.tail);
-        ExpectPage(r.video, 1, before, 1, c.tail);
+        ExpectPage(r.video, 1, want, 1, c.tail);
     }
 }
 
