@@ -108,7 +108,6 @@ void CommitField(EditorState& s, int keyNumber) {
     s.location = "CFD";
     if (!ValueAlreadyInBuffer(keyNumber)) {
         if (!StoreField(s)) return;
-        s.location = "CFD";
     }
     if (!InAddMode(s)) {
         WriteCurrentRecord(s);
@@ -150,7 +149,6 @@ void NewBlankRecord(EditorState& s) {
         s.newMenuState = 2;
     else
         MoveEnd(s);
-    s.location = "ADR";
     ++s.currentRow;
     s.previousRow = s.currentRow;
     s.currentField = s.previousField = field::kItem;

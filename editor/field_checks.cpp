@@ -11,6 +11,7 @@
 #include "editor/line_editor.h"
 #include "editor/message_window.h"
 #include "editor/record_fields.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 namespace {
@@ -218,8 +219,8 @@ void ShowPathWarning(EditorState& s) {
                      stored ? "The File listed in this record: "
                             : "The File Name that you entered: ");
                 con::SetColours(c.text, c.background);
-                con::Print(
-                    TrimRight(stored ? s.recordBuffer.File() : std::string_view(s.changedText)));
+                con::Print(ShownText(
+                    TrimRight(stored ? s.recordBuffer.File() : std::string_view(s.changedText))));
                 con::SetColours(c.background, c.text);
             } else {
                 Line(row, 12, l);
@@ -237,7 +238,6 @@ void ShowPathWarning(EditorState& s) {
 
     for (;;) {
         const int code = ReadKey(s);
-        s.location = "PED1";
         if (code == key::kEnter) {
             s.testFailed = 0;
             const menu_record::Field f =

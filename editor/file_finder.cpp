@@ -16,6 +16,7 @@
 #include "editor/record_fields.h"
 #include "editor/record_moves.h"
 #include "editor/record_screen.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 
@@ -28,7 +29,6 @@ void RunBrowser(EditorState& s) {
     s.location = "HDIR";
     con::Locate(1, 1, 0);
     dos::RunCommand(BrowserCommand(s));
-    s.location = "HDIR";
     ShowKeyPanel(s);
     --s.windowIndex;
     ToggleInfo(s);
@@ -78,12 +78,11 @@ void CommandLineEntry(EditorState& s) {
     con::Print("The Command Line Entry for this record is: ");
     const std::string_view file = TrimRight(s.recordBuffer.File());
     con::Locate(19, 12, 0);
-    con::Print(file);
+    con::Print(ShownText(file));
     s.editText = std::string(s.recordBuffer.Command());
     const int k = EditLine(s, s.editText, 19, 13 + static_cast<int>(file.size()),
                            static_cast<int>(menu_record::kCommand.width), s.colours.text,
                            s.colours.background, s.colours.border, false);
-    s.location = "CMDLN";
     s.changedText = s.editText;
     // Every ending key stores the line; all but Enter and Alt+E give back the old one.
     const int field = s.currentField;

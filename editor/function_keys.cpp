@@ -7,6 +7,7 @@
 #include "editor/commit_field.h"
 #include "editor/line_editor.h"
 #include "editor/record_fields.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 namespace {
@@ -63,7 +64,7 @@ void KeyMenuName(EditorState& s, int keyNumber) {
     s.recordBuffer.Set(menu_record::kMenu, s.keyTable[n]);
     con::SetColours(s.colours.text, s.colours.background);
     con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kMenu).column, 0);
-    con::Print(s.recordBuffer.Menu());
+    con::Print(ShownText(s.recordBuffer.Menu()));
     s.previousCopy = s.recordBuffer;
     CommitField(s, keyNumber);
     s.keyNumber = 0;
@@ -83,7 +84,7 @@ void KeyLevel(EditorState& s, int keyNumber) {
     const std::string_view level = s.recordBuffer.Level();
     con::SetColours(IsDeletedMark(level) ? s.colours.key : s.colours.text, s.colours.background);
     con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kLevel).column, 0);
-    con::Print(level);
+    con::Print(ShownText(level));
     s.previousCopy = s.recordBuffer;
     CommitField(s, keyNumber);
     s.keyNumber = 0;
@@ -100,7 +101,6 @@ void ProgramKey(EditorState& s, int keyNumber) {
         // Typing is taken here whatever field the record editor is on.
         const int k = EditLine(s, s.keyTable[n], row, column, kKeyEntryWidth, s.colours.text,
                                s.colours.background, s.colours.border, false);
-        s.location = "PRGFKY";
         if (k == key::kEsc) {
             s.changedText.clear();
             s.editText.clear();
@@ -136,7 +136,7 @@ void ShowKeyPanel(EditorState& s) {
             con::Locate(row, n % 2 == 1 ? 2 : 21, 0);
             con::Print("F" + std::to_string(n) + " ");
             PanelColours(s);
-            con::Print(s.keyTable[n]);
+            con::Print(ShownText(s.keyTable[n]));
         }
         con::SetColours(c.key, c.text);
         con::Locate(23, 2, 0);

@@ -137,7 +137,6 @@ void ShowInfoKeys(EditorState& s) {
     s.location = "RHB1";
     if (s.findFilesRequest != 1) {
         ClearInfoArea(s);
-        s.location = "RHB1";
         Heading(s, " info 1 of 3 ");
         con::Locate(17, 57);
         Text(s, "Levels");
@@ -189,7 +188,6 @@ void ShowInfoMoves(EditorState& s) {
     if (s.findFilesRequest == 1) return;
     Heading(s, " info 3 of 3 ");
     ClearInfoArea(s);
-    s.location = "RHB3";
     con::Locate(17, 54);
     Text(s, "Movement Keys");
     con::Locate(18, 54);

@@ -7,6 +7,7 @@
 #include "editor/info_windows.h"
 #include "editor/record_access.h"
 #include "editor/record_fields.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 namespace {
@@ -31,7 +32,7 @@ void Blanks(int row, int count) {
 // A level marked for deletion stands out in the key colour.
 void WriteLevel(const EditorState& s, std::string_view level, int background) {
     if (IsDeletedMark(level)) con::SetColours(s.colours.key, background);
-    con::Print(level);
+    con::Print(ShownText(level));
 }
 
 }  // namespace
@@ -45,7 +46,6 @@ void DrawEditorScreen(EditorState& s) {
 
     con::SetColours(c.frame, c.background);
     LoadKeyTable(s);
-    s.location = "SCR2";
     con::SetColours(c.frame, c.background);
     con::Locate(3, 2, 0);
     con::Print("\xC8");
@@ -87,7 +87,6 @@ void DrawEditorScreen(EditorState& s) {
     ShowKeyPanel(s);
     ShowInfoKeys(s);
     s.windowIndex = 0;
-    s.location = "SCR2";
 }
 
 void WriteListLine(EditorState& s, int screenRow, const MenuRecord& r) {
@@ -97,7 +96,7 @@ void WriteListLine(EditorState& s, int screenRow, const MenuRecord& r) {
         if (f == field::kLevel)
             WriteLevel(s, r.Level(), s.colours.background);
         else
-            con::Print(ListText(r, f));
+            con::Print(ShownText(ListText(r, f)));
     }
 }
 
@@ -129,11 +128,11 @@ void MarkField(EditorState& s) {
             break;
         case field::kPath:
             // The path's edit area runs over the Filename column.
-            con::Print(std::string(was.Path().substr(0, 17)) + " " + std::string(was.File()) +
-                       "  ");
+            con::Print(ShownText(std::string(was.Path().substr(0, 17)) + " " +
+                                 std::string(was.File()) + "  "));
             break;
         default:
-            con::Print(ListText(was, s.previousField));
+            con::Print(ShownText(ListText(was, s.previousField)));
     }
 
     const FieldPlace& place = PlaceOf(s.currentField);
@@ -145,21 +144,20 @@ void MarkField(EditorState& s) {
             WriteLevel(s, r.Level(), c.text);
             break;
         case field::kPath:
-            con::Print(r.Path());
+            con::Print(ShownText(r.Path()));
             con::SetColours(s.bright, c.background);
             con::Print("\xB0\xDD");
             break;
         case field::kCmd:
             break;
         default:
-            con::Print(r.Get(place.record));
+            con::Print(ShownText(r.Get(place.record)));
     }
 
     s.fieldText = std::string(r.Get(place.record));
     s.editColumn = place.column;
     s.editWidth = place.editWidth;
     if (s.windowIndex == 1) ShowInfoField(s);
-    s.location = "SCP";
 }
 
 void ShowMode(EditorState& s) {
