@@ -130,6 +130,24 @@ TEST(PointerBuildTest, LowestLevelPerMenuInOrderOfFirstAppearance) {
     }
 }
 
+TEST(PointerBuildTest, TheLevelIsTheTextOfTheFirstRecordWithTheSmallestValue) {
+    struct Case {
+        std::vector<std::string> levels;  // of one menu's records, in file order
+        std::string entry;
+    } cases[] = {
+        {{"50", "10", "100"}, "10 "}, {{"10", "010"}, "10 "}, {{"010", "10"}, "010"},
+        {{"30", "DEL"}, "DEL"},       {{"5", ""}, "   "},     {{"1 0", "9"}, "9  "},
+        {{"9", " 10"}, "9  "},
+    };
+    for (const Case& c : cases) {
+        std::string data;
+        for (const std::string& level : c.levels) data += Rec("Menu", "x", level);
+        MenuTable t = CollectMenus(data);
+        ASSERT_EQ(t.menus.size(), 1u);
+        EXPECT_EQ(t.menus[0].Level(), c.entry) << c.levels[0] << " " << c.levels[1];
+    }
+}
+
 TEST(PointerBuildTest, ZeroNamesNewItemsOiRecordsAndStaleOmFlags) {
     std::string zero(114, '\0');
     std::string data = zero + Rec(kNewItemNameTrimmed, "n") + Rec("Only", "x", "5", "OI") +
