@@ -1,6 +1,7 @@
 // VTLFM run as a program on data files built here: every file it leaves is
 // compared byte for byte, and what it shows is read from the video memory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -608,6 +609,33 @@ TEST_F(CallerScreenTest, TheRefusalShowsAClearedPageZero) {
     EXPECT_EQ(Row(r, 0, 1, 1, 80), text + std::string(80 - text.size(), ' '));
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(Row(r, 0, row, 1, 80), std::string(80, ' '));
     ExpectPage(r.video, 1, before, 1, "refusal");
+}
+
+TEST_F(VtlfmTest, ADataFileWithNothingToChangeIsNotRewritten) {
+    const std::string sorted = Rec("Menu", "a") + Rec("Other", "z") + Rec("Menu", "b");
+    const std::string unsorted = Rec("Menu", "b") + Rec("Other", "z") + Rec("Menu", "a");
+    struct Case {
+        std::string tail;
+        std::string data;
+        bool rewritten;
+    } cases[] = {
+        {Line("FM", "0 0 1", "Menu"), sorted, false},
+        {Line("FM", "0 1 0", "Menu"), sorted, false},
+        {Line("FM", "0 1 1", "Menu"), sorted, false},
+        {Line("FM", "0 1 0", "Menu"), unsorted, true},
+        {Line("FM", "0 0 1", "Menu"), Rec("Menu", "a", "10", "OM"), true},
+    };
+    for (const Case& c : cases) {
+        s.Write("MAINMENU.DAT", c.data);
+        const auto inode = [&] {
+            struct stat st {};
+            stat(s.Path("MAINMENU.DAT").c_str(), &st);
+            return st.st_ino;
+        };
+        const auto before = inode();
+        Run(c.tail);
+        EXPECT_EQ(inode() != before, c.rewritten) << c.tail;
+    }
 }
 
 }  // namespace
