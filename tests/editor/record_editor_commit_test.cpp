@@ -80,8 +80,9 @@ TEST(RecordEditorCommit, LeavingRunsMaintenanceOnlyForMenuItemLevelAndMarks) {
             menus.push_back(Trimmed(pointer.substr(at, 15)));
         EXPECT_EQ(menus, c.menus) << c.name;
         // Without a maintenance run no file is rewritten, so no backup is taken.
-        if (!c.maintained)
+        if (!c.maintained) {
             EXPECT_FALSE(scratch.Exists("MENUNME.BAK") || scratch.Exists("MAINMENU.BAK")) << c.name;
+        }
         // Back on the utilities screen.
         EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES") << c.name;
     }
