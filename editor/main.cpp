@@ -32,6 +32,9 @@ void StartAndRun(editor::EditorState& s, int argc, char** argv) {
     editor::GetStartDirectory(s);
     s.location = "MAIN2";
     if (!editor::StartUpCheck(s, ReadCommandTail(argc, argv))) return;
+    // An unusable VTL_TOKEN is refused now, not halfway through a run when
+    // VTLFM or VTLTREE is first needed.
+    InvocationToken();
     s.location = "MAIN3";
     s.colours = ReadProfile();
     s.location = "MAIN4";

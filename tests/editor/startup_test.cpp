@@ -51,6 +51,17 @@ TEST(EditorStartUp, ANormalStartDeletesTheMarkerSoASecondStartIsRefused) {
     EXPECT_EQ(Trimmed(ScreenText(second.video, 0, 1, 1, 80)), "ERROR 522451 In VTL2UTL1.EXE");
 }
 
+TEST(EditorStartUp, AnUnusableTokenSettingIsRefusedAtStart) {
+    Scratch scratch;
+    scratch.Write("PASS.IT", "");
+    RunOptions options;
+    options.env = {{"VTL_TOKEN", "short"}};
+    RunResult r = RunProgram(scratch, "vtledit", {}, options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("VTL_TOKEN"), std::string::npos) << r.err;
+    EXPECT_FALSE(scratch.Exists("MAINMENU.DAT")) << "stopped before any data file";
+}
+
 TEST(EditorStartUp, TheBypassWordLeavesTheMarkerAlone) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> env;
