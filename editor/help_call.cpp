@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/error_code.h"
@@ -28,7 +29,7 @@ bool ViewerPresent() {
 }
 
 void HelpNotAvailable(EditorState& s) {
-    con::Signal({{1300, 1}, {600, 1}});
+    con::Signal(con::tones::kAttention);
     s.helpAvailable = 0;
     MessageWindow(s, 5, 20, 1);
     con::SetColours(s.colours.key, s.colours.text);

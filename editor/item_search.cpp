@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "common/item_scan.h"
 #include "editor/message_window.h"
@@ -33,7 +34,7 @@ void ScanItems(EditorState& s) {
     s.recordCount = 0;
     for (std::int64_t record : found.records) s.itemIndex[++s.recordCount] = record;
     if (found.overflow) {
-        con::Signal({{800, 1}, {600, 1}, {800, 1}, {600, 1}, {800, 1}, {600, 1}});
+        con::Signal(con::tones::kOverflow);
         FlagOverflow(s);
     }
 }

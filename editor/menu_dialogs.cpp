@@ -1,6 +1,7 @@
 #include "editor/menu_dialogs.h"
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "common/menu_record.h"
 #include "editor/digits.h"
@@ -108,7 +109,7 @@ bool AskLevel(EditorState& s, std::string& level) {
                 ShowBasePage(s);
                 return true;
             }
-            con::Signal({{1300, 1}, {600, 1}, {1300, 1}});
+            con::Signal(con::tones::kWarning);
             // Stays up while the user tries again, in the colours of the answer.
             con::Locate(18, 11, 0);
             con::Print("Entry is out of range.");

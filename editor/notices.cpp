@@ -1,6 +1,7 @@
 #include "editor/notices.h"
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "editor/message_window.h"
 
 namespace vtl::editor {
@@ -8,7 +9,7 @@ namespace vtl::editor {
 namespace {
 
 void WarningTones() {
-    con::Signal({{1300, 1}, {600, 1}, {1300, 1}});
+    con::Signal(con::tones::kWarning);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr std::int64_t kUsablePointerLength = menu_name_entry::kLength + 1;
 
 void WarningTones() {
-    con::Signal({{1300, 1}, {600, 1}, {1300, 1}});
+    con::Signal(con::tones::kWarning);
 }
 
 void RebuildPointerFile(EditorState& s) {

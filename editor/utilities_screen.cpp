@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "editor/auto_build.h"
 #include "editor/hand_over.h"
@@ -61,7 +62,7 @@ void DrawOptionsRow(const EditorState& s, int row) {
 }
 
 void RefusedChoice() {
-    con::Signal({{800, 1}, {600, 1}, {800, 1}});
+    con::Signal(con::tones::kRefusedChoice);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "maint/compaction.h"
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "maint/data_file.h"
 #include "maint/screen.h"
@@ -44,7 +45,7 @@ std::string CompactRecords(std::string data, bool dmMode, std::string_view menuN
 
 void RemoveDeletedItems(MaintState& state) {
     state.location = "DI";
-    con::Tone(1300, 1);
+    con::Signal(con::tones::kProgress);
     ShowProgress(state, kRemovingMessage);
     HideInterpreterOutput(state);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "common/item_scan.h"
 #include "maint/data_file.h"
@@ -46,7 +47,7 @@ std::vector<std::int64_t> ScanItems(MaintState& state) {
     MenuRecordScan scan = FindMenuRecords(state.menuName);
     dos::CloseAll();
     if (scan.overflow) {
-        con::Signal({{800, 1}, {600, 1}, {800, 1}, {600, 1}, {800, 1}, {600, 1}});
+        con::Signal(con::tones::kOverflow);
         FlagOverflowItems(state);
     }
     return scan.records;

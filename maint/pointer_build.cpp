@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "maint/data_file.h"
 #include "maint/screen.h"
@@ -30,7 +31,7 @@ bool IsZeroName(std::string_view record) {
 void ShowTooManyMenusNotice(MaintState& state) {
     OpenNoticeWindow(state);
     state.location = "MW";
-    con::Signal({{1300, 1}, {600, 1}, {1300, 1}});
+    con::Signal(con::tones::kWarning);
     const ColourScheme& c = state.colours;
     con::SetColours(c.background);
     const char* lines[] = {
@@ -120,7 +121,7 @@ void BuildPointerFile(MaintState& state) {
     } else {
         con::Locate(kStatusRow, kStatusColumn, 0);
         con::SetColours(c.key + kBlink, c.background, c.border);
-        con::Tone(1300, 1);
+        con::Signal(con::tones::kProgress);
         con::Print(kCreatingMessage);
         con::SetColours(c.text, c.background, c.border);
     }
@@ -137,7 +138,7 @@ void BuildPointerFile(MaintState& state) {
     if (!state.dmMode) {
         con::Locate(kStatusRow, kStatusColumn, 0);
         con::SetColours(c.key + kBlink);
-        con::Tone(1300, 1);
+        con::Signal(con::tones::kProgress);
         con::Print(kBuildingMessage);
     }
 
@@ -150,7 +151,7 @@ void BuildPointerFile(MaintState& state) {
     for (const std::string& e : entries) sorted.push_back(MenuNameEntry::FromBytes(e));
 
     state.location = "GP2";
-    con::Tone(1300, 1);
+    con::Signal(con::tones::kProgress);
     if (!state.dmMode) {
         con::Locate(kStatusRow, kStatusColumn);
         con::SetColours(c.key + kBlink, c.background, c.border);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/location_record.h"
@@ -32,10 +33,10 @@ constexpr int kF1 = 59;
 enum class Leave { kEnter, kEsc, kF1 };
 
 void Attention() {
-    con::Signal({{1300, 1}, {600, 1}});
+    con::Signal(con::tones::kAttention);
 }
 void ReverseAttention() {
-    con::Signal({{600, 1}, {1300, 1}});
+    con::Signal(con::tones::kReverseAttention);
 }
 
 void ShowCallersPage(const TreeState& state) {

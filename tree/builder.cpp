@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/location_record.h"
@@ -25,7 +26,7 @@ struct Choices {
 };
 
 void RefusedKey() {
-    con::Tone(800, 1);
+    con::Signal(con::tones::kRefusedKey);
 }
 
 char Upper(char c) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 
 namespace vtl::tree {
 namespace {
@@ -173,7 +174,7 @@ void BlankTypes(const TreeState& state) {
 void ShowMissingInput(const TreeState& state) {
     BlankPromptRows(state);
     At(kPromptRow, kTextColumn, "You must select at least one drive and 1 filetype!");
-    con::Signal({{1300, 1}, {300, 1}});
+    con::Signal(con::tones::kMissingInput);
     con::Pause(3);
 }
 

@@ -1,6 +1,7 @@
 #include "tree/tree_trap.h"
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 
 namespace vtl::tree {
 
@@ -9,7 +10,7 @@ void ReportDiskNotReady(TreeState& state) {
     con::SetColours(state.colours.accent, state.colours.window);
     con::Locate(3, 21);
     con::Print("Diskette door not closed");
-    con::Signal({{1300, 1}, {600, 1}});
+    con::Signal(con::tones::kAttention);
     con::Pause(1);
     con::Locate(3, 20);
     con::PrintBlanks(25);

@@ -339,10 +339,14 @@ std::string WaitKey() {
 
 // --- speaker and clock ----------------------------------------------------------
 
-void Signal(std::initializer_list<ToneStep> tones) {
+void Signal(std::span<const ToneStep> tones) {
     Backend& b = *S().backend;
     b.Present();
-    b.Signal(std::span<const ToneStep>(tones.begin(), tones.size()));
+    b.Signal(tones);
+}
+
+void Signal(std::initializer_list<ToneStep> tones) {
+    Signal(std::span<const ToneStep>(tones.begin(), tones.size()));
 }
 
 void Tone(int hertz, int ticks) {

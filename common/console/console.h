@@ -7,7 +7,9 @@
 // window, as it did under BASIC.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -100,6 +102,8 @@ struct ToneStep {
 // One signal: tones played one after the other. The terminal rings its bell
 // once per signal; a headless run appends one line per tone to VTL_TONES.
 void Signal(std::initializer_list<ToneStep> tones);
+// A named signal of tones.h.
+void Signal(std::span<const ToneStep> tones);
 // A signal of a single tone.
 void Tone(int hertz, int ticks);
 // The standard short bell.
