@@ -1,0 +1,95 @@
+// The file finder: the level question, the browser run, and the files chosen
+// in FLOC.DAT taken into the current record or appended in add mode. The
+// browser here is a stand-in that chooses nothing itself, beside a copy of
+// the editor; FLOC.DAT is laid out by the test as the browser would leave it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/location_record.h"
+#include "editor/editor_state.h"
+#include "editor/file_finder.h"
+#include "tests/editor/record_editor_fixture.h"
+
+namespace vtl::test::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Location(const std::string& path, const std::string& file, char state = '\0') {
+    return Padded(path, 30) + Padded(file, 12) + std::string(1, state);
+}
+
+// A copy of the editor and VTLFM with a browser that does nothing.
+std::string SuiteCopy(const Scratch& scratch) {
+    const fs::path dir = scratch.Root() / "suite";
+    fs::create_directories(dir);
+    for (const char* p : {"vtledit", "vtlfm"})
+        fs::copy_file(ProgramPath(p), dir / p, fs::copy_options::overwrite_existing);
+    fs::copy_file("/bin/true", dir / "vtltree", fs::copy_options::overwrite_existing);
+    return (dir / "vtledit").string();
+}
+
+RunResult RunCopy(const Scratch& scratch, const std::string& keys) {
+    RunOptions options;
+    options.keys = keys;
+    return RunProgram(scratch, SuiteCopy(scratch), {"KVELDRON"}, options);
+}
+
+TEST(RecordEditorFinder, TheBrowserIsAskedForOneFileInEditModeAndManyInAddMode) {
+    ::vtl::editor::EditorState s;
+    setenv("VTL_TOKEN", "ABCD1234", 1);
+    EXPECT_EQ(::vtl::editor::BrowserCommand(s), "VTLTREE ABCD1234 FLOC3 0");
+    s.addMarker = "add";
+    EXPECT_EQ(::vtl::editor::BrowserCommand(s), "VTLTREE ABCD1234 FLOC2 0");
+    unsetenv("VTL_TOKEN");
+}
+
+TEST(RecordEditorFinder, InEditModeTheChosenFileReplacesTheCurrentRecordsProgram) {
+    Scratch scratch;
+    const std::string second = Rec({.item = "Go"});
+    WriteData(scratch, Rec({.item = "Chess", .cp = "CP", .command = "/x"}) + second, {"Games"});
+    scratch.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE"));
+    RunResult r = RunCopy(scratch, "a<A-f>75<Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"),
+              Rec({.item = "Chess", .file = "WP.EXE", .path = "C:\\WP", .level = "75"}) + second);
+    EXPECT_EQ(VisiblePage(r.video), 0);
+    EXPECT_EQ(ScreenText(r.video, 0, 6, 46, 5), "C:\\WP");
+    EXPECT_EQ(ScreenText(r.video, 0, 6, 5, 3), "75 ");
+    EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 11), " EDIT MODE ");
+}
+
+TEST(RecordEditorFinder, InAddModeEveryActiveChoiceBecomesARecordOfTheMenu) {
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 2) + Rec({.menu = "Tools"});
+    WriteData(scratch, data, {"Games", "Tools"});
+    scratch.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE") + Location("C:\\X", "GONE.EXE", '1') +
+                                  Location("D:\\", "LONGNAME") + Location("C:\\B", "BASIC.BAS"));
+    // Then a Z over the Item where the cursor stands: the last new record.
+    RunResult r = RunCopy(scratch, "a<A-a><A-f><Enter>Z<Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"),
+              data + Rec({.item = "WP", .file = "WP.EXE", .path = "C:\\WP"}) +
+                  Rec({.item = "LONGNAME", .file = "LONGNAME", .path = "D:\\"}) +
+                  Rec({.item = "ZASIC", .file = "BASIC.BAS", .path = "C:\\B"}));
+    EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 11), " EDIT MODE ");
+    EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 10, 25, 20)), "ZASIC") << ScreenDump(r.video, 0);
+}
+
+TEST(RecordEditorFinder, EscAtTheLevelQuestionChangesNothing) {
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 2);
+    WriteData(scratch, data, {"Games"});
+    const std::string floc = Location("C:\\WP", "WP.EXE");
+    scratch.Write("FLOC.DAT", floc);
+    for (const char* keys : {"a<A-f><Esc>", "a<A-a><A-f><Esc>"}) {
+        RunResult r = RunCopy(scratch, keys);
+        EXPECT_EQ(VisiblePage(r.video), 0) << keys;
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << keys;
+        EXPECT_EQ(scratch.Read("FLOC.DAT"), floc) << keys << ": not read";
+    }
+}
+
+}  // namespace
+}  // namespace vtl::test::editor
