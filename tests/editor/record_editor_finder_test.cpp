@@ -91,5 +91,25 @@ TEST(RecordEditorFinder, EscAtTheLevelQuestionChangesNothing) {
     }
 }
 
+TEST(RecordEditorFinder, AfterABuildTheWholeFileIsShownFromTheFirstNewRecord) {
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 12);
+    WriteData(scratch, data, {"Games"});
+    scratch.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE") + Location("C:\\X", "X.COM"));
+    RunResult r = RunCopy(scratch, "<F2><Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    const std::string added =
+        Rec({.menu = kNewItemName, .item = "WP", .file = "WP.EXE", .path = "C:\\WP"}) +
+        Rec({.menu = kNewItemName, .item = "X", .file = "X.COM", .path = "C:\\X"});
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data + added);
+    EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 6, 25, 20)), "WP") << ScreenDump(r.video, 0);
+    EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 7, 25, 20)), "X");
+    EXPECT_EQ(ScreenText(r.video, 0, 8, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(ScreenAttribute(r.video, 0, 6, 25), Attribute(0, 7));
+    // Home goes to the first record of the file.
+    RunResult home = RunCopy(scratch, "<F1><Home>");
+    EXPECT_EQ(Trimmed(ScreenText(home.video, 0, 6, 25, 20)), "Item 1");
+}
+
 }  // namespace
 }  // namespace vtl::test::editor

@@ -189,5 +189,16 @@ TEST(RecordEditorScreen, AltIStepsThroughTheThreeWindows) {
     EXPECT_EQ(InfoRows(again), itemHelp);
 }
 
+TEST(RecordEditorScreen, HelpComesBackToTheSameScreen) {
+    Scratch scratch;
+    WriteProfile(scratch);
+    WriteData(scratch, MenuRecords("Games", 3), {"Games"});
+    RunResult before = RunEditor(scratch, "a<Down>");
+    RunResult after = RunEditor(scratch, "a<Down><A-h><Esc>");
+    EXPECT_EQ(VisiblePage(after.video), 0);
+    EXPECT_EQ(after.video.substr(0, 4000), before.video.substr(0, 4000))
+        << ScreenDump(after.video, 0);
+}
+
 }  // namespace
 }  // namespace vtl::test::editor
