@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "common/item_scan.h"
 #include "editor/digits.h"
@@ -96,7 +97,7 @@ bool IsComplete(const MenuRecord& r) {
 }
 
 void TooManyItems(EditorState& s) {
-    con::Signal({{1300, 1}, {600, 1}, {1300, 1}});
+    con::Signal(con::tones::kWarning);
     con::SetColours(s.colours.key, s.colours.background);
     con::Locate(kSeparatorRow, 2, 0);
     con::Print(" Too many menu items.  100 items max.  Exit ADD mode or press ESC to continue.");
@@ -133,7 +134,7 @@ void CommitField(EditorState& s, int keyNumber) {
 void OutOfRange(EditorState& s) {
     s.location = "NAN";
     con::Locate(kSeparatorRow, 2, 0);
-    con::Signal({{1300, 2}, {600, 1}});
+    con::Signal(con::tones::kOutOfRange);
     con::SetColours(s.colours.key, s.colours.background);
     con::Print("<< Entry is out of range >>");
     con::Pause(2);

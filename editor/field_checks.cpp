@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/error_code.h"
@@ -24,7 +25,7 @@ constexpr int kDeviceTimeout = 24;
 constexpr int kDeviceUnavailable = 68;
 
 void WarningTones() {
-    con::Signal({{1300, 1}, {600, 1}, {1300, 1}, {600, 1}});
+    con::Signal(con::tones::kDriveError);
 }
 
 // Diskette drives are left alone: no diskette has to be in the drive.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "editor/shown_text.h"
 
 namespace vtl::editor {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kExtended = 256;
 constexpr int kBackspace = 8;
-constexpr int kRefusedTone = 999;
 // Cursor shapes: a low bar while inserting, a block while overwriting.
 constexpr int kInsertStart = 6;
 constexpr int kOverwriteStart = 1;
@@ -111,7 +111,7 @@ int EditLine(EditorState& s, std::string& text, int row, int column, int width, 
             text = saved;
             return s.keyNumber = ending;
         } else if (code >= kExtended || code < ' ') {
-            con::Tone(kRefusedTone, 1);
+            con::Signal(con::tones::kRefusedEdit);
         } else if (!typingRefused) {
             const char ch = static_cast<char>(code);
             if (insert) {
@@ -123,7 +123,7 @@ int EditLine(EditorState& s, std::string& text, int row, int column, int width, 
             if (offset < w)
                 ++offset;
             else
-                con::Tone(kRefusedTone, 1);
+                con::Signal(con::tones::kRefusedEdit);
         }
     }
 }
