@@ -30,7 +30,7 @@ using namespace detail;
 namespace {
 
 constexpr std::string_view kBadCommand = "Bad command or file name";
-constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kDriveNotReady = "Drive not ready";
 constexpr std::string_view kFileNotFound = "File not found";
 constexpr std::string_view kAccessDenied = "Access denied";

@@ -136,7 +136,7 @@ TEST_F(CommandTest, ADriveChange) {
     EXPECT_EQ(CurrentPath(), "D:\\");
     EXPECT_EQ(fs::current_path(), Root() / "d");
     RunCommand("Q:");
-    EXPECT_NE(ScreenText().find("Invalid drive specification"), std::string::npos);
+    EXPECT_NE(ScreenText().find("Invalid drive"), std::string::npos);
     EXPECT_EQ(CurrentDrive(), 'D');
     RunCommand("C:");
     EXPECT_EQ(CurrentDrive(), 'C');
