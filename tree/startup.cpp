@@ -1,5 +1,7 @@
 #include "tree/startup.h"
 
+#include <algorithm>
+
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
@@ -84,8 +86,12 @@ void RunTree(TreeState& state, int argc, char** argv) {
     ReadTreeColours(state);
     UnderTreeTrap(state, [] { dos::Delete(kLocationFile); });
     state.mode = state.words[1];
-    state.callerPage = PageNumber(state.words[2]);
-    state.workPage = state.callerPage + 1;
+    // A page word past the adapter's last page is taken as the last page, and
+    // the work page of the last page is the one below it: both always exist,
+    // and the caller's own page is never drawn on.
+    state.callerPage = std::min(PageNumber(state.words[2]), con::kPages - 1);
+    state.workPage =
+        state.callerPage + 1 < con::kPages ? state.callerPage + 1 : state.callerPage - 1;
     Dispatch(state);
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "common/console/console.h"
+#include "common/console/video_memory.h"
 #include "tests/tree/tree_run.h"
 
 namespace vtl::tree::test {
@@ -91,6 +94,81 @@ TEST(BrowserTest, WindowIsDrawnOnThePageAfterTheCallers) {
     EXPECT_EQ(ScreenText(run.video, 2, 2, 21, 35), "Enter the Drive you want to search:");
     EXPECT_EQ(s.Read(kLocationFile), "") << "left with Esc: present and empty";
     EXPECT_FALSE(s.Exists("DIR.LST"));
+}
+
+TEST(BrowserTest, WorkPageAlwaysExistsAndTheCallersPageIsKept) {
+    struct Case {
+        const char* page;
+        int caller;
+        int work;
+    } cases[] = {
+        {"0", 0, 1}, {"2", 2, 3}, {"3", 3, 2}, {"9", 3, 2}, {"99999", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Scratch s;
+        ProgramTree(s);
+        // Every page full of a pattern that tells the pages apart.
+        std::string video(con::video::kFileSize, '\0');
+        for (int page = 0; page < con::kPages; ++page) {
+            for (std::size_t i = 0; i < con::video::kPageBytes; i += 2) {
+                video[page * con::video::kPageBytes + i] = static_cast<char>('0' + page);
+                video[page * con::video::kPageBytes + i + 1] = 0x1F;
+            }
+        }
+        std::ofstream(s.VideoFile(), std::ios::binary) << video;
+        auto run =
+            RunTree(s, std::string("FLOC2 ") + c.page, "c<Enter><Tab><Enter><Esc>", {}, true);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.tones, "") << "no fatal report";
+        EXPECT_EQ(s.Read(kLocationFile), Location("C:\\DOS", "FORMAT.COM"));
+        EXPECT_EQ(vtl::test::VisiblePage(run.video), c.caller);
+        const std::size_t at = c.caller * con::video::kPageBytes;
+        EXPECT_EQ(run.video.substr(at, con::video::kPageBytes),
+                  video.substr(at, con::video::kPageBytes))
+            << "the caller's page untouched";
+        EXPECT_EQ(ScreenText(run.video, c.work, 2, 21, 17), "Contents of Path:");
+        EXPECT_EQ(ScreenText(run.video, c.work, 25, 1, 1), std::string(1, '0' + c.caller))
+            << "drawn over a copy of the caller's page";
+    }
+}
+
+TEST(BrowserTest, ShadowAndBorderComeFromTheProfile) {
+    Scratch s;
+    // Screen background 1 at offset 95, border 5 at offset 97.
+    std::string profile(101, '\0');
+    profile[95] = 1;
+    profile[97] = 5;
+    s.Write("VTLMENU.PRO", profile);
+    auto run = RunTree(s, "FLOC 0", "");
+    EXPECT_EQ(run.status, 3);
+    for (auto [row, column] : {std::pair{2, 18}, {19, 18}, {20, 18}, {20, 76}}) {
+        EXPECT_EQ(ScreenAttribute(run.video, 1, row, column), 0x17) << row << "," << column;
+    }
+    EXPECT_EQ(ScreenAttribute(run.video, 1, 1, 19), 0x78) << "fixed line colour on window";
+    EXPECT_EQ(static_cast<unsigned char>(run.video[con::video::kBorder]), 5);
+}
+
+TEST(BrowserTest, WithoutTheFilterTheWorkFilesAreListedToo) {
+    // They are files of the directory like any other.
+    Scratch s;
+    s.Write("GO.EXE", "");
+    struct Case {
+        const char* mode;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"FLOC 0", {"DIR.LST", "FIL.LST", "FLOC.DAT", "GO.EXE", "VTLMENU.PRO"}},
+        {"FLOC2 0", {"GO.EXE", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto run = RunTree(s, c.mode, "c<Enter>");
+        EXPECT_EQ(run.status, 3);
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(ScreenText(run.video, 1, 6 + static_cast<int>(i), 64, 12),
+                      Padded(c.files[i], 12));
+        }
+    }
 }
 
 TEST(BrowserTest, FrameAndLegendCells) {
