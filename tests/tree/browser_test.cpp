@@ -274,6 +274,44 @@ TEST(BrowserTest, DrivePromptRefusals) {
     }
 }
 
+TEST(BrowserTest, PanesSwitchAndForgetTheirPlace) {
+    struct Case {
+        const char* keys;
+        bool filesActive;
+        int row;  // highlight row in the active pane
+    } cases[] = {
+        {"", false, 6},
+        {"<Tab><Down><S-Tab>", false, 6},
+        {"<Tab><Down><Left>", false, 6},
+        {"<Tab><Down><Left><Right>", true, 6},  // FILES from its first entry again
+        {"<Right><Down><Tab>", true, 7},        // already in FILES: nothing
+        {"<Left>", false, 6},                   // already in DIRECTORIES: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scratch s;
+        ProgramTree(s);
+        auto run = RunTree(s, "FLOC2 0", std::string("c<Enter>") + c.keys);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.tones, "");
+        for (int row = 6; row <= 7; ++row) {
+            bool lit = row == c.row;
+            EXPECT_EQ(ScreenAttribute(run.video, 1, row, 64),
+                      lit && c.filesActive ? kHighlight : kPlain)
+                << row;
+        }
+        EXPECT_EQ(ScreenAttribute(run.video, 1, 6, 47), c.filesActive ? kPlain : kHighlight);
+        EXPECT_EQ(ScreenText(run.video, 1, 6, 47, 12), Padded("UTIL", 12));
+        EXPECT_EQ(ScreenText(run.video, 1, 7, 64, 12), Padded("XBAT", 12)) << "left pane kept";
+    }
+    // With no subdirectories there is nothing to switch to.
+    Scratch s;
+    s.Write("ONLY/A.EXE", "");
+    auto run = RunTree(s, "FLOC2 0", "c<Enter><Left><S-Tab>");
+    EXPECT_EQ(ScreenAttribute(run.video, 1, 6, 64), kHighlight);
+    EXPECT_EQ(ScreenText(run.video, 1, 6, 47, 13), "No Directory ");
+}
+
 TEST(BrowserTest, EmptyDirectoryShowsBothEmptyTexts) {
     struct Case {
         const char* mode;
@@ -318,6 +356,10 @@ TEST(BrowserTest, ThirteenEntriesPageAndEnd) {
         {"<Down><Down><PgUp>", 1, 1, 6},
         {"<PgDn><Down>", 2, 13, 17},
         {"<PgDn><Down><Up><Up>", 2, 11, 15},
+        {"<End><Up>", 1, 1, 6},             // scrolls back up at row 6
+        {"<PgDn><PgDn><Up>", 11, 11, 6},    // entries 11 to 13
+        {"<PgDn><Down><PgDn>", 2, 13, 17},  // the last entry shown: nothing moves
+        {"<PgDn><PgDn><PgUp>", 1, 1, 6},    // below 1: back to the first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
