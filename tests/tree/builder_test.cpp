@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/console/video_memory.h"
 #include "tests/tree/tree_run.h"
 
 namespace vtl::tree::test {
@@ -28,6 +29,7 @@ TEST(BuilderTest, DrivesInTheOrderTypedEachDepthFirst) {
                                          Location("C:\\A\\B", "X.BAS") +
                                          Location("C:\\A", "Y.EXE") + Location("C:", "Z.BAS"));
     EXPECT_EQ(ScreenText(run.video, 0, 21, 13, 20), "Found: C:\\Z.BAS     ");
+    EXPECT_EQ(ScreenAttribute(run.video, 0, 21, 13), 0x70) << "ink on window";
     EXPECT_EQ(ScreenText(run.video, 0, 22, 13, 11), "Please Wait");
     EXPECT_EQ(ScreenAttribute(run.video, 0, 22, 13), 0xF4) << "blinking accent";
     EXPECT_EQ(run.tones, "");
@@ -124,6 +126,25 @@ TEST(BuilderTest, TypePromptLettersStandOut) {
     }
     EXPECT_EQ(ScreenAttribute(run.video, 0, 21, 48), 0x70);
     EXPECT_EQ(static_cast<unsigned char>(ScreenText(run.video, 0, 21, 68, 1)[0]), 0xDB);
+}
+
+TEST(BuilderTest, AFullDiskEndsTheRunAndKeepsWhatWasWritten) {
+    Scratch s;
+    s.Write("A.BAS", "");
+    s.Write("B.BAS", "");
+    s.Write("C.BAS", "");
+    vtl::test::RunOptions options;
+    options.keys = "C<Enter>a<Enter>";
+    options.env = {{"VTL_TOKEN", kToken}};
+    options.fileSizeLimit = 2 * location_record::kLength;
+    // The video memory is made beforehand: it is larger than the limit.
+    options.keepVideo = true;
+    std::ofstream(s.VideoFile(), std::ios::binary) << std::string(con::video::kFileSize, '\0');
+    auto run = vtl::test::RunProgram(s, "vtltree", {kToken + " BUILD"}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.Read(kLocationFile), Location("C:", "A.BAS") + Location("C:", "B.BAS"));
+    EXPECT_EQ(ScreenText(run.video, 0, 24, 1, 4), " 61 ") << vtl::test::ScreenDump(run.video, 0);
+    EXPECT_EQ(ScreenAttribute(run.video, 0, 24, 2), 0x74);
 }
 
 TEST(BuilderTest, ADriveThatIsNotReadyIsSkippedAfterTheMessage) {
