@@ -22,16 +22,15 @@ std::string ItemFromFileName(std::string_view file) {
     return std::string(dot == std::string_view::npos ? head : head.substr(0, dot));
 }
 
+// The record the next choice goes to: one past the end when records are
+// added, else the current record; 0 when the view holds no current record,
+// so that a choice never lands on a record of another menu.
 std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
     if (s.addMarker == "add") return data.Records() + 1;
-    std::int64_t target =
-        s.selectedMenu == kWholeFileName
-            ? s.currentPosition
-            : (s.currentPosition >= 0 &&
-                       s.currentPosition < static_cast<std::int64_t>(s.itemIndex.size())
-                   ? s.itemIndex[s.currentPosition]
-                   : 0);
-    return target < 1 ? 1 : target;
+    if (s.currentPosition < 1 || s.currentPosition > s.recordCount) return 0;
+    if (s.selectedMenu == kWholeFileName) return s.currentPosition;
+    if (s.currentPosition >= static_cast<std::int64_t>(s.itemIndex.size())) return 0;
+    return s.itemIndex[s.currentPosition];
 }
 
 }  // namespace
@@ -39,7 +38,12 @@ std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
 void ReadLocations(EditorState& s, const std::string& level) {
     s.location = "GFD1";
     dos::RecordFile data(kMenuDataFile, menu_record::kLength);
+    const bool adding = s.addMarker == "add";
     std::int64_t target = TargetRecord(s, data);
+    if (target < 1) {
+        dos::CloseAll();
+        return;
+    }
     if (s.afterBuildFlag == 1) s.firstNewRecord = target;
 
     dos::RecordFile locations;
@@ -78,9 +82,12 @@ void ReadLocations(EditorState& s, const std::string& level) {
         r.Set(menu_record::kLevel, level);
         r.Set(menu_record::kCp, "");
         r.Set(menu_record::kCommand, "");
-        if (s.addMarker == "add") r.Set(menu_record::kItem, ItemFromFileName(file));
+        if (adding) r.Set(menu_record::kItem, ItemFromFileName(file));
         data.Write(target++, r.Bytes());
         written = true;
+        // The current record takes one file; the records behind it in the
+        // file belong to other items, perhaps of other menus.
+        if (!adding) break;
     }
     // Only withdrawn choices: the build found nothing to show either.
     if (!written && s.afterBuildFlag == 1) s.firstNewRecord = -1;

@@ -3,7 +3,9 @@
 #include "common/console/console.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
+#include "common/error_code.h"
 #include "common/invocation.h"
+#include "common/location_record.h"
 #include "editor/auto_build.h"
 #include "editor/commit_field.h"
 #include "editor/function_keys.h"
@@ -27,6 +29,12 @@ std::string BrowserCommand(const EditorState& s) {
 
 void RunBrowser(EditorState& s) {
     s.location = "HDIR";
+    // Choices of an earlier run must not come back when the browser cannot
+    // be started: then nothing has been chosen.
+    try {
+        dos::Delete(kLocationFile);
+    } catch (const ErrorCode&) {
+    }
     con::Locate(1, 1, 0);
     dos::RunCommand(BrowserCommand(s));
     ShowKeyPanel(s);

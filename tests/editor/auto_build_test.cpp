@@ -87,6 +87,7 @@ TEST_F(ReadLocationsTest, EditModeReplacesTheCurrentRecordsFileAndKeepsItsNames)
     vtl::editor::EditorState s;
     s.selectedMenu = Padded("Office", 15);
     s.itemIndex[1] = 2;
+    s.recordCount = 1;
     s.currentPosition = 1;
     s.recordBuffer = MenuRecord::FromBytes(Record("Office", "Letters", "10", "CP"));
     vtl::editor::ReadLocations(s, "75");

@@ -1,10 +1,11 @@
 // The file finder: the level question, the browser run, and the files chosen
 // in FLOC.DAT taken into the current record or appended in add mode. The
-// browser here is a stand-in that chooses nothing itself, beside a copy of
-// the editor; FLOC.DAT is laid out by the test as the browser would leave it.
+// browser is either a stand-in beside a copy of the editor, which leaves the
+// FLOC.DAT the test lays out, or the real one driven by its keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "common/location_record.h"
 #include "editor/editor_state.h"
@@ -20,14 +21,30 @@ std::string Location(const std::string& path, const std::string& file, char stat
     return Padded(path, 30) + Padded(file, 12) + std::string(1, state);
 }
 
-// A copy of the editor and VTLFM with a browser that does nothing.
+// A copy of the editor and VTLFM with a stand-in browser that leaves, as
+// its FLOC.DAT, the file "choices.<mode word>" beside the drive when there
+// is one for the mode it was started in, and nothing otherwise.
 std::string SuiteCopy(const Scratch& scratch) {
     const fs::path dir = scratch.Root() / "suite";
     fs::create_directories(dir);
     for (const char* p : {"vtledit", "vtlfm"})
         fs::copy_file(ProgramPath(p), dir / p, fs::copy_options::overwrite_existing);
-    fs::copy_file("/bin/true", dir / "vtltree", fs::copy_options::overwrite_existing);
+    const fs::path browser = dir / "vtltree";
+    std::ofstream(browser) << "#!/bin/sh\n"
+                              "for word in $*; do\n"
+                              "  f='"
+                           << (scratch.Root() / "choices.").string()
+                           << "'$word\n"
+                              "  if [ -f \"$f\" ]; then cat \"$f\" > FLOC.DAT; fi\n"
+                              "done\n"
+                              "exit 0\n";
+    fs::permissions(browser, fs::perms::owner_all);
     return (dir / "vtledit").string();
+}
+
+// What the stand-in browser chooses when started with `mode`.
+void Choose(const Scratch& scratch, const std::string& mode, const std::string& locations) {
+    std::ofstream(scratch.Root() / ("choices." + mode), std::ios::binary) << locations;
 }
 
 RunResult RunCopy(const Scratch& scratch, const std::string& keys) {
@@ -49,7 +66,7 @@ TEST(RecordEditorFinder, InEditModeTheChosenFileReplacesTheCurrentRecordsProgram
     Scratch scratch;
     const std::string second = Rec({.item = "Go"});
     WriteData(scratch, Rec({.item = "Chess", .cp = "CP", .command = "/x"}) + second, {"Games"});
-    scratch.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE"));
+    Choose(scratch, "FLOC3", Location("C:\\WP", "WP.EXE"));
     RunResult r = RunCopy(scratch, "a<A-f>75<Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(scratch.Read("MAINMENU.DAT"),
@@ -64,8 +81,9 @@ TEST(RecordEditorFinder, InAddModeEveryActiveChoiceBecomesARecordOfTheMenu) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 2) + Rec({.menu = "Tools"});
     WriteData(scratch, data, {"Games", "Tools"});
-    scratch.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE") + Location("C:\\X", "GONE.EXE", '1') +
-                                  Location("D:\\", "LONGNAME") + Location("C:\\B", "BASIC.BAS"));
+    Choose(scratch, "FLOC2",
+           Location("C:\\WP", "WP.EXE") + Location("C:\\X", "GONE.EXE", '1') +
+               Location("D:\\", "LONGNAME") + Location("C:\\B", "BASIC.BAS"));
     // Then a Z over the Item where the cursor stands: the last new record.
     RunResult r = RunCopy(scratch, "a<A-a><A-f><Enter>Z<Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
@@ -75,6 +93,72 @@ TEST(RecordEditorFinder, InAddModeEveryActiveChoiceBecomesARecordOfTheMenu) {
                   Rec({.item = "ZASIC", .file = "BASIC.BAS", .path = "C:\\B"}));
     EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 11), " EDIT MODE ");
     EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 10, 25, 20)), "ZASIC") << ScreenDump(r.video, 0);
+}
+
+TEST(RecordEditorFinder, OnlyTheCurrentRecordTakesAChoiceInEditMode) {
+    const std::string one = Location("C:\\WP", "WP.EXE");
+    const std::string two = one + Location("C:\\X", "X.COM");
+    struct Case {
+        const char* what;
+        const char* keys;
+        std::string leftOver;  // FLOC.DAT before the run
+        std::string chosen;    // what the browser leaves in edit mode
+        bool firstTakesIt;
+    } cases[] = {
+        {"choices of an earlier run, a browser that chooses nothing", "a<A-f><Enter>", two, "",
+         false},
+        {"two active entries", "a<A-f><Enter>", "", two, true},
+        {"a new menu without records, back in edit mode",
+         "<F4>Tools<Enter><A-f><Enter><A-f><Enter>", "", one, false},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        const std::string data = MenuRecords("Games", 2);
+        WriteData(scratch, data, {"Games"});
+        if (!c.leftOver.empty()) scratch.Write("FLOC.DAT", c.leftOver);
+        if (!c.chosen.empty()) Choose(scratch, "FLOC3", c.chosen);
+        RunResult r = RunCopy(scratch, c.keys);
+        EXPECT_EQ(r.status, 3) << c.what << r.err;
+        const std::string expected =
+            c.firstTakesIt
+                ? Rec({.item = "Item 1", .file = "WP.EXE", .path = "C:\\WP"}) + RecordOf(data, 2)
+                : data;
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), expected) << c.what;
+    }
+}
+
+// The real browser: drive C:, into DOS, over to the files, Enter chooses.
+TEST(RecordEditorFinder, TheRealBrowserChoosesForTheRecordEditor) {
+    struct Case {
+        const char* keys;
+        std::string added;  // records behind the menu's two
+        std::string first;  // record 1 afterwards
+        int cursorRow;      // where the Item under the cursor stands
+    } cases[] = {
+        {"a<A-f>75<Enter>c<Enter><Tab><Enter>", "",
+         Rec({.item = "Item 1", .file = "FORMAT.COM", .path = "C:\\DOS", .level = "75"}), 6},
+        {"a<A-a><A-f><Enter>c<Enter><Tab><Enter><Down><Enter><Esc>",
+         Rec({.item = "FORMAT", .file = "FORMAT.COM", .path = "C:\\DOS"}) +
+             Rec({.item = "SYS", .file = "SYS.COM", .path = "C:\\DOS"}),
+         Rec({.item = "Item 1"}), 9},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        const std::string data = MenuRecords("Games", 2);
+        WriteData(scratch, data, {"Games"});
+        scratch.Write("DOS/FORMAT.COM", "");
+        scratch.Write("DOS/SYS.COM", "");
+        scratch.Write("DOS/README.TXT", "");
+        RunResult r = RunEditor(scratch, c.keys);
+        EXPECT_EQ(r.status, 3) << c.keys << r.err;
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), c.first + RecordOf(data, 2) + c.added) << c.keys;
+        EXPECT_EQ(VisiblePage(r.video), 0) << c.keys;
+        EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 11), "MENU EDITOR") << ScreenDump(r.video, 0);
+        EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 11), " EDIT MODE ") << c.keys;
+        EXPECT_EQ(ScreenText(r.video, 0, 25, 1, 8), " Alt+(I)") << c.keys;
+        EXPECT_EQ(ScreenAttribute(r.video, 0, c.cursorRow, 25), Attribute(0, 7))
+            << c.keys << ScreenDump(r.video, 0);
+    }
 }
 
 TEST(RecordEditorFinder, EscAtTheLevelQuestionChangesNothing) {
@@ -95,7 +179,7 @@ TEST(RecordEditorFinder, AfterABuildTheWholeFileIsShownFromTheFirstNewRecord) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 12);
     WriteData(scratch, data, {"Games"});
-    scratch.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE") + Location("C:\\X", "X.COM"));
+    Choose(scratch, "BUILD", Location("C:\\WP", "WP.EXE") + Location("C:\\X", "X.COM"));
     RunResult r = RunCopy(scratch, "<F2><Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
     const std::string added =
