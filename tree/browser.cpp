@@ -249,7 +249,7 @@ std::string LocationOf(std::string_view path, std::string_view name) {
 }
 
 // The first standing record of this file in this directory is taken back.
-void Withdraw(TreeState& state, std::string_view specification, std::string_view name) {
+void Withdraw(TreeState& state, std::string_view pattern, std::string_view name) {
     std::string wanted = TrimRight(name);
     std::int64_t records = state.locations.Records();
     for (std::int64_t n = 1; n <= records; ++n) {
@@ -258,7 +258,7 @@ void Withdraw(TreeState& state, std::string_view specification, std::string_view
                                                                      location_record::kPath.width));
         std::string file = TrimRight(std::string_view(record).substr(location_record::kFile.offset,
                                                                      location_record::kFile.width));
-        if (path + "\\*.*" == specification && file == wanted &&
+        if (path + "\\*.*" == pattern && file == wanted &&
             record[location_record::kState.offset] != location_record::kWithdrawn) {
             record[location_record::kState.offset] = location_record::kWithdrawn;
             state.locations.Write(n, record);
@@ -268,7 +268,7 @@ void Withdraw(TreeState& state, std::string_view specification, std::string_view
 }
 
 // Enter on a file: chosen into FLOC.DAT, or taken back when it was chosen.
-void ToggleChoice(TreeState& state, const std::string& specification, long current, int row) {
+void ToggleChoice(TreeState& state, const std::string& pattern, long current, int row) {
     std::string entry = state.fileList.Read(current);
     std::string name = entry.substr(list_entry::kName.offset, list_entry::kName.width);
     char& mark = entry[list_entry::kMark.offset];
@@ -276,10 +276,10 @@ void ToggleChoice(TreeState& state, const std::string& specification, long curre
         ReverseAttention();
         ShowMark(state, row, false);
         mark = list_entry::kNotChosen;
-        Withdraw(state, specification, name);
+        Withdraw(state, pattern, name);
     } else {
         state.locations.Write(state.locations.Records() + 1,
-                              LocationOf(SpecificationDirectory(specification), name));
+                              LocationOf(PatternDirectory(pattern), name));
         ShowMark(state, row, true);
         mark = list_entry::kChosen;
     }
@@ -292,27 +292,27 @@ void RunBrowser(TreeState& state) {
     state.locations.Open(kLocationFile, location_record::kLength);
     enum class Step { kPrompt, kSearch, kList, kBrowse, kDone };
     Step step = Step::kPrompt;
-    std::string specification;
+    std::string pattern;
     Browse browse(state);
     while (step != Step::kDone) {
         switch (step) {
             case Step::kPrompt:
                 OpenWindow(state);
-                specification = AskDrive(state);
-                if (specification.empty()) {
+                pattern = AskDrive(state);
+                if (pattern.empty()) {
                     step = Step::kDone;
                     break;
                 }
-                specification += "*.*";
+                pattern += "*.*";
                 step = Step::kSearch;
                 break;
             case Step::kSearch:
-                ShowSearching(state, specification);
+                ShowSearching(state, pattern);
                 step = Step::kList;
                 break;
             case Step::kList:
-                ListDirectory(state, specification);
-                ShowContents(state, specification);
+                ListDirectory(state, pattern);
+                ShowContents(state, pattern);
                 browse.Start();
                 step = Step::kBrowse;
                 break;
@@ -323,22 +323,21 @@ void RunBrowser(TreeState& state) {
                             std::string name =
                                 EntryAt(state, Pane::kDirectories, browse.Current())
                                     .substr(list_entry::kName.offset, list_entry::kName.width);
-                            specification = SubSpecification(specification, name);
+                            pattern = SubPattern(pattern, name);
                             state.directoryList.Close();
                             state.fileList.Close();
                             step = Step::kSearch;
                             break;
                         }
-                        ToggleChoice(state, specification, browse.Current(), browse.Row());
+                        ToggleChoice(state, pattern, browse.Current(), browse.Row());
                         if (state.singlePick) step = Step::kDone;
                         break;
                     case Leave::kEsc:
                         step = Step::kDone;
                         break;
                     case Leave::kF1:
-                        specification = UpOneLevel(specification);
-                        step = specification.size() < kShortestSpecification ? Step::kPrompt
-                                                                             : Step::kList;
+                        pattern = UpOneLevel(pattern);
+                        step = pattern.size() < kShortestPattern ? Step::kPrompt : Step::kList;
                         break;
                 }
                 break;

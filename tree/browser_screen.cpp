@@ -36,10 +36,10 @@ constexpr int kPaneHeadingRow = 4;
 constexpr int kDirectoryColumn = 47;
 constexpr int kMarkColumn = 63;
 constexpr int kFileColumn = 64;
-constexpr int kSpecificationColumn = 39;
+constexpr int kPatternColumn = 39;
 constexpr int kDriveInputColumn = 57;
-// The specification is cut from the front so that it ends inside the frame.
-constexpr std::size_t kSpecificationWidth = kWindowRight - kSpecificationColumn;
+// The pattern is cut from the front so that it ends inside the frame.
+constexpr std::size_t kPatternWidth = kWindowRight - kPatternColumn;
 
 std::string Repeat(char c, int count) {
     return std::string(static_cast<std::size_t>(count), c);
@@ -72,24 +72,24 @@ void Legend(const TreeState& state, int row, std::string_view key, std::string_v
     con::Print(text);
 }
 
-void ShowSpecification(const TreeState& state, std::string_view specification) {
-    if (specification.size() > kSpecificationWidth) {
-        specification = specification.substr(specification.size() - kSpecificationWidth);
+void ShowPattern(const TreeState& state, std::string_view pattern) {
+    if (pattern.size() > kPatternWidth) {
+        pattern = pattern.substr(pattern.size() - kPatternWidth);
     }
     Accent(state);
-    At(kHeaderRow, kSpecificationColumn, specification);
+    At(kHeaderRow, kPatternColumn, pattern);
     // Nothing of a longer path shown before stays behind.
     Ink(state);
-    con::PrintBlanks(static_cast<int>(kSpecificationWidth - specification.size()));
+    con::PrintBlanks(static_cast<int>(kPatternWidth - pattern.size()));
 }
 
 void ShowHeader(const TreeState& state, std::string_view label, std::size_t width,
-                std::string_view specification) {
+                std::string_view pattern) {
     Ink(state);
     std::string text(label);
     text.resize(width, ' ');
     At(kHeaderRow, kTextColumn, text);
-    ShowSpecification(state, specification);
+    ShowPattern(state, pattern);
 }
 
 const dos::RecordFile& ListOf(const TreeState& state, Pane pane) {
@@ -143,12 +143,12 @@ void ShowDrivePrompt(const TreeState& state) {
     con::Locate(kHeaderRow, kDriveInputColumn, 0);
 }
 
-void ShowSearching(const TreeState& state, std::string_view specification) {
-    ShowHeader(state, "Searching Path:", 46, specification);
+void ShowSearching(const TreeState& state, std::string_view pattern) {
+    ShowHeader(state, "Searching Path:", 46, pattern);
 }
 
-void ShowContents(const TreeState& state, std::string_view specification) {
-    ShowHeader(state, "Contents of Path:", 40, specification);
+void ShowContents(const TreeState& state, std::string_view pattern) {
+    ShowHeader(state, "Contents of Path:", 40, pattern);
 }
 
 void ShowInvalidDrive(const TreeState& state) {

@@ -21,8 +21,8 @@ void DrawBrowserWindow(const TreeState& state);
 // hidden.
 void ShowDrivePrompt(const TreeState& state);
 // "Searching Path:" while a directory is read, "Contents of Path:" after.
-void ShowSearching(const TreeState& state, std::string_view specification);
-void ShowContents(const TreeState& state, std::string_view specification);
+void ShowSearching(const TreeState& state, std::string_view pattern);
+void ShowContents(const TreeState& state, std::string_view pattern);
 // "Invalid Drive" on the message line for two seconds.
 void ShowInvalidDrive(const TreeState& state);
 

@@ -37,9 +37,9 @@ std::string Padded(std::string_view text, std::size_t width) {
 // a directory that cannot be read looks empty.
 class EntrySearch {
   public:
-    bool First(std::string_view specification, dos::FindEntry& entry) {
+    bool First(std::string_view pattern, dos::FindEntry& entry) {
         try {
-            return search_.First(specification, dos::kAttrDirectory, entry);
+            return search_.First(pattern, dos::kAttrDirectory, entry);
         } catch (const ErrorCode&) {
             return false;
         }
@@ -57,8 +57,8 @@ void WriteListEntry(dos::RecordFile& list, long slot, std::string_view name) {
     list.Write(slot, entry);
 }
 
-std::string LocationPath(std::string_view specification) {
-    return Padded(SpecificationDirectory(specification), location_record::kPath.width);
+std::string LocationPath(std::string_view pattern) {
+    return Padded(PatternDirectory(pattern), location_record::kPath.width);
 }
 
 bool EndsWith(std::string_view text, std::string_view tail) {
@@ -106,7 +106,7 @@ bool ReadinessProbe(TreeState& state, std::string_view root) {
     return !state.diskError;
 }
 
-void ListDirectory(TreeState& state, std::string_view specification) {
+void ListDirectory(TreeState& state, std::string_view pattern) {
     state.directoryList.Close();
     state.fileList.Close();
     UnderTreeTrap(state, [] { dos::Delete(kDirectoryList); });
@@ -118,7 +118,7 @@ void ListDirectory(TreeState& state, std::string_view specification) {
 
     EntrySearch search;
     dos::FindEntry entry;
-    for (bool found = search.First(specification, entry); found; found = search.Next(entry)) {
+    for (bool found = search.First(pattern, entry); found; found = search.Next(entry)) {
         if (!entry.name.empty() && entry.name.front() == '.') continue;
         int attribute = entry.attributes;
         bool plainFile = false;
@@ -132,21 +132,21 @@ void ListDirectory(TreeState& state, std::string_view specification) {
     }
 }
 
-void SearchTree(TreeState& state, std::string_view specification,
-                const std::vector<std::string>& types, long& counter) {
+void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
+                long& counter) {
     std::string record(location_record::kLength, location_record::kActive);
     record.replace(location_record::kPath.offset, location_record::kPath.width,
-                   LocationPath(specification));
+                   LocationPath(pattern));
 
     EntrySearch search;
     dos::FindEntry entry;
-    for (bool found = search.First(specification, entry); found; found = search.Next(entry)) {
+    for (bool found = search.First(pattern, entry); found; found = search.Next(entry)) {
         if (counter > location_record::kMaxRecords) return;  // the editor reads no more
         if (!entry.name.empty() && entry.name.front() == '.') continue;
         std::string name = TrimRight(entry.name);
         if (entry.attributes & dos::kAttrDirectory) {
-            std::string sub = SubSpecification(specification, name);
-            if (SpecificationDirectory(sub).size() <= kLongestDirectory) {
+            std::string sub = SubPattern(pattern, name);
+            if (PatternDirectory(sub).size() <= kLongestDirectory) {
                 SearchTree(state, sub, types, counter);
             }
             continue;
@@ -169,22 +169,21 @@ void SearchTree(TreeState& state, std::string_view specification,
     }
 }
 
-std::string SpecificationDirectory(std::string_view specification) {
-    std::size_t cut = specification.rfind('\\');
-    return std::string(cut == std::string_view::npos ? specification
-                                                     : specification.substr(0, cut));
+std::string PatternDirectory(std::string_view pattern) {
+    std::size_t cut = pattern.rfind('\\');
+    return std::string(cut == std::string_view::npos ? pattern : pattern.substr(0, cut));
 }
 
-std::string SubSpecification(std::string_view specification, std::string_view name) {
-    std::string base(specification);
+std::string SubPattern(std::string_view pattern, std::string_view name) {
+    std::string base(pattern);
     if (base.find('\\') == std::string::npos) base.insert(0, "\\");
     base.erase(base.rfind('\\') + 1);
     return base + TrimRight(name) + "\\" + std::string(kAllEntries);
 }
 
-std::string UpOneLevel(std::string_view specification) {
-    if (specification.size() < kShortestSpecification) return std::string(specification);
-    std::string s(specification);
+std::string UpOneLevel(std::string_view pattern) {
+    if (pattern.size() < kShortestPattern) return std::string(pattern);
+    std::string s(pattern);
     while (!s.empty() && s.back() != '\\') s.pop_back();
     if (!s.empty()) s.pop_back();
     // The parent's "\" lies between the third and the second-last character.

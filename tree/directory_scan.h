@@ -22,30 +22,30 @@ std::string CurrentDirectoryText(std::string_view hint);
 // drive; false when the drive is not ready (the trap has told the user).
 bool ReadinessProbe(TreeState& state, std::string_view root);
 
-// Rebuilds DIR.LST and FIL.LST from the directory of `specification`
+// Rebuilds DIR.LST and FIL.LST from the directory of `pattern`
 // ("C:\DOS\*.*") and leaves both open in `state`.
-void ListDirectory(TreeState& state, std::string_view specification);
+void ListDirectory(TreeState& state, std::string_view pattern);
 
 // Writes one LocationRecord to the open FLOC.DAT for every file below
-// `specification` whose extension is one of `types` (".BAS" ...), depth
+// `pattern` whose extension is one of `types` (".BAS" ...), depth
 // first; `counter` is the next record number.
-void SearchTree(TreeState& state, std::string_view specification,
-                const std::vector<std::string>& types, long& counter);
+void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
+                long& counter);
 
-// --- search specifications ---------------------------------------------------
+// --- search patterns ---------------------------------------------------
 
-// The directory of a specification as FLOC.DAT stores it: C:\*.* gives "C:",
+// The directory of a pattern as FLOC.DAT stores it: C:\*.* gives "C:",
 // C:\DOS\*.* gives "C:\DOS".
-std::string SpecificationDirectory(std::string_view specification);
-// The specification of subdirectory `name` of the directory of
-// `specification`.
-std::string SubSpecification(std::string_view specification, std::string_view name);
-// F1: the parent's specification; a root gives "C:*.*", shorter than any
+std::string PatternDirectory(std::string_view pattern);
+// The pattern of subdirectory `name` of the directory of
+// `pattern`.
+std::string SubPattern(std::string_view pattern, std::string_view name);
+// F1: the parent's pattern; a root gives "C:*.*", shorter than any
 // directory's.
-std::string UpOneLevel(std::string_view specification);
-// A specification shorter than this is no directory any more: back to the
+std::string UpOneLevel(std::string_view pattern);
+// A pattern shorter than this is no directory any more: back to the
 // drive prompt.
-inline constexpr std::size_t kShortestSpecification = 6;
+inline constexpr std::size_t kShortestPattern = 6;
 
 std::string TrimRight(std::string_view text);
 bool IsProgramFileName(std::string_view name);

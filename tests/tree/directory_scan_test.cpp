@@ -1,5 +1,5 @@
 // Listing one directory into the work lists, searching whole drives, the
-// readiness probe and the search specifications.
+// readiness probe and the search patterns.
 #include "tree/directory_scan.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ std::string Entry(const std::string& name) {
     return Padded(name, 12) + std::string(1, '\0');
 }
 
-TEST(SearchSpecificationTest, UpDownAndDirectory) {
+TEST(SearchPatternTest, UpDownAndDirectory) {
     struct Case {
         const char* spec;
         const char* up;
@@ -35,13 +35,13 @@ TEST(SearchSpecificationTest, UpDownAndDirectory) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UpOneLevel(c.spec), c.up) << c.spec;
-        EXPECT_EQ(SpecificationDirectory(c.spec), c.directory) << c.spec;
-        EXPECT_EQ(SubSpecification(c.spec, "NEW  "), c.sub) << c.spec;
+        EXPECT_EQ(PatternDirectory(c.spec), c.directory) << c.spec;
+        EXPECT_EQ(SubPattern(c.spec, "NEW  "), c.sub) << c.spec;
     }
-    EXPECT_LT(UpOneLevel("C:\\*.*").size(), kShortestSpecification);
+    EXPECT_LT(UpOneLevel("C:\\*.*").size(), kShortestPattern);
 }
 
-TEST(SearchSpecificationTest, ProgramFileNames) {
+TEST(SearchPatternTest, ProgramFileNames) {
     for (const char* yes : {"X.BAS", "X.BAT", "X.COM", "X.EXE", "XBAT", "A.EXE   "}) {
         EXPECT_TRUE(IsProgramFileName(yes)) << yes;
     }
