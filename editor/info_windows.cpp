@@ -31,8 +31,9 @@ void Text(const EditorState& s, std::string_view text) {
     con::Print(text);
 }
 
+// Blanks up to `width`; a longer line is kept whole (it runs on to column 80).
 std::string PaddedTo(std::string text, std::size_t width) {
-    text.resize(width, ' ');
+    if (text.size() < width) text.resize(width, ' ');
     return text;
 }
 

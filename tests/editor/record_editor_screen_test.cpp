@@ -178,6 +178,11 @@ TEST(RecordEditorScreen, AltIStepsThroughTheThreeWindows) {
     EXPECT_EQ(Lines(two.tones), (std::vector<std::string>{"300 1", "200 1", "200 1"}));
     RunResult follows = RunEditor(scratch, "a<A-i><Tab>");
     EXPECT_EQ(InfoRows(follows), pathHelp) << "the text follows the cursor";
+    // The Menu text's first line fills the area to column 80.
+    RunResult menu = RunEditor(scratch, "a<A-i><S-Tab>");
+    EXPECT_EQ(ScreenText(menu.video, 0, 17, 42, 39), " This field contains the Menu Name that");
+    EXPECT_EQ(ScreenText(menu.video, 0, 22, 42, 39),
+              Padded(" programed by using Alt F(1-10).", 39));
     RunResult three = RunEditor(scratch, "a<A-i><A-i>");
     EXPECT_EQ(InfoRows(three), moves);
     EXPECT_EQ(ScreenAttribute(three.video, 0, 18, 54), Attribute(kKey, kText));
