@@ -121,8 +121,20 @@ std::string TailArgument(std::string_view tail) {
     return std::string(tail.substr(0, tail.find('\0')));
 }
 
+// The child being waited for, so that a request to end this program reaches
+// it too: otherwise it would stay behind, cut off from the terminal.
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_endRequest = 0;
+
+void PassEndToChild(int sig) {
+    g_endRequest = sig;
+    if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
+}
+
 // Starts `path` and waits for it. The interrupt keys belong to the child
 // while it runs; it starts with the signals as a fresh program has them.
+// A SIGTERM or SIGHUP meanwhile is passed on to the child; once it has ended
+// this program ends the same way, through its own handlers.
 bool RunAndWait(const std::string& path, const std::string& tail, bool userShell) {
     std::vector<char*> argv = ArgumentVector(path, tail);
     posix_spawnattr_t attr;
@@ -140,6 +152,17 @@ bool RunAndWait(const std::string& path, const std::string& tail, bool userShell
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
+    struct sigaction passOn {
+    }, oldTerm{}, oldHup{};
+    passOn.sa_handler = PassEndToChild;
+    sigemptyset(&passOn.sa_mask);
+    g_child = 0;
+    g_endRequest = 0;
+    sigaction(SIGTERM, &passOn, &oldTerm);
+    sigaction(SIGHUP, &passOn, &oldHup);
+    // A signal this program was told to ignore stays ignored.
+    if (oldTerm.sa_handler == SIG_IGN) sigaction(SIGTERM, &oldTerm, nullptr);
+    if (oldHup.sa_handler == SIG_IGN) sigaction(SIGHUP, &oldHup, nullptr);
 
     con::BeforeChild(userShell);
     std::fflush(nullptr);
@@ -147,10 +170,17 @@ bool RunAndWait(const std::string& path, const std::string& tail, bool userShell
     int error = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (error == 0) {
+        g_child = pid;
+        // A request that came while the child was being started.
+        if (g_endRequest != 0) kill(pid, g_endRequest);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    g_child = 0;
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
+    if (g_endRequest != 0) raise(g_endRequest);
     con::AfterChild(userShell);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
