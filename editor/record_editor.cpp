@@ -60,8 +60,12 @@ void EditStep(EditorState& s) {
     }
     s.location = "MAIN14";
     s.editText = s.fieldText;
-    EditLine(s, s.editText, ScreenRow(s.currentRow), s.editColumn, s.editWidth,
-             s.colours.background, s.colours.text, s.colours.border, s.currentField == field::kCp);
+    // A deletion mark keeps its key colour under the cursor too.
+    const int ink = s.currentField == field::kLevel && IsDeletedMark(s.fieldText)
+                        ? s.colours.key
+                        : s.colours.background;
+    EditLine(s, s.editText, ScreenRow(s.currentRow), s.editColumn, s.editWidth, ink, s.colours.text,
+             s.colours.border, s.currentField == field::kCp);
     s.location = "MAIN15";
     con::Locate(std::nullopt, std::nullopt, 0);
     s.changedText.clear();

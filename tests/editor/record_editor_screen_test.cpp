@@ -122,6 +122,16 @@ TEST(RecordEditorScreen, TheFieldUnderTheCursorAndTheColumnLabels) {
     RunResult left = RunEditor(scratch, "a<Tab><Down>");
     EXPECT_EQ(ScreenText(left.video, 0, 6, 46, 32), "C:\\A\\VERY\\LONG\\PA PROG.EXE      ");
 
+    // A deletion mark under the cursor stays in the key colour.
+    WriteData(scratch, Rec({.item = "Chess", .level = "DEL"}), {"Games"});
+    RunResult marked = RunEditor(scratch, "a<S-Tab><S-Tab>");
+    EXPECT_EQ(ScreenText(marked.video, 0, 6, 5, 3), "DEL");
+    EXPECT_EQ(ScreenAttribute(marked.video, 0, 6, 5), Attribute(kKey, kText));
+    EXPECT_EQ(ScreenAttribute(marked.video, 0, 6, 7), Attribute(kKey, kText));
+    WriteData(scratch,
+              Rec({.item = "Chess", .path = "C:\\A\\VERY\\LONG\\PATH\\NAME"}) + Rec({.item = "Go"}),
+              {"Games"});
+
     // Cmd from CP backwards, CP from Cmd forwards: the wrap both ways.
     RunResult cmd = RunEditor(scratch, "a<S-Tab><S-Tab><S-Tab><S-Tab>");
     EXPECT_EQ(ScreenAttribute(cmd.video, 0, 6, 78), Attribute(kBack, kText)) << "the N offered";
