@@ -16,6 +16,7 @@
 #include "editor/record_fields.h"
 #include "editor/record_moves.h"
 #include "editor/record_screen.h"
+#include "editor/shown_text.h"
 
 namespace vtl::editor {
 namespace {
@@ -150,6 +151,8 @@ void NewBlankRecord(EditorState& s) {
         s.newMenuState = 2;
     else
         MoveEnd(s);
+    // With no record in the view the line below the last one is line 1.
+    if (s.recordCount < 1) s.currentRow = 0;
     ++s.currentRow;
     s.previousRow = s.currentRow;
     s.currentField = s.previousField = field::kItem;
@@ -163,7 +166,7 @@ void NewBlankRecord(EditorState& s) {
     con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kLevel).column, 0);
     con::Print(blank.Level());
     con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kMenu).column, 0);
-    con::Print(blank.Menu());
+    con::Print(ShownText(blank.Menu()));
 }
 
 void SwitchAddMode(EditorState& s) {

@@ -127,6 +127,20 @@ TEST(RecordEditorFinder, OnlyTheCurrentRecordTakesAChoiceInEditMode) {
     }
 }
 
+TEST(RecordEditorFinder, ANewMenuLeftEmptyByTheBrowserOffersItsBlankRecordOnLineOne) {
+    Scratch scratch;
+    WriteData(scratch, MenuRecords("Games", 1), {"Games"});
+    // Nothing chosen: edit mode on an empty view; each Alt+A then offers the
+    // blank record on the first line again.
+    const std::string once = "<A-f><Enter><A-a>";
+    RunResult r = RunCopy(scratch, "<F4>Tools<Enter>" + once + once + once);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 10), " ADD MODE ");
+    EXPECT_EQ(Row(r, 6).substr(0, 24), "    50  Tools           ") << ScreenDump(r.video, 0);
+    EXPECT_EQ(ScreenAttribute(r.video, 0, 6, 25), Attribute(0, 7));
+    for (int row = 7; row <= 15; ++row) EXPECT_EQ(Row(r, row), std::string(80, ' ')) << row;
+}
+
 // The real browser: drive C:, into DOS, over to the files, Enter chooses.
 TEST(RecordEditorFinder, TheRealBrowserChoosesForTheRecordEditor) {
     struct Case {
