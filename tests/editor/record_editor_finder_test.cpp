@@ -151,6 +151,7 @@ TEST(RecordEditorFinder, TheRealBrowserChoosesForTheRecordEditor) {
     } cases[] = {
         {"a<A-f>75<Enter>c<Enter><Tab><Enter>", "",
          Rec({.item = "Item 1", .file = "FORMAT.COM", .path = "C:\\DOS", .level = "75"}), 6},
+        {"a<A-f>75<Enter>c<Enter><Esc>", "", Rec({.item = "Item 1"}), 6},
         {"a<A-a><A-f><Enter>c<Enter><Tab><Enter><Down><Enter><Esc>",
          Rec({.item = "FORMAT", .file = "FORMAT.COM", .path = "C:\\DOS"}) +
              Rec({.item = "SYS", .file = "SYS.COM", .path = "C:\\DOS"}),
