@@ -136,6 +136,19 @@ TEST(RecordEditorCommit, AddModeAppendsACompleteRecordAndOffersTheNext) {
     EXPECT_EQ(ScreenAttribute(back.video, 0, 6, 25), Attribute(0, 7));
 }
 
+TEST(RecordEditorCommit, AMenuKeyCompletesTheBlankRecordInAddMode) {
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 2);
+    WriteData(scratch, data, {"Games"});
+    // The Menu emptied first, so that the record waits for a menu name.
+    RunResult r = RunEditor(scratch, "a<A-a><S-Tab><A-e>New<Enter>C:\\PROG<Enter>PROG.EXE<Enter>");
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << "no menu name yet";
+    RunResult f5 =
+        RunEditor(scratch, "a<A-a><S-Tab><A-e>New<Enter>C:\\PROG<Enter>PROG.EXE<Enter><F5>");
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data + Rec({.menu = "Graphics", .item = "New"}));
+    EXPECT_EQ(Row(f5, 9).substr(0, 24), "    50  Graphics        ") << ScreenDump(f5.video, 0);
+}
+
 TEST(RecordEditorCommit, AHundredItemsTakeNoMore) {
     Scratch scratch;
     const std::string data = MenuRecords("Big", 100);
