@@ -64,6 +64,9 @@ void FindFiles(EditorState& s) {
         s.location = "MAIN26";
         // The current record's line shows the file it now names.
         if (s.recordCount > 0) WriteListLine(s, ScreenRow(s.currentRow), s.recordBuffer);
+        // The field to redraw is on this line now, and from this record; the
+        // line the cursor came from was redrawn after the move already.
+        s.previousRow = s.currentRow;
         s.previousCopy = s.recordBuffer;
         return;
     }

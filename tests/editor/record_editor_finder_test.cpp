@@ -77,6 +77,20 @@ TEST(RecordEditorFinder, InEditModeTheChosenFileReplacesTheCurrentRecordsProgram
     EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 11), " EDIT MODE ");
 }
 
+TEST(RecordEditorFinder, AfterAMoveTheLineAboveKeepsItsOwnRecord) {
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 3);
+    WriteData(scratch, data, {"Games"});
+    Choose(scratch, "FLOC3", Location("C:\\WP", "WP.EXE"));
+    for (const char* keys : {"a<Down><A-f><Enter>", "a<Down><Tab><A-f><Enter>"}) {
+        RunResult r = RunCopy(scratch, keys);
+        EXPECT_EQ(Row(r, 6), Row(RunEditor(scratch, "a"), 6)) << keys;
+        EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 6, 25, 20)), "Item 1") << keys;
+        EXPECT_EQ(ScreenText(r.video, 0, 7, 46, 5), "C:\\WP") << keys;
+        scratch.Write("MAINMENU.DAT", data);
+    }
+}
+
 TEST(RecordEditorFinder, InAddModeEveryActiveChoiceBecomesARecordOfTheMenu) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 2) + Rec({.menu = "Tools"});
