@@ -1,6 +1,101 @@
-// Stand-in for the Vantrel main menu: enough to start the editor again.
-#include "siblings/stand_in_menu.h"
+// Stand-in for the Vantrel main menu: a small menu program over the files the
+// suite maintains, and the way back into the editor.
+//
+// The menus screen lists the menus of MENUNME.FIL (records 2 on, at most 20)
+// in the colours of VTLMENU.PRO, lettered A to U without E, for E starts the
+// editor: PASS.IT is left in the current directory and VTLEDIT takes this
+// program's place. Esc ends, leaving the screen cleared in 7 on 0.
+//
+// The user's security level is the setting VTL_LEVEL (0 to 100, default 100).
+// A menu whose lowest level is above it is not listed, nor is an item whose
+// level is above it.
+//
+// A menu opens on its items: its records of MAINMENU.DAT in file order, at
+// most 100, without those flagged "OI" or "OM", those marked deleted and
+// those carrying the new-item name; lettered A to Z, 26 to a page. Letters,
+// Enter on the bar, arrows, Home, End, PgUp and PgDn choose; Esc goes back.
+//
+// A chosen item runs in its drive and directory, as "<file> <parameters>"
+// through the suite's command interpreter (never a shell), the program found
+// as the interpreter finds it. A .BAS file runs as "<basic> <file>
+// <parameters>", <basic> being the setting VTL_BASIC (default GWBASIC). A "C"
+// item first asks for parameters, which follow the record's own; Esc there
+// runs nothing. A "P" item waits for a key when its program ends, as does an
+// item whose program or directory is not there. The menu then returns to the
+// directory it started in, reads the files again and redraws.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "common/console/console.h"
+#include "common/dos/drives.h"
+#include "common/error_code.h"
+#include "common/profile.h"
+#include "siblings/vtlmenu_screens.h"
+#include "siblings/vtlmenu_state.h"
+
+namespace {
+
+constexpr const char* kProgram = "VTLMENU";
+constexpr const char* kLevelSetting = "VTL_LEVEL";
+constexpr const char* kBasicSetting = "VTL_BASIC";
+constexpr const char* kDefaultBasic = "GWBASIC";
+constexpr int kHighestLevel = 100;
+// Settings refused end the program as the other settings of the suite do.
+constexpr int kRefusedSetting = 2;
+
+bool ReadLevel(int& level) {
+    const char* text = std::getenv(kLevelSetting);
+    if (text == nullptr) return true;
+    std::string_view value(text);
+    if (value.empty() || value.size() > 3) return false;
+    int n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > kHighestLevel) return false;
+    level = n;
+    return true;
+}
+
+// One program name: a blank would make the rest of it the tail.
+bool ReadBasic(std::string& basic) {
+    const char* text = std::getenv(kBasicSetting);
+    basic = text ? text : kDefaultBasic;
+    return !basic.empty() && basic.find(' ') == std::string::npos;
+}
+
+}  // namespace
 
 int main() {
-    return vtl::siblings::RunStandInMenu("VTLMENU", "VTLMENU - stand-in for the Vantrel main menu");
+    using namespace vtl;
+    menu::MenuState state;
+    if (!ReadLevel(state.userLevel)) {
+        std::fprintf(stderr, "%s: %s must be a whole number from 0 to %d\n", kProgram,
+                     kLevelSetting, kHighestLevel);
+        return kRefusedSetting;
+    }
+    if (!ReadBasic(state.basic)) {
+        std::fprintf(stderr, "%s: %s must name one program\n", kProgram, kBasicSetting);
+        return kRefusedSetting;
+    }
+    try {
+        state.colours = ReadProfile();
+        state.startPath = dos::CurrentPath();
+        con::SetTextMode(0, 0);
+        menu::MenusScreen(state);
+        // The terminal is left clean.
+        con::SetColours(7, 0, 0);
+        con::Clear();
+        con::Locate(1, 1, 1);
+        return 0;
+    } catch (const ErrorCode& e) {
+        std::fprintf(stderr, "%s: error %d\n", kProgram, e.code());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", kProgram);
+    }
+    return 1;
 }

@@ -1,0 +1,150 @@
+#include "siblings/vtlmenu_draw.h"
+
+#include <algorithm>
+
+#include "common/console/console.h"
+
+namespace vtl::menu {
+namespace {
+
+constexpr char kLine = '\xC4';  // horizontal box line
+constexpr int kLeft = 3;
+constexpr int kRight = 78;
+constexpr int kUpperLine = 3;
+constexpr int kLowerLine = 23;
+constexpr std::string_view kOptionGap = "   ";
+
+// Extended keys: character 0 and the scan code.
+const std::string kUp("\0H", 2), kDown("\0P", 2), kLeftKey("\0K", 2), kRightKey("\0M", 2),
+    kHome("\0G", 2), kEnd("\0O", 2), kPgUp("\0I", 2), kPgDn("\0Q", 2);
+
+void DrawLine(const MenuState& state, int row) {
+    UseFrame(state);
+    con::Locate(row, kLeft);
+    con::Print(std::string(kRight - kLeft + 1, kLine));
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+}  // namespace
+
+void UseText(const MenuState& state) {
+    con::SetColours(state.colours.text, state.colours.background);
+}
+void UseKey(const MenuState& state) {
+    con::SetColours(state.colours.key, state.colours.background);
+}
+void UseFrame(const MenuState& state) {
+    con::SetColours(state.colours.frame, state.colours.background);
+}
+void UseReverse(const MenuState& state) {
+    con::SetColours(state.colours.background, state.colours.text);
+}
+
+void DrawFrame(const MenuState& state, std::string_view title) {
+    con::SetColours(state.colours.text, state.colours.background, state.colours.border);
+    con::Clear();
+    con::Locate(1, 1, 0);
+    UseKey(state);
+    con::Locate(kTitleRow, kLeft);
+    con::Print(title);
+    DrawLine(state, kUpperLine);
+    DrawLine(state, kLowerLine);
+}
+
+void PrintOption(const MenuState& state, int row, int column, std::string_view option) {
+    std::size_t dash = option.find(" - ");
+    con::Locate(row, column);
+    UseKey(state);
+    con::Print(option.substr(0, dash));
+    UseText(state);
+    if (dash != std::string_view::npos) con::Print(option.substr(dash));
+}
+
+void DrawHelp(const MenuState& state, const std::vector<std::string_view>& options) {
+    int column = kLeft;
+    for (std::string_view option : options) {
+        PrintOption(state, kHelpRow, column, option);
+        column += static_cast<int>(option.size() + kOptionGap.size());
+    }
+}
+
+void DrawStatus(MenuState& state) {
+    UseText(state);
+    con::Locate(kStatusRow, kLeft);
+    con::Print(state.status);
+    state.status.clear();
+}
+
+void DrawGrid(const MenuState& state, const ChoiceGrid& grid,
+              const std::vector<std::string>& labels, int current) {
+    int size = grid.PageSize();
+    int first = current / size * size;
+    int count = static_cast<int>(labels.size());
+    for (int place = 0; place < size; ++place) {
+        int row = grid.firstRow + place % grid.rowsPerColumn;
+        int column = kGridColumns[place / grid.rowsPerColumn];
+        int n = first + place;
+        con::Locate(row, column);
+        UseText(state);
+        if (n >= count) {
+            // What the page before showed here goes.
+            con::PrintBlanks(grid.labelWidth + 5);
+            continue;
+        }
+        UseKey(state);
+        con::Print(std::string(1, grid.letters[static_cast<std::size_t>(place)]));
+        UseText(state);
+        con::Print("  ");
+        if (n == current) UseReverse(state);
+        std::string label = labels[static_cast<std::size_t>(n)];
+        label.resize(static_cast<std::size_t>(grid.labelWidth), ' ');
+        con::Print(" " + label + " ");
+    }
+}
+
+bool MoveInGrid(const ChoiceGrid& grid, const std::string& key, int count, int& current) {
+    if (count == 0)
+        return key == kUp || key == kDown || key == kLeftKey || key == kRightKey || key == kHome ||
+               key == kEnd || key == kPgUp || key == kPgDn;
+    int size = grid.PageSize();
+    int target;
+    if (key == kUp) {
+        target = current - 1;
+    } else if (key == kDown) {
+        target = current + 1;
+    } else if (key == kLeftKey) {
+        target = current - grid.rowsPerColumn;
+    } else if (key == kRightKey) {
+        target = current + grid.rowsPerColumn;
+    } else if (key == kHome) {
+        target = 0;
+    } else if (key == kEnd) {
+        target = count - 1;
+    } else if (key == kPgUp) {
+        target = (current / size - 1) * size;
+    } else if (key == kPgDn) {
+        target = (current / size + 1) * size;
+    } else {
+        return false;
+    }
+    // Left and Right stay on their page; the others stop at the ends.
+    if ((key == kLeftKey || key == kRightKey) &&
+        (target < 0 || target >= count || target / size != current / size)) {
+        return true;
+    }
+    current = std::clamp(target, 0, count - 1);
+    return true;
+}
+
+int LetterChoice(const ChoiceGrid& grid, const std::string& key, int count, int current) {
+    if (key.size() != 1) return -1;
+    std::size_t place = grid.letters.find(Upper(key[0]));
+    if (place == std::string_view::npos) return -1;
+    int n = current / grid.PageSize() * grid.PageSize() + static_cast<int>(place);
+    return n < count ? n : -1;
+}
+
+}  // namespace vtl::menu

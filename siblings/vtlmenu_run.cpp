@@ -1,0 +1,192 @@
+// An item runs as DOS ran it from a menu: in the item's drive and directory,
+// on a cleared screen, by its file name through the command interpreter
+// (never a shell), a .BAS program under the BASIC interpreter.
+#include "siblings/vtlmenu_run.h"
+
+#include <optional>
+#include <string>
+
+#include "common/console/console.h"
+#include "common/console/tones.h"
+#include "common/dos/command.h"
+#include "common/dos/drives.h"
+#include "common/error_code.h"
+#include "siblings/vtlmenu_draw.h"
+
+namespace vtl::menu {
+namespace {
+
+constexpr std::string_view kParametersPrompt = "Parameters: ";
+constexpr std::string_view kEntryHelp[] = {"Enter - run", "Esc - do not run"};
+constexpr std::string_view kPausePrompt = "Press any key to return to the menu";
+constexpr std::string_view kNoProgram = "This item names no program.";
+constexpr std::string_view kInvalidDirectory = "Invalid directory";
+constexpr std::string_view kInvalidDrive = "Invalid drive";
+constexpr std::string_view kDriveNotReady = "Drive not ready";
+constexpr std::string_view kBasicExtension = ".BAS";
+constexpr int kEntryColumn = 15;
+// A DOS command line holds 127 characters; this leaves room for the rest.
+constexpr std::size_t kEntryWidth = 60;
+constexpr int kPauseRow = 25;
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (Upper(text[text.size() - end.size() + i]) != end[i]) return false;
+    }
+    return true;
+}
+
+// The parameters typed for a "C" item; nothing when the user lets it be.
+std::optional<std::string> EnterParameters(MenuState& state) {
+    con::Locate(kStatusRow, 1);
+    UseText(state);
+    con::PrintBlanks(con::kColumns);
+    con::Locate(kHelpRow, 1);
+    con::PrintBlanks(con::kColumns);
+    DrawHelp(state, {std::begin(kEntryHelp), std::end(kEntryHelp)});
+    con::Locate(kStatusRow, 3);
+    UseText(state);
+    con::Print(kParametersPrompt);
+    std::string typed;
+    for (;;) {
+        con::Locate(kStatusRow, kEntryColumn);
+        UseReverse(state);
+        con::Print(typed);
+        con::PrintBlanks(static_cast<int>(kEntryWidth - typed.size()));
+        con::Locate(kStatusRow, kEntryColumn + static_cast<int>(typed.size()), 1);
+        std::string key = con::WaitKey();
+        if (key == "\r") break;
+        if (key == "\x1b") {
+            con::Locate(std::nullopt, std::nullopt, 0);
+            return std::nullopt;
+        }
+        if (key == "\b" && !typed.empty()) {
+            typed.pop_back();
+        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+                   typed.size() < kEntryWidth) {
+            typed += key;
+        } else {
+            con::Signal(con::tones::kRefusedEdit);
+        }
+    }
+    con::Locate(std::nullopt, std::nullopt, 0);
+    return typed;
+}
+
+// CHDIR to the item's path: "C:\DIR1\DIR2", "C:" for a root, or a path on
+// the current drive. Throws what the layer throws.
+void ChangeToItemDirectory(std::string_view path) {
+    if (path.empty()) return;
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = Upper(path[0]);
+        dos::ChangeDrive(letter);
+        if (path.size() == 2) {
+            dos::ChangeDirectory(std::string(1, letter) + ":\\");
+            return;
+        }
+    }
+    dos::ChangeDirectory(path);
+}
+
+std::string_view DirectoryMessage(int code) {
+    if (code == err::kPathNotFound) return kInvalidDirectory;
+    if (code == err::kDiskNotReady) return kDriveNotReady;
+    return kInvalidDrive;
+}
+
+// The program word of the command line. A name the interpreter would read as
+// one of its own commands ("if", "C:") is given the current directory, so
+// that no parameter can turn the item into a delete or a rename.
+std::string ProgramWord(const std::string& file) {
+    bool isIf = file.size() == 2 && Upper(file[0]) == 'I' && Upper(file[1]) == 'F';
+    bool isDrive = file.size() == 2 && file[1] == ':';
+    if (!isIf && !isDrive) return file;
+    std::string here = dos::CurrentPath();
+    if (here.back() != '\\') here += '\\';
+    return here + file;
+}
+
+void WaitForReturn() {
+    con::Locate(kPauseRow, 1);
+    con::Print(kPausePrompt);
+    con::WaitKey();
+}
+
+// Back to where the program started, and the item's drive to the directory
+// it had, as DOS keeps one current directory per drive.
+void ReturnTo(const std::string& startPath, char itemDrive, const std::string& itemDriveDirectory) {
+    if (itemDrive != startPath[0]) {
+        try {
+            dos::ChangeDirectory(std::string(1, itemDrive) + ":" + itemDriveDirectory);
+        } catch (const ErrorCode&) {
+            // The program took that directory away: the drive stays where it is.
+        }
+    }
+    dos::ChangeDrive(startPath[0]);
+    dos::ChangeDirectory(startPath);
+}
+
+}  // namespace
+
+void RunItem(MenuState& state, const MenuRecord& item) {
+    std::string file(TrimRight(item.File()));
+    if (file.empty()) {
+        state.status = kNoProgram;
+        con::Signal(con::tones::kAttention);
+        return;
+    }
+    std::string tail(TrimRight(item.Command()));
+    if (item.Cp()[0] == 'C') {
+        std::optional<std::string> typed = EnterParameters(state);
+        if (!typed) return;
+        if (!typed->empty()) tail += (tail.empty() ? "" : " ") + *typed;
+    }
+    bool pause = item.Cp()[1] == 'P';
+
+    // The program gets the screen as DOS leaves it: cleared, cursor on.
+    con::SetColours(7, 0, 0);
+    con::Clear();
+    con::Locate(1, 1, 1);
+
+    std::string path(TrimRight(item.Path()));
+    char itemDrive = path.size() >= 2 && path[1] == ':' ? Upper(path[0]) : dos::CurrentDrive();
+    std::string itemDriveDirectory =
+        dos::DriveExists(itemDrive) ? dos::CurrentDirectory(itemDrive) : "\\";
+    try {
+        ChangeToItemDirectory(path);
+    } catch (const ErrorCode& e) {
+        con::PrintLine(DirectoryMessage(e.code()));
+        con::Signal(con::tones::kDriveError);
+        WaitForReturn();
+        dos::ChangeDrive(state.startPath[0]);
+        dos::ChangeDirectory(state.startPath);
+        return;
+    }
+
+    std::string program;
+    std::string command;
+    if (EndsWithIgnoringCase(file, kBasicExtension)) {
+        program = state.basic;
+        command = program + " " + file;
+    } else {
+        program = ProgramWord(file);
+        command = program;
+    }
+    if (!tail.empty()) command += " " + tail;
+    bool missing = dos::FindProgram(program).empty();
+
+    // The item's program is the user's, like a shell: the terminal is its
+    // own while it runs, and shows the menu again after.
+    con::BeforeChild(true);
+    dos::RunCommand(command);
+    if (pause || missing) WaitForReturn();
+    con::AfterChild(true);
+    ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
+}
+
+}  // namespace vtl::menu
