@@ -96,6 +96,14 @@ void ReadLocations(EditorState& s, const std::string& level) {
     dos::CloseAll();
 }
 
+void ForgetLocations() {
+    try {
+        dos::Delete(kLocationFile);
+    } catch (const ErrorCode&) {
+        // Missing already, or not ours to delete: VTLTREE deletes it itself.
+    }
+}
+
 int AutoBuild(EditorState& s) {
     s.location = "BLD";
     s.afterBuildFlag = 1;
@@ -105,6 +113,7 @@ int AutoBuild(EditorState& s) {
         return chooser::kBuildCancelled;
     }
     con::Locate(1, 1, 0);
+    ForgetLocations();
     dos::RunCommand("VTLTREE " + InvocationToken() + " BUILD");
     s.addMarker = "add";
     s.recordBuffer.Set(menu_record::kMenu, kNewItemName);

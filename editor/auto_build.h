@@ -12,9 +12,13 @@ namespace vtl::editor {
 // else 68 (s.firstNewRecord is -1 when nothing was found).
 int AutoBuild(EditorState& s);
 
+// Deletes FLOC.DAT before VTLTREE runs, so choices of an earlier run never
+// come back when VTLTREE cannot be started: then nothing was chosen.
+void ForgetLocations();
+
 // Turns the active records of FLOC.DAT into menu records with `level`: in
-// add mode appended after the end of the data file, in edit mode over the
-// current record and those after it.
+// add mode appended after the end of the data file, in edit mode the first
+// one into the current record (nothing when the view holds no record).
 void ReadLocations(EditorState& s, const std::string& level);
 
 }  // namespace vtl::editor

@@ -29,14 +29,12 @@ std::string BrowserCommand(const EditorState& s) {
 
 void RunBrowser(EditorState& s) {
     s.location = "HDIR";
-    // Choices of an earlier run must not come back when the browser cannot
-    // be started: then nothing has been chosen.
-    try {
-        dos::Delete(kLocationFile);
-    } catch (const ErrorCode&) {
-    }
+    ForgetLocations();
     con::Locate(1, 1, 0);
     dos::RunCommand(BrowserCommand(s));
+    // VTLTREE shows this page again when it ends; one that ended through its
+    // error trap has not, and the editor goes on drawing here.
+    ShowBasePage(s);
     ShowKeyPanel(s);
     --s.windowIndex;
     ToggleInfo(s);

@@ -204,6 +204,21 @@ TEST(RecordEditorFinder, EscAtTheLevelQuestionChangesNothing) {
     }
 }
 
+TEST(RecordEditorFinder, ChoicesOfAnEarlierRunNeverComeBack) {
+    // The stand-in browser chooses nothing this time; the FLOC.DAT an earlier
+    // run left must not be taken over again, neither by the build nor the finder.
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 2);
+    WriteData(scratch, data, {"Games"});
+    for (const char* keys : {"<F2><Enter>", "a<A-f><Enter>"}) {
+        SCOPED_TRACE(keys);
+        scratch.Write("FLOC.DAT", Location("C:\\OLD", "OLD.EXE"));
+        RunResult r = RunCopy(scratch, keys);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
+    }
+}
+
 TEST(RecordEditorFinder, AfterABuildTheWholeFileIsShownFromTheFirstNewRecord) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 12);
