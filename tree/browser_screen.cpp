@@ -2,6 +2,7 @@
 
 #include "common/console/console.h"
 #include "tree/list_entry.h"
+#include "tree/window_drawing.h"
 
 namespace vtl::tree {
 namespace {
@@ -41,24 +42,6 @@ constexpr int kDriveInputColumn = 57;
 // The pattern is cut from the front so that it ends inside the frame.
 constexpr std::size_t kPatternWidth = kWindowRight - kPatternColumn;
 
-std::string Repeat(char c, int count) {
-    return std::string(static_cast<std::size_t>(count), c);
-}
-
-void At(int row, int column, std::string_view text) {
-    con::Locate(row, column);
-    con::Print(text);
-}
-
-void Ink(const TreeState& state) {
-    con::SetColours(state.colours.ink, state.colours.window);
-}
-void Accent(const TreeState& state) {
-    con::SetColours(state.colours.accent, state.colours.window);
-}
-void Lines(const TreeState& state) {
-    con::SetColours(state.colours.line, state.colours.window);
-}
 void Shadow(const TreeState& state, int row, int column, int count) {
     con::SetColours(state.colours.window, state.colours.shadowBackground);
     At(row, column, Repeat(kShadow, count));

@@ -4,6 +4,7 @@
 
 #include "common/console/console.h"
 #include "common/console/tones.h"
+#include "tree/window_drawing.h"
 
 namespace vtl::tree {
 namespace {
@@ -47,22 +48,6 @@ const char* const kExplanation[] = {
     "ITEM ].",
     "                                        ",
 };
-
-std::string Repeat(char c, int count) {
-    return std::string(static_cast<std::size_t>(count), c);
-}
-
-void At(int row, int column, std::string_view text) {
-    con::Locate(row, column);
-    con::Print(text);
-}
-
-void Ink(const TreeState& state) {
-    con::SetColours(state.colours.ink, state.colours.window);
-}
-void Accent(const TreeState& state) {
-    con::SetColours(state.colours.accent, state.colours.window);
-}
 
 // One row of the window in ink colour, with its shadow beside it.
 void WindowRow(const TreeState& state, int row, std::string_view text, bool shadow = true) {
