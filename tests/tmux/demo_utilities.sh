@@ -10,17 +10,6 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
-# A first start on a busy machine may take longer than the usual wait:
-# allow up to 30 seconds for each screen.
-poll_long() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 DRIVE=$WORK/demo
 mkdir -p "$DRIVE"
 # What scripts/demo does after its build step.

@@ -13,31 +13,7 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
-poll_long() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
-# Waits up to 30 seconds for the pane to lose $1.
-poll_gone() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# field FILE RECORD OFFSET WIDTH: the bytes of one field, blanks kept.
-field() {
-    dd if="$1" bs=1 skip=$((($2 - 1) * 114 + $3)) count="$4" 2>/dev/null
-}
-
-records() { echo $(($(stat -c %s "$DRIVE/MAINMENU.DAT") / 114)); }
 
 # The menu names of the pointer file, one a line, trimmed.
 pointer_names() {

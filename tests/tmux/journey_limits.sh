@@ -12,18 +12,6 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
-poll_long() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-field() {
-    dd if="$1" bs=1 skip=$((($2 - 1) * 114 + $3)) count="$4" 2>/dev/null
-}
 
 # Menu00 with 105 items (Item105 down to Item001), Menu01..Menu22 with two.
 make_data() {

@@ -10,16 +10,6 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
-# Up to 30 seconds for $1 on a busy machine.
-poll_long() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # A data file of 23 menus of two items each: more menus than the pointer
 # file takes, so that VTLFM's rebuild stops at its notice.
 many_menus() {

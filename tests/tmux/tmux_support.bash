@@ -66,3 +66,31 @@ poll_for_tail() {
     done
     return 1
 }
+
+# Waits up to thirty seconds for the pane to show $1 (whole programs start).
+poll_long() {
+    local i
+    for i in $(seq 300); do
+        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to thirty seconds for the pane to lose $1.
+poll_gone() {
+    local i
+    for i in $(seq 300); do
+        tm capture-pane -p -t vtl | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Bytes of a 114-byte record of a data file: field FILE RECORD OFFSET WIDTH.
+field() {
+    dd if="$1" bs=1 skip=$((($2 - 1) * 114 + $3)) count="$4" 2>/dev/null
+}
+
+# Records in the data file of the drive under test ($DRIVE).
+records() { echo $(($(stat -c %s "$DRIVE/MAINMENU.DAT") / 114)); }
