@@ -7,17 +7,6 @@
 namespace vtl::tree {
 namespace {
 
-// Box and legend characters of code page 437.
-constexpr char kTopLeft = '\xDA';
-constexpr char kTopRight = '\xBF';
-constexpr char kBottomLeft = '\xC0';
-constexpr char kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4';
-constexpr char kVertical = '\xB3';
-constexpr char kTeeDown = '\xC2';
-constexpr char kTeeUp = '\xC1';
-constexpr char kTeeLeft = '\xB4';
-constexpr char kShadow = '\xB0';
 constexpr char kInputCell = '\xB2';
 constexpr char kRightArrow = '\x10';
 constexpr char kLeftArrow = '\x11';

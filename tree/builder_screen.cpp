@@ -9,17 +9,6 @@
 namespace vtl::tree {
 namespace {
 
-constexpr char kTopLeft = '\xDA';
-constexpr char kTopRight = '\xBF';
-constexpr char kBottomLeft = '\xC0';
-constexpr char kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4';
-constexpr char kVertical = '\xB3';
-constexpr char kTeeDown = '\xC2';
-constexpr char kTeeUp = '\xC1';
-constexpr char kTeeRight = '\xC3';
-constexpr char kTeeLeft = '\xB4';
-constexpr char kShadow = '\xB0';
 constexpr char kInputCell = '\xDB';
 constexpr int kBlinking = 16;
 

@@ -32,11 +32,7 @@ wait_utilities() {
     poll_long "$1" || fail "menu list without '$1'"
 }
 
-DRIVE=$WORK/demo
-mkdir -p "$DRIVE"
-cp -R "$SRC/demo/." "$DRIVE/"
-rm -f "$DRIVE/make_demo.py"
-: > "$DRIVE/PASS.IT"
+copy_demo
 start_pane xterm-256color
 tm pipe-pane -t vtl "cat >> $WORK/output"
 run_in_pane "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D"

@@ -14,13 +14,7 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
-
-
-DRIVE=$WORK/demo
-mkdir -p "$DRIVE"
-cp -R "$SRC/demo/." "$DRIVE/"
-rm -f "$DRIVE/make_demo.py"
-: > "$DRIVE/PASS.IT"
+copy_demo
 start_pane xterm-256color
 run_in_pane "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D"
 poll_long "B>  Games" || fail "no menu list"

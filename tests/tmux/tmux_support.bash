@@ -94,3 +94,13 @@ field() {
 
 # Records in the data file of the drive under test ($DRIVE).
 records() { echo $(($(stat -c %s "$DRIVE/MAINMENU.DAT") / 114)); }
+
+# The demo drive in the test's folder, with the marker file the menu system
+# leaves, as scripts/demo lays it out after its build step; sets DRIVE.
+copy_demo() {
+    DRIVE=$WORK/demo
+    mkdir -p "$DRIVE"
+    cp -R "$SRC/demo/." "$DRIVE/"
+    rm -f "$DRIVE/make_demo.py"
+    : > "$DRIVE/PASS.IT"
+}
