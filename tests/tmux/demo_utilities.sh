@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The README's first command as a newcomer meets it: the demo drive copied to
-# a scratch folder, the marker file left as the menu system leaves it, and the
-# editor started on it in a real terminal. The utilities screen shows the
+# The README's first command as a newcomer meets it (./scripts/demo, with the
+# build that holds these programs, so its build step has nothing to do): the
+# demo drive copied to a scratch folder, the marker file left as the menu
+# system leaves it, and the editor started on it in a real terminal. The utilities screen shows the
 # demo's menus in the demo profile's colours; Esc hands over to VTLCTRL and
 # Esc there ends the run with the terminal given back.
 # Arguments: the bin directory and the source directory.
@@ -10,10 +11,9 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
-copy_demo
-
+DRIVE=$WORK/demo
 start_pane xterm-256color
-run_in_pane "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D"
+run_in_pane "VTL_BUILD_DIR='$(dirname "$BIN")' VTL_DEMO_DIR='$DRIVE' '$SRC/scripts/demo'; echo EN\"\"D"
 poll_long "MENU UTILITIES" || fail "no utilities screen"
 poll_long "CHOOSE A MENU TO EDIT" || fail "no menu list"
 # The list is drawn entry by entry: wait for each before reading the screen.
