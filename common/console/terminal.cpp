@@ -206,11 +206,14 @@ class TerminalBackend : public Backend {
             return false;
         }
         if (n == 0) return false;
-        char buffer[256];
-        ssize_t got = read(tty_.in, buffer, sizeof buffer);
+        // One byte at a time: what the user typed ahead stays in the terminal
+        // for whichever program of the suite reads next, as the PC's keyboard
+        // buffer was shared, instead of ending with a program that took it.
+        char byte;
+        ssize_t got = read(tty_.in, &byte, 1);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
         if (got <= 0) Throw(err::kDeviceIO);  // the terminal has gone
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+        decoder_.Feed(std::string_view(&byte, 1));
         return true;
     }
 

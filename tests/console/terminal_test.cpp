@@ -150,6 +150,20 @@ TEST(TerminalBackend, AFailedHandOverLeavesTheTerminalWithTheProgram) {
     EXPECT_EQ(left.c_lflag & (ICANON | ECHO | ISIG), found.c_lflag & (ICANON | ECHO | ISIG));
 }
 
+TEST(TerminalBackend, KeysTypedAheadGoToTheProgramsThatReadThem) {
+    // Three keys typed at once while a child program waits for one: the child
+    // takes the first, its caller the other two, as with the PC's keyboard.
+    test::Scratch s;
+    PtyProgram p({"print:ready", "child:keys:1", "keys:2"}, s);
+    if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
+    p.Type("abc");
+    EXPECT_TRUE(p.WaitFor("99")) << p.Output();
+    EXPECT_EQ(p.Wait(), 0) << p.Output();
+    EXPECT_NE(p.Output().find("97"), std::string::npos);
+    EXPECT_NE(p.Output().find("98"), std::string::npos);
+}
+
 TEST(TerminalBackend, IsNotChosenWhenInputIsNoTerminal) {
     int saved = dup(STDIN_FILENO);
     int null = open("/dev/null", O_RDONLY);
