@@ -36,6 +36,8 @@ std::vector<KeyString> TerminfoKeys(int fd) {
             c.ordinary ? std::string(1, static_cast<char>(c.code)) : ExtendedKey(c.code);
         keys.push_back({s, key});
     }
+    // The strings are copied: the description is not needed any more.
+    del_curterm(cur_term);
     return keys;
 }
 
