@@ -184,8 +184,15 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     // own while it runs, and shows the menu again after.
     con::BeforeChild(true);
     dos::RunCommand(command);
-    if (pause || missing) WaitForReturn();
+    if (pause && !missing) {
+        // What the program left on the terminal stays readable under the prompt.
+        con::Locate(kPauseRow, 1);
+        con::WaitKeyAfterUserProgram(kPausePrompt);
+    }
     con::AfterChild(true);
+    // The command layer's "Bad command or file name" stands on the menu's
+    // own screen, which is shown again now.
+    if (missing) WaitForReturn();
     ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/console/console.h"
 
@@ -33,6 +34,13 @@ class Backend {
     virtual void BeforeChild(bool userShell) = 0;
     virtual void AfterChild(bool userShell) = 0;
     virtual void BeforeHandOver() = 0;
+    // The prompt and the key wait of con::WaitKeyAfterUserProgram; a backend
+    // without a terminal of its own shows the prompt on the page.
+    virtual std::string KeyAfterUserProgram(std::string_view prompt) {
+        Print(prompt);
+        Present();
+        return PollKey(-1);
+    }
 };
 
 // nullptr when standard input is no terminal it can drive.

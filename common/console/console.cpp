@@ -337,6 +337,10 @@ std::string WaitKey() {
     return b.PollKey(-1);
 }
 
+std::string WaitKeyAfterUserProgram(std::string_view prompt) {
+    return S().backend->KeyAfterUserProgram(prompt);
+}
+
 // --- speaker and clock ----------------------------------------------------------
 
 void Signal(std::span<const ToneStep> tones) {

@@ -123,5 +123,10 @@ void BeforeChild(bool userShell);
 void AfterChild(bool userShell);
 // Before replacing this program by another (exec).
 void BeforeHandOver();
+// While a user's program has the terminal (between BeforeChild(true) and
+// AfterChild(true)): shows `prompt` after what that program left on the
+// terminal and waits for a key, so that its last screen can be read. Headless
+// and plain runs print the prompt at the cursor.
+std::string WaitKeyAfterUserProgram(std::string_view prompt);
 
 }  // namespace vtl::con

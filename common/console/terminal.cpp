@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/console/backend.h"
+#include "common/console/cp437.h"
 #include "common/console/day_clock.h"
 #include "common/console/key_decoder.h"
 #include "common/console/renderer.h"
@@ -170,6 +171,18 @@ class TerminalBackend : public Backend {
         renderer_.Forget();
         if (userShell) repaint_ = true;
         Present();
+    }
+
+    std::string KeyAfterUserProgram(std::string_view prompt) override {
+        if (!started_ || owned_) return Backend::KeyAfterUserProgram(prompt);
+        // The user's program left its own screen: the prompt goes after it,
+        // and the key is read one press at a time without echo.
+        WriteAll(tty_.out, "\r\n" + Cp437ToUtf8(prompt));
+        EnterRaw(tty_);
+        decoder_.Clear();
+        std::string key = PollKey(-1);
+        LeaveRaw(tty_);
+        return key;
     }
 
     void BeforeHandOver() override {

@@ -8,6 +8,8 @@
 //   badhandover  tries to hand over to a program that does not exist and
 //                goes on, as the command layer does
 //   tone:HZ:N    one tone; beep: the bell
+//   after:TEXT   gives the terminal to a user's program (none runs), shows
+//                TEXT after its screen, waits for a key, takes it back
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
             con::AfterChild(false);
         } else if (word == "tone") {
             con::Tone(std::atoi(rest.c_str()), std::atoi(rest.substr(rest.find(':') + 1).c_str()));
+        } else if (word == "after") {
+            con::BeforeChild(true);
+            WriteCodes(con::WaitKeyAfterUserProgram(rest));
+            con::AfterChild(true);
         } else if (word == "beep") {
             con::Beep();
         }

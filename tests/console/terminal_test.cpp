@@ -164,6 +164,23 @@ TEST(TerminalBackend, KeysTypedAheadGoToTheProgramsThatReadThem) {
     EXPECT_NE(p.Output().find("98"), std::string::npos);
 }
 
+TEST(TerminalBackend, AUserProgramsScreenStaysUnderThePrompt) {
+    // The prompt comes as plain text after what the user's program left, one
+    // key press answers it (no Enter), and the program's own screen is back.
+    test::Scratch s;
+    PtyProgram p({"print:menu", "after:Press any key", "keys:1"}, s);
+    if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(p.WaitFor("Press any key")) << p.Output();
+    p.Type("q");
+    ASSERT_TRUE(p.WaitFor("113")) << p.Output();
+    p.Type("r");
+    EXPECT_EQ(p.Wait(), 0) << p.Output();
+    const std::string& out = p.Output();
+    std::size_t prompt = out.find("Press any key");
+    EXPECT_EQ(out.compare(prompt - 2, 2, "\r\n"), 0) << "plain text after the program's screen";
+    EXPECT_NE(out.find("\x1b[2J", prompt), std::string::npos) << "the screen painted again";
+}
+
 TEST(TerminalBackend, IsNotChosenWhenInputIsNoTerminal) {
     int saved = dup(STDIN_FILENO);
     int null = open("/dev/null", O_RDONLY);
