@@ -16,11 +16,11 @@ namespace vtl::test::editor {
 namespace {
 
 const std::vector<std::string> kKeys = {
-    "a",      "b",       "c",       "d",       "e",      "x",       "1",      "5",      "0",
-    " ",      "<Enter>", "<Enter>", "<Esc>",   "<Tab>",  "<S-Tab>", "<BS>",   "<F1>",   "<F2>",
-    "<F3>",   "<F4>",    "<F5>",    "<F10>",   "<S-F7>", "<S-F10>", "<A-F1>", "<A-a>",  "<A-c>",
-    "<A-d>",  "<A-e>",   "<A-h>",   "<A-i>",   "<A-p>",  "<Home>",  "<End>",  "<Up>",   "<Down>",
-    "<PgUp>", "<PgDn>",  "<Left>",  "<Right>", "<Ins>",  "<Del>",   "<#130>", "<#219>",
+    "a",      "b",       "c",       "d",      "e",       "x",       "1",      "5",      "0",
+    " ",      "<Enter>", "<Enter>", "<Esc>",  "<Tab>",   "<S-Tab>", "<BS>",   "<F1>",   "<F2>",
+    "<F3>",   "<F4>",    "<F5>",    "<F10>",  "<S-F7>",  "<S-F10>", "<A-F1>", "<A-f>",  "<A-a>",
+    "<A-c>",  "<A-d>",   "<A-e>",   "<A-h>",  "<A-i>",   "<A-p>",   "<Home>", "<End>",  "<Up>",
+    "<Down>", "<PgUp>",  "<PgDn>",  "<Left>", "<Right>", "<Ins>",   "<Del>",  "<#130>", "<#219>",
 };
 
 const std::vector<std::string> kNames = {"Games",    "games",       "Tools", "Word",
