@@ -29,6 +29,7 @@ void StartView(EditorState& s) {
         s.location = "MAIN12";
         if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords());
         ShowRecords(s, s.firstNewRecord, s.firstNewRecord + kWindowLines - 1);
+        s.location = "MAIN12";
         s.currentPosition = s.firstNewRecord;
     } else {
         s.location = "MAIN12";
