@@ -64,7 +64,9 @@ void ReadLocations(EditorState& s, const std::string& level) {
         if (s.afterBuildFlag == 1) s.firstNewRecord = -1;
         locations.Close();
         dos::CloseAll();
-        dos::Delete(kLocationFile);
+        // Still under the exchange file's own trap: one that cannot be
+        // deleted is left for VTLTREE, as with a failed open.
+        ForgetLocations();
         return;
     }
 

@@ -56,5 +56,18 @@ TEST(EditorFileBytes, EveryFatalErrorAddsOneLineToTheLog) {
     EXPECT_FALSE(scratch.Exists("vtlerr.dat")) << "created under its capital name";
 }
 
+TEST(EditorFileBytes, AnExchangeFileThatCannotBeDeletedIsLeftAsItIs) {
+    Scratch scratch;
+    scratch.Write("FLOC.DAT", "");
+    std::filesystem::permissions(scratch.Path("FLOC.DAT"), std::filesystem::perms::owner_read);
+    // A build: VTLTREE cannot clear the file either and leaves it empty.
+    RunResult r = RunEditor(scratch, "<F2><Enter>");
+    EXPECT_EQ(r.status, 3) << "waits at the notice that nothing was found";
+    EXPECT_EQ(ScreenText(r.video, 1, 18, 18, 44), "No items of the selected Filetype were found");
+    EXPECT_FALSE(scratch.Exists("VTLERR.DAT")) << scratch.Read("VTLERR.DAT");
+    EXPECT_EQ(scratch.Read("FLOC.DAT"), "");
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), "");
+}
+
 }  // namespace
 }  // namespace vtl::test::editor
