@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <random>
 
 #include "common/dos/dos_paths.h"
@@ -77,24 +78,44 @@ void CopyInto(const fs::path& source, int targetFd) {
     WriteAll(targetFd, ReadRest(in.get()));
 }
 
-// The backup becomes a second name of the current file (a copy where the
-// filesystem has no links); an older backup is replaced only once the new
-// one is whole.
-void TakeBackup(const fs::path& current, const struct stat& currentStat, const fs::path& backup) {
-    WorkFile copy(backup.parent_path());
-    fs::path linked = copy.path().string() + "l";
-    if (link(current.c_str(), linked.c_str()) == 0) {
-        if (rename(linked.c_str(), backup.c_str()) != 0) {
-            int error = errno;
-            unlink(linked.c_str());
-            ThrowErrno(error);
+// The backup is made under a work name first: a second name of the current
+// file (a copy where the filesystem has no links). It takes the backup's name
+// only once the new file is in place, so that however a run ends the backup
+// and the live file are never one file under two names (an edit in place
+// would change both), and an older backup goes only when the new one is whole.
+class PendingBackup {
+  public:
+    PendingBackup(const fs::path& current, const struct stat& currentStat, const fs::path& backup)
+        : copy_(backup.parent_path()), backup_(backup) {
+        fs::path linked = copy_.path().string() + "l";
+        if (link(current.c_str(), linked.c_str()) == 0) {
+            linked_ = linked;
+            return;
         }
-        return;
+        CopyInto(current, copy_.fd());
+        if (fchmod(copy_.fd(), currentStat.st_mode & 07777) != 0) ThrowErrno(errno);
     }
-    CopyInto(current, copy.fd());
-    if (fchmod(copy.fd(), currentStat.st_mode & 07777) != 0) ThrowErrno(errno);
-    copy.MoveTo(backup);
-}
+    ~PendingBackup() {
+        if (!linked_.empty() && !done_) unlink(linked_.c_str());
+    }
+    PendingBackup(const PendingBackup&) = delete;
+    PendingBackup& operator=(const PendingBackup&) = delete;
+
+    void Commit() {
+        if (linked_.empty()) {
+            copy_.MoveTo(backup_);
+        } else if (rename(linked_.c_str(), backup_.c_str()) != 0) {
+            ThrowErrno(errno);
+        }
+        done_ = true;
+    }
+
+  private:
+    WorkFile copy_;
+    fs::path backup_;
+    fs::path linked_;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -128,8 +149,10 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
         ThrowErrno(errno);
     }
     SyncFile(fresh.fd());
-    if (takeBackup) TakeBackup(target.host, current, backup.host);
+    std::optional<PendingBackup> pending;
+    if (takeBackup) pending.emplace(target.host, current, backup.host);
     fresh.MoveTo(target.host);
+    if (pending) pending->Commit();
     SyncDirectory(directory);
     if (takeBackup && backup.host.parent_path() != directory) {
         SyncDirectory(backup.host.parent_path());

@@ -22,6 +22,8 @@ TEST_F(ReplaceFileTest, TheOldFileBecomesTheBackup) {
     EXPECT_EQ(Read(C() / "mainmenu.dat"), "new");  // in place, under its own host name
     EXPECT_EQ(Read(C() / "MAINMENU.BAK"), "old");
     EXPECT_EQ(PermsOf(C() / "mainmenu.dat"), fs::perms(0640));
+    // Two files, not one under two names: an edit in place changes the data only.
+    EXPECT_FALSE(fs::equivalent(C() / "mainmenu.dat", C() / "MAINMENU.BAK"));
     // No work file is left behind.
     EXPECT_EQ(HostNames(C()), (std::vector<std::string>{"MAINMENU.BAK", "mainmenu.dat"}));
 
