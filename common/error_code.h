@@ -28,16 +28,18 @@ inline constexpr int kPathNotFound = 76;
 }  // namespace err
 
 class ErrorCode : public std::exception {
-public:
+  public:
     explicit ErrorCode(int code) : code_(code), what_("error " + std::to_string(code)) {}
     int code() const noexcept { return code_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
-private:
+  private:
     int code_;
     std::string what_;
 };
 
-[[noreturn]] inline void Throw(int code) { throw ErrorCode(code); }
+[[noreturn]] inline void Throw(int code) {
+    throw ErrorCode(code);
+}
 
 }  // namespace vtl

@@ -39,7 +39,7 @@ inline constexpr std::string_view kOverflowMenu = "OM";
 
 // One record of MAINMENU.DAT, always exactly 114 bytes.
 class MenuRecord {
-public:
+  public:
     MenuRecord() { bytes_.fill(' '); }
     // Takes the first 114 bytes of `raw`, zero-filling what is missing.
     static MenuRecord FromBytes(std::string_view raw) {
@@ -65,7 +65,7 @@ public:
     std::string_view Cp() const { return Get(menu_record::kCp); }
     std::string_view Command() const { return Get(menu_record::kCommand); }
 
-private:
+  private:
     std::array<char, menu_record::kLength> bytes_;
 };
 

@@ -28,7 +28,7 @@ inline constexpr std::string_view kFormatVersion = "2.0";
 }  // namespace menu_name_entry
 
 class MenuNameEntry {
-public:
+  public:
     // A new entry: all zero bytes.
     MenuNameEntry() { bytes_.fill(0); }
     static MenuNameEntry FromBytes(std::string_view raw) {
@@ -53,7 +53,7 @@ public:
     std::string_view Menu() const { return Get(menu_name_entry::kMenu); }
     std::string_view Level() const { return Get(menu_name_entry::kLevel); }
 
-private:
+  private:
     std::array<char, menu_name_entry::kLength> bytes_;
 };
 

@@ -40,7 +40,7 @@ struct EditorState {
     std::string startDirectory;
 
     // Pointer-file check and chooser
-    int pointerState = 0;  // 0 menus listed, 1 no records, 2 only new-item records
+    int pointerState = 0;                  // 0 menus listed, 1 no records, 2 only new-item records
     std::vector<MenuNameEntry> menuTable;  // entries 1.. of the pointer file
     std::int64_t pointerLength = 0;
     int chooserResult = 0;

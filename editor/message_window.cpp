@@ -27,6 +27,8 @@ void MessageWindow(EditorState& s, int top, int left, int rows) {
     con::Print(std::string(50, '\xB1'));
 }
 
-void ShowBasePage(EditorState& s) { con::SetPages(s.basePage, s.basePage); }
+void ShowBasePage(EditorState& s) {
+    con::SetPages(s.basePage, s.basePage);
+}
 
 }  // namespace vtl::editor

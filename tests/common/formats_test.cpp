@@ -21,7 +21,8 @@ TEST(MenuRecordTest, LevelValue) {
     struct Case {
         const char* text;
         long value;
-    } cases[] = {{"50 ", 50}, {"100", 100}, {"DEL", 0}, {"   ", 0}, {" 10", 10}, {"1 0", 10}, {"5X ", 5}};
+    } cases[] = {{"50 ", 50}, {"100", 100}, {"DEL", 0}, {"   ", 0},
+                 {" 10", 10}, {"1 0", 10},  {"5X ", 5}};
     for (const auto& c : cases) EXPECT_EQ(LevelValue(c.text), c.value) << c.text;
 }
 

@@ -52,11 +52,17 @@ static std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
-std::string Scratch::Read(const std::string& relative) const { return Slurp(Path(relative)); }
+std::string Scratch::Read(const std::string& relative) const {
+    return Slurp(Path(relative));
+}
 
-bool Scratch::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+bool Scratch::Exists(const std::string& relative) const {
+    return fs::exists(Path(relative));
+}
 
-fs::path ProgramPath(const std::string& program) { return fs::path(VTL_BIN_DIR) / program; }
+fs::path ProgramPath(const std::string& program) {
+    return fs::path(VTL_BIN_DIR) / program;
+}
 
 RunResult RunProgram(const Scratch& scratch, const std::string& program,
                      const std::vector<std::string>& args, const RunOptions& options) {

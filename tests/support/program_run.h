@@ -13,7 +13,7 @@ namespace vtl::test {
 // A scratch directory for one test. Drive C: is its subdirectory "c"; the
 // video memory, key script and tone log of the runs live beside it.
 class Scratch {
-public:
+  public:
     Scratch();
     ~Scratch();
     Scratch(const Scratch&) = delete;
@@ -32,7 +32,7 @@ public:
     std::filesystem::path KeysFile() const { return root_ / "keys.txt"; }
     std::filesystem::path TonesFile() const { return root_ / "tones.txt"; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
@@ -53,11 +53,11 @@ struct RunOptions {
 };
 
 struct RunResult {
-    int status = -1;      // exit status, or 128 + signal
-    std::string out;      // standard output
-    std::string err;      // standard error
-    std::string video;    // the video memory after the run
-    std::string tones;    // the tone log of this run
+    int status = -1;    // exit status, or 128 + signal
+    std::string out;    // standard output
+    std::string err;    // standard error
+    std::string video;  // the video memory after the run
+    std::string tones;  // the tone log of this run
 };
 
 // Runs bin/<program> with `args` (each one argument, as the suite passes a
