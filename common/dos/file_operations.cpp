@@ -46,7 +46,7 @@ void AppendLine(std::string_view dosName, std::string_view line) {
     if (fd.get() < 0) ThrowErrno(errno);
     std::string text(line);
     text += "\r\n";
-    WriteAll(fd.get(), text);
+    WriteWhole(fd.get(), text);
 }
 
 void Rename(std::string_view from, std::string_view to) {

@@ -138,7 +138,7 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
     if (readOnly_) Throw(err::kPermissionDenied);
     std::string record(bytes);
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
-    WriteAll(fd_, record, offset);
+    WriteWhole(fd_, record, offset);
 }
 
 std::int64_t RecordFile::Length() const {

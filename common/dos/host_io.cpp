@@ -47,6 +47,22 @@ void WriteAll(int fd, std::string_view bytes, off_t offset) {
     }
 }
 
+void WriteWhole(int fd, std::string_view bytes, off_t offset) {
+    struct stat before {};
+    bool known = fstat(fd, &before) == 0;
+    try {
+        WriteAll(fd, bytes, offset);
+    } catch (const ErrorCode&) {
+        struct stat after {};
+        if (known && fstat(fd, &after) == 0 && after.st_size > before.st_size) {
+            if (ftruncate(fd, before.st_size) != 0) {
+                // Nothing more to be done: the failure itself is reported.
+            }
+        }
+        throw;
+    }
+}
+
 std::size_t ReadAt(int fd, char* buffer, std::size_t count, off_t offset) {
     std::size_t done = 0;
     while (done < count) {

@@ -33,6 +33,9 @@ int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
 
 // Writes every byte at `offset` (or at the file position when offset < 0).
 void WriteAll(int fd, std::string_view bytes, off_t offset = -1);
+// WriteAll that takes back what it added when it fails (a full disk part-way
+// through): a file keeps whole records and whole lines, never a torn one.
+void WriteWhole(int fd, std::string_view bytes, off_t offset = -1);
 // Reads up to `count` bytes at `offset`; fewer only at the end of the file.
 std::size_t ReadAt(int fd, char* buffer, std::size_t count, off_t offset);
 // Everything from `fd`'s current position.

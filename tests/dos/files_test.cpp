@@ -211,7 +211,9 @@ TEST_F(FilesTest, ADiskLimitGivesDiskFull) {
                                          }
                                      }),
               err::kDiskFull);
-    EXPECT_LE(fs::file_size(C() / "BIG.DAT"), kLimit);
+    // What did not fit is taken back: whole records and whole lines only.
+    EXPECT_EQ(fs::file_size(C() / "BIG.DAT"), 4000u);
+    EXPECT_EQ(fs::file_size(C() / "LOG.TXT"), 40u * 102u);
 }
 
 TEST_F(FilesTest, TheExistenceTestNeverChangesTheFile) {
