@@ -60,6 +60,15 @@ void OnResize(int) {
     g_repaint = 1;
 }
 
+// Going on after a stop that could not be caught (SIGSTOP): the shell may
+// have set its own modes meanwhile; take the terminal again and paint it.
+void OnContinue(int) {
+    int savedErrno = errno;
+    if (g_owned) EnterRaw(g_tty);
+    g_repaint = 1;
+    errno = savedErrno;
+}
+
 void Install(int sig, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -76,6 +85,7 @@ void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory) {
     g_owned = 1;
     for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGTSTP, OnStop, SA_RESTART);
+    Install(SIGCONT, OnContinue, SA_RESTART);
     // No SA_RESTART: a resize wakes the key wait so the screen follows at once.
     Install(SIGWINCH, OnResize, 0);
 }

@@ -51,4 +51,30 @@ run_in_pane "stty -g > $WORK/after; echo EN\"\"D"
 poll_for "END" || fail "vtlkeys did not end after fg"
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes not restored after fg"
 stop_pane
+
+# A stop that cannot be caught (SIGSTOP): the shell takes the terminal in its
+# own modes; when fg continues vtlkeys it takes the terminal again, one key
+# at a time without echo.
+start_pane tmux-256color
+run_in_pane "sh -c 'echo \$\$ > $WORK/pid; exec $BIN/vtlkeys'"
+poll_for "VTLKEYS - press keys, Esc twice to end" || fail "no vtlkeys screen"
+pid=$(cat "$WORK/pid")
+tty=$(tm display -p -t vtl '#{pane_tty}')
+kill -STOP "$pid"
+for i in $(seq 100); do
+    case "$(ps -o stat= -p "$pid")" in T*) break ;; esac
+    sleep 0.1
+done
+run_in_pane "stty -g > $WORK/stopped; fg"
+for i in $(seq 100); do [ -s "$WORK/stopped" ] && break; sleep 0.1; done
+raw=""
+for i in $(seq 100); do
+    stty -F "$tty" -a | grep -q -- "-icanon" && raw=yes && break
+    sleep 0.1
+done
+[ -n "$raw" ] || fail "SIGCONT: the terminal was not taken again"
+tm send-keys -t vtl F6
+poll_for_tail "0 64" || fail "SIGCONT: no keys after continuing"
+tm send-keys -t vtl Escape Escape
+stop_pane
 echo "vtlkeys signals: all passed"
