@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/console/scan_codes.h"
 #include "editor/editor_state.h"
 
 namespace vtl::editor {
@@ -39,34 +40,8 @@ inline constexpr int kAltI = 95;
 inline constexpr int kAltH = 96;
 }  // namespace key
 
-// Scan codes of the extended keys the line editor knows.
-namespace scan {
-inline constexpr int kShiftTab = 15;
-inline constexpr int kAltE = 18;
-inline constexpr int kAltI = 23;
-inline constexpr int kAltP = 25;
-inline constexpr int kAltA = 30;
-inline constexpr int kAltD = 32;
-inline constexpr int kAltF = 33;
-inline constexpr int kAltH = 35;
-inline constexpr int kAltC = 46;
-inline constexpr int kF1 = 59;
-inline constexpr int kF10 = 68;
-inline constexpr int kHome = 71;
-inline constexpr int kUp = 72;
-inline constexpr int kPgUp = 73;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kEnd = 79;
-inline constexpr int kDown = 80;
-inline constexpr int kPgDn = 81;
-inline constexpr int kIns = 82;
-inline constexpr int kDel = 83;
-inline constexpr int kShiftF7 = 90;
-inline constexpr int kShiftF10 = 93;
-inline constexpr int kAltF1 = 104;
-inline constexpr int kAltF10 = 113;
-}  // namespace scan
+// Scan codes of the extended keys.
+namespace scan = con::scan;
 
 // Waits for a key. An ordinary key gives its character code (1..255), an
 // extended key 256 times its scan code.

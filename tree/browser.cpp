@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
@@ -18,17 +19,17 @@ constexpr char kEnter = 13;
 constexpr char kEsc = 27;
 constexpr char kTab = 9;
 // Scan codes of the extended keys the browser answers.
-constexpr int kHome = 71;
-constexpr int kUp = 72;
-constexpr int kPgUp = 73;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnd = 79;
-constexpr int kDown = 80;
-constexpr int kPgDn = 81;
-constexpr int kShiftTab = 15;
-constexpr int kAltEnter = 28;
-constexpr int kF1 = 59;
+using con::scan::kAltEnter;
+using con::scan::kDown;
+using con::scan::kEnd;
+using con::scan::kF1;
+using con::scan::kHome;
+using con::scan::kLeft;
+using con::scan::kPgDn;
+using con::scan::kPgUp;
+using con::scan::kRight;
+using con::scan::kShiftTab;
+using con::scan::kUp;
 
 enum class Leave { kEnter, kEsc, kF1 };
 

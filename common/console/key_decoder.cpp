@@ -5,43 +5,12 @@
 #include <optional>
 
 #include "common/console/cp437.h"
+#include "common/console/scan_codes.h"
 
 namespace vtl::con {
 namespace {
 
 constexpr char kEsc = 27;
-
-// PC scan codes of the keys the terminal sends as sequences.
-namespace scan {
-constexpr int kShiftTab = 15;
-constexpr int kF1 = 59;       // F1..F10: 59..68
-constexpr int kShiftF1 = 84;  // 84..93
-constexpr int kCtrlF1 = 94;   // 94..103
-constexpr int kAltF1 = 104;   // 104..113
-constexpr int kF11 = 133;     // F11, F12: 133, 134
-constexpr int kShiftF11 = 135;
-constexpr int kCtrlF11 = 137;
-constexpr int kAltF11 = 139;
-constexpr int kHome = 71;
-constexpr int kUp = 72;
-constexpr int kPgUp = 73;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnd = 79;
-constexpr int kDown = 80;
-constexpr int kPgDn = 81;
-constexpr int kIns = 82;
-constexpr int kDel = 83;
-constexpr int kCtrlLeft = 115;
-constexpr int kCtrlRight = 116;
-constexpr int kCtrlEnd = 117;
-constexpr int kCtrlPgDn = 118;
-constexpr int kCtrlHome = 119;
-constexpr int kCtrlPgUp = 132;
-constexpr int kAlt1 = 120;  // Alt+1..Alt+9, Alt+0: 120..129
-constexpr int kAltMinus = 130;
-constexpr int kAltEquals = 131;
-}  // namespace scan
 
 // Scan codes of the letter keys, a to z, as Alt+letter reports them.
 constexpr std::array<int, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
