@@ -9,28 +9,10 @@
 #include <string>
 
 #include "common/profile.h"
-
-namespace {
-
-// Drive C: is a scratch directory for the whole run.
-std::string SetUpDrive() {
-    char dir[] = "/tmp/vtlfuzz-profile-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    static std::string made = dir;
-    // The scratch drive goes when the run ends.
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(made, ec);
-    });
-    setenv("VTL_DRIVE_C", dir, 1);
-    if (chdir(dir) != 0) std::abort();
-    return dir;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_drive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string drive = SetUpDrive();
+    static const std::string drive = vtl::fuzz::SetUpDrive("profile");
     {
         std::ofstream out(drive + "/VTLMENU.PRO", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -17,22 +17,9 @@
 #include "common/location_record.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
+#include "tests/fuzz/fuzz_drive.h"
 
 namespace {
-
-std::string SetUpDrive() {
-    char dir[] = "/tmp/vtlfuzz-records-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    static std::string made = dir;
-    // The scratch drive goes when the run ends.
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(made, ec);
-    });
-    setenv("VTL_DRIVE_C", dir, 1);
-    if (chdir(dir) != 0) std::abort();
-    return dir;
-}
 
 void Use(std::string_view s) {
     volatile std::size_t sink = 0;
@@ -42,7 +29,7 @@ void Use(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string drive = SetUpDrive();
+    static const std::string drive = vtl::fuzz::SetUpDrive("records");
     if (size < 4) return 0;
     const int recordLength = 1 + (data[0] | (data[1] << 8)) % 200;
     const std::int64_t recordNumber = static_cast<std::int8_t>(data[2]);
