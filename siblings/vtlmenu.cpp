@@ -15,9 +15,11 @@
 // those carrying the new-item name; lettered A to Z, 26 to a page. Letters,
 // Enter on the bar, arrows, Home, End, PgUp and PgDn choose; Esc goes back.
 //
-// A chosen item runs in its drive and directory, as "<file> <parameters>"
-// through the suite's command interpreter (never a shell), the program found
-// as the interpreter finds it. A .BAS file runs as "<basic> <file>
+// A chosen item runs in its drive and directory: the program its file name
+// names, found as the suite's command interpreter finds a program (a host
+// executable too, with or without a DOS extension), started without a shell.
+// Its parameters reach it as separate words: blanks part them, quotes hold
+// words together, nothing is expanded. A .BAS file runs as "<basic> <file>
 // <parameters>", <basic> being the setting VTL_BASIC (default GWBASIC). A "C"
 // item first asks for parameters, which follow the record's own; Esc there
 // runs nothing. A "P" item waits for a key when its program ends, as does an
@@ -61,7 +63,7 @@ bool ReadLevel(int& level) {
     return true;
 }
 
-// One program name: a blank would make the rest of it the tail.
+// One program name, as a menu item names one.
 bool ReadBasic(std::string& basic) {
     const char* text = std::getenv(kBasicSetting);
     basic = text ? text : kDefaultBasic;

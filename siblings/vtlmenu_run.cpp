@@ -1,16 +1,19 @@
 // An item runs as DOS ran it from a menu: in the item's drive and directory,
-// on a cleared screen, by its file name through the command interpreter
-// (never a shell), a .BAS program under the BASIC interpreter.
+// on a cleared screen, the program found by its file name as the command
+// interpreter finds it (never through a shell), a .BAS program under the
+// BASIC interpreter. Its parameters reach it as separate words.
 #include "siblings/vtlmenu_run.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
 #include "common/error_code.h"
+#include "siblings/parameter_words.h"
 #include "siblings/vtlmenu_draw.h"
 
 namespace vtl::menu {
@@ -99,18 +102,6 @@ std::string_view DirectoryMessage(int code) {
     return kInvalidDrive;
 }
 
-// The program word of the command line. A name the interpreter would read as
-// one of its own commands ("if", "C:") is given the current directory, so
-// that no parameter can turn the item into a delete or a rename.
-std::string ProgramWord(const std::string& file) {
-    bool isIf = file.size() == 2 && Upper(file[0]) == 'I' && Upper(file[1]) == 'F';
-    bool isDrive = file.size() == 2 && file[1] == ':';
-    if (!isIf && !isDrive) return file;
-    std::string here = dos::CurrentPath();
-    if (here.back() != '\\') here += '\\';
-    return here + file;
-}
-
 void WaitForReturn() {
     con::Locate(kPauseRow, 1);
     con::Print(kPausePrompt);
@@ -140,11 +131,11 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         con::Signal(con::tones::kAttention);
         return;
     }
-    std::string tail(TrimRight(item.Command()));
+    std::vector<std::string> words = ParameterWords(TrimRight(item.Command()));
     if (item.Cp()[0] == 'C') {
         std::optional<std::string> typed = EnterParameters(state);
         if (!typed) return;
-        if (!typed->empty()) tail += (tail.empty() ? "" : " ") + *typed;
+        for (std::string& w : ParameterWords(*typed)) words.push_back(std::move(w));
     }
     bool pause = item.Cp()[1] == 'P';
 
@@ -168,22 +159,17 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         return;
     }
 
-    std::string program;
-    std::string command;
+    std::string program = file;
     if (EndsWithIgnoringCase(file, kBasicExtension)) {
         program = state.basic;
-        command = program + " " + file;
-    } else {
-        program = ProgramWord(file);
-        command = program;
+        words.insert(words.begin(), file);
     }
-    if (!tail.empty()) command += " " + tail;
     bool missing = dos::FindProgram(program).empty();
 
     // The item's program is the user's, like a shell: the terminal is its
     // own while it runs, and shows the menu again after.
     con::BeforeChild(true);
-    dos::RunCommand(command);
+    dos::RunProgram(program, words);
     if (pause && !missing) {
         // What the program left on the terminal stays readable under the prompt.
         con::Locate(kPauseRow, 1);

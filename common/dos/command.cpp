@@ -108,17 +108,21 @@ void SelectDrive(char letter) {
     }
 }
 
-std::vector<char*> ArgumentVector(const std::string& path, const std::string& tail) {
+std::vector<char*> ArgumentVector(const std::string& path,
+                                  const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
-    if (!tail.empty()) argv.push_back(const_cast<char*>(tail.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     return argv;
 }
 
-// A tail ends at its first NUL, as a DOS command tail ended at CR.
-std::string TailArgument(std::string_view tail) {
-    return std::string(tail.substr(0, tail.find('\0')));
+// A tail ends at its first NUL, as a DOS command tail ended at CR; the
+// suite's programs take it as one argument.
+std::vector<std::string> TailArguments(std::string_view tail) {
+    std::string argument(tail.substr(0, tail.find('\0')));
+    if (argument.empty()) return {};
+    return {argument};
 }
 
 // The child being waited for, so that a request to end this program reaches
@@ -135,8 +139,9 @@ void PassEndToChild(int sig) {
 // while it runs; it starts with the signals as a fresh program has them.
 // A SIGTERM or SIGHUP meanwhile is passed on to the child; once it has ended
 // this program ends the same way, through its own handlers.
-bool RunAndWait(const std::string& path, const std::string& tail, bool userShell) {
-    std::vector<char*> argv = ArgumentVector(path, tail);
+bool RunAndWait(const std::string& path, const std::vector<std::string>& arguments,
+                bool userShell) {
+    std::vector<char*> argv = ArgumentVector(path, arguments);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults, empty;
@@ -199,7 +204,7 @@ void RunUserShell() {
     } else if (const char* sh = std::getenv("SHELL"); IsExecutable(sh)) {
         shell = sh;
     }
-    RunAndWait(shell, "", true);
+    RunAndWait(shell, {}, true);
 }
 
 }  // namespace
@@ -237,15 +242,21 @@ void RunCommand(std::string_view commandLine) {
     std::string_view name = rest.substr(0, blank);
     std::string_view tail = blank == std::string_view::npos ? "" : rest.substr(blank + 1);
     std::string path = FindProgram(name);
-    if (path.empty() || !RunAndWait(path, TailArgument(tail), false)) con::PrintLine(kBadCommand);
+    if (path.empty() || !RunAndWait(path, TailArguments(tail), false)) con::PrintLine(kBadCommand);
+}
+
+void RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
+    State();
+    std::string path = FindProgram(program);
+    if (path.empty() || !RunAndWait(path, arguments, false)) con::PrintLine(kBadCommand);
 }
 
 void HandOverTo(std::string_view program, std::string_view tail) {
     State();
     std::string path = FindProgram(program);
     if (path.empty()) Throw(err::kFileNotFound);
-    std::string argument = TailArgument(tail);
-    std::vector<char*> argv = ArgumentVector(path, argument);
+    std::vector<std::string> arguments = TailArguments(tail);
+    std::vector<char*> argv = ArgumentVector(path, arguments);
     con::BeforeHandOver();
     std::fflush(nullptr);
     // The next program starts with the signals a fresh program has.

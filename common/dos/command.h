@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vtl::dos {
 
@@ -14,6 +15,12 @@ namespace vtl::dos {
 // reported on the screen as COMMAND.COM did ("Bad command or file name") and
 // the call returns; the caller learns the outcome from the files.
 void RunCommand(std::string_view commandLine);
+
+// Runs `program` (found as RunCommand finds it) with `arguments`, each one
+// word to the program as it stands: no interpreter form, no expansion. Not
+// found, it is reported as RunCommand reports it. For the programs of a
+// user's menu, which take their parameters as separate words.
+void RunProgram(std::string_view program, const std::vector<std::string>& arguments);
 
 // Replaces the running program by `program` (found as RunCommand finds it)
 // with the command tail `tail`. Throws 53 when it cannot be started.

@@ -1,1 +1,29 @@
-Placeholder program of the Vantrel demo drive.
+#!/bin/sh
+# C:\UTIL\BACKUP.BAT of the Vantrel demo drive: says what it is and what it
+# was given, in place of the program a real menu would start.
+printf '%s\n' ''
+printf '%s\n' '  Backup Drive C:'
+printf '%s\n' ''
+printf '%s\n' '  This is C:\UTIL\BACKUP.BAT, a program of the Vantrel demo drive,'
+printf '%s\n' '  started by the item "Backup Drive C:" of the menu "Utilities".'
+printf '%s\n' '  A real menu would start the program itself here.'
+printf '%s\n' '  The menu asked for more parameters first (option C).'
+printf '%s\n' ''
+if [ "$#" -eq 0 ]; then
+    printf '%s\n' '  It was given no parameters.'
+else
+    printf '%s\n' '  Its parameters, one word each:'
+    n=0
+    for word in "$@"; do
+        n=$((n + 1))
+        printf '    %d: %s\n' "$n" "$word"
+    done
+fi
+printf '\n%s' '  Press any key to return to the menu.'
+if [ -t 0 ]; then
+    saved=$(stty -g)
+    stty -icanon -echo min 1 time 0
+    dd bs=1 count=1 >/dev/null 2>&1
+    stty "$saved"
+fi
+printf '\n'

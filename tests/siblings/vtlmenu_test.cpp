@@ -21,16 +21,18 @@ using test::ScreenText;
 
 // This test program doubles as the programs the menu starts: run under a
 // name beginning "rec", or as "vtledit", it writes to run.log in its working
-// directory whether PASS.IT is there and its command tail, and ends.
+// directory whether PASS.IT is there and its arguments, each in brackets, and
+// ends.
 const bool kRecorded = [] {
     std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
     std::string self = fs::path(all.substr(0, all.find('\0'))).filename().string();
     if (self.rfind("rec", 0) != 0 && self != "vtledit") return false;
-    std::string tail = all.substr(all.find('\0') + 1);
-    if (!tail.empty()) tail.pop_back();  // the NUL that ends the argument
+    std::string arguments;
+    for (std::size_t at = all.find('\0') + 1; at < all.size(); at = all.find('\0', at) + 1)
+        arguments += "[" + all.substr(at, all.find('\0', at) - at) + "]";
     std::ofstream log("run.log", std::ios::binary);
-    log << self << '\n' << (fs::exists("PASS.IT") ? "marker" : "no marker") << '\n' << tail;
+    log << self << '\n' << (fs::exists("PASS.IT") ? "marker" : "no marker") << '\n' << arguments;
     log.close();
     _exit(0);
 }();
@@ -236,7 +238,7 @@ struct RunCase {
     Item item;
     std::string keys;     // after the menu's and the item's letter
     std::string program;  // recorder linked into TOOLS under this name
-    std::string tail;     // what it received; "-" when it did not run
+    std::string tail;     // its arguments, each in brackets; "-" when it did not run
     bool paused;          // the run ends at the pause prompt
     std::string message;  // shown on the run's screen
 };
@@ -247,7 +249,22 @@ TEST(VtlMenuTest, AnItemRunsInItsDirectoryWithItsParameters) {
          {"M", "Run it", "RECORD.EXE", "C:\\TOOLS", "0  ", "  ", "-x fixed"},
          "",
          "record",
-         "-x fixed",
+         "[-x][fixed]",
+         false,
+         ""},
+        // Three parameters and a quoted one; nothing is expanded, no shell.
+        {"words",
+         {"M", "Run it", "RECORD.EXE", "C:\\TOOLS", "0  ", "  ", "-a b\\c $HOME \"d  e\""},
+         "",
+         "record",
+         "[-a][b\\c][$HOME][d  e]",
+         false,
+         ""},
+        {"words typed",
+         {"M", "Run it", "RECORD.EXE", "C:\\TOOLS", "0  ", "C ", "'x y'"},
+         "  *.*  a\"b c\"d '' ~ \"open<Enter>",
+         "record",
+         "[x y][*.*][ab cd][][~][open]",
          false,
          ""},
         {"no parameters",
@@ -268,7 +285,7 @@ TEST(VtlMenuTest, AnItemRunsInItsDirectoryWithItsParameters) {
          {"M", "Run it", "RECORD.EXE", "C:\\TOOLS", "0  ", "C ", "fixed"},
          "typo<BS>ed words<Enter>",
          "record",
-         "fixed typed words",
+         "[fixed][typed][words]",
          false,
          ""},
         {"asks, nothing typed",
@@ -289,7 +306,7 @@ TEST(VtlMenuTest, AnItemRunsInItsDirectoryWithItsParameters) {
          {"M", "Run it", "GAME.BAS", "C:\\TOOLS", "0  ", "  ", "-q"},
          "",
          "recbasic",
-         "GAME.BAS -q",
+         "[GAME.BAS][-q]",
          false,
          ""},
         {"root",
@@ -370,6 +387,33 @@ TEST(VtlMenuTest, AnItemRunsInItsDirectoryWithItsParameters) {
                          Options("aa" + c.keys + (c.paused ? "x" : "") + "<Esc>", env));
         EXPECT_EQ(run.status, 3) << run.err;
         EXPECT_EQ(Label(run, 10, 10, 0, 1), "A|M") << test::ScreenDump(run.video, 0);
+    }
+}
+
+// Programs of the host, found on PATH by their names with or without a DOS
+// extension, in any case; what they print reaches standard output.
+TEST(VtlMenuTest, HostProgramsRunWithTheirParametersAsSeparateWords) {
+    struct HostCase {
+        std::string file, cp, command, typed;
+        std::string printed;  // a line of what the program printed
+    };
+    const HostCase cases[] = {
+        {"LS", "  ", "-l -a", "", " ..\n"},
+        {"printf", "  ", "[%s] -l two \"three words\"", "", "[-l][two][three words]"},
+        {"PRINTF.EXE", "C ", "<%s>", "$HOME 'a  b' *<Enter>", "<$HOME><a  b><*>"},
+    };
+    for (const HostCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Scratch scratch;
+        scratch.Write("MENUNME.FIL", Pointers({{"M", "0  "}}));
+        scratch.Write("MAINMENU.DAT",
+                      Records({{"M", "Run it", c.file, "C:\\TOOLS", "0  ", c.cp, c.command}}));
+        scratch.Write("TOOLS/FILE", "");
+        auto run = RunProgram(scratch, "vtlmenu", {}, Options("aa" + c.typed));
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find("invalid option"), std::string::npos) << run.err;
+        EXPECT_EQ(test::ScreenDump(run.video, 0).find("Bad command"), std::string::npos);
     }
 }
 

@@ -3,8 +3,10 @@
 # build that holds these programs, so its build step has nothing to do): the
 # demo drive copied to a scratch folder, the marker file left as the menu
 # system leaves it, and the editor started on it in a real terminal. The utilities screen shows the
-# demo's menus in the demo profile's colours; Esc hands over to VTLCTRL and
-# Esc there ends the run with the terminal given back.
+# demo's menus in the demo profile's colours; F10 starts the stand-in menu,
+# where a demo item runs its program and shows the parameters it was given;
+# E brings the editor back, whose Esc hands over to VTLCTRL, and Esc there
+# ends the run with the terminal given back.
 # Arguments: the bin directory and the source directory.
 set -u
 BIN=$1
@@ -38,6 +40,35 @@ grep -qE $'\e\\[[0-9;]*(36|96)[;m]([^\e]|\e\\[[0-9;]*m)*╔' <<<"$coloured" ||
 entry=$(grep -F "Games" <<<"$coloured")
 grep -qE $'\e\\[[0-9;]*(93|33)[;m]([^\e]|\e\\[[0-9;]*m)*B> ' <<<"$entry" ||
     fail "the menu letters are not in the key colour"
+
+# F10: the stand-in menu, where an item of the demo runs its program. Backup
+# (Utilities, B) asks for more parameters; the demo's program shows each word.
+tm send-keys -t vtl F10
+poll_long "VTLMENU - stand-in" || fail "F10 did not start VTLMENU"
+poll_long "D   Utilities" || fail "the stand-in lists no Utilities"
+tm send-keys -t vtl D
+poll_long "B   Backup Drive C:" || fail "Utilities' items not listed"
+tm send-keys -t vtl B
+poll_long "Parameters:" || fail "no question for the parameters"
+tm send-keys -t vtl -l '"my files" now'
+tm send-keys -t vtl Enter
+poll_long 'This is C:\UTIL\BACKUP.BAT, a program of the Vantrel demo drive,' ||
+    fail "the item's program did not run"
+shown=$(tm capture-pane -p -t vtl)
+for word in '1: C:\' "2: A:" "3: my files" "4: now"; do
+    grep -qF -- "$word" <<<"$shown" || fail "parameter '$word' not shown"
+done
+grep -qF "Bad command or file name" <<<"$shown" && fail "the program was not found"
+poll_long "Press any key to return to the menu." || fail "the program does not wait for a key"
+tm send-keys -t vtl x
+poll_long "C   File Viewer" || fail "the menu did not come back after the program"
+poll_gone "BACKUP.BAT" || fail "the program's lines stayed on the menu's screen"
+# Esc to the menus, E: the editor again.
+tm send-keys -t vtl Escape
+poll_long "E - Edit the menus (VTLEDIT)" || fail "Esc did not go back to the menus"
+tm send-keys -t vtl E
+poll_long "CHOOSE A MENU TO EDIT" || fail "E did not start the editor again"
+poll_long "E>  Word Processing" || fail "the editor's menu list did not come back"
 
 # Esc: the marker file again, and VTLCTRL's stand-in in the editor's place.
 tm send-keys -t vtl Escape
