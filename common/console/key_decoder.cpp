@@ -17,8 +17,6 @@ constexpr std::array<int, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
-enum class Modifier { kNone, kShift, kAlt, kCtrl };
-
 Modifier FromParameter(int m) {
     if (m < 2) return Modifier::kNone;
     int bits = m - 1;
@@ -28,7 +26,8 @@ Modifier FromParameter(int m) {
     return Modifier::kNone;
 }
 
-// Function key n (1..12) with a modifier.
+}  // namespace
+
 std::string FunctionKey(int n, Modifier modifier) {
     if (n >= 11) {
         int i = n - 11;
@@ -56,6 +55,8 @@ std::string FunctionKey(int n, Modifier modifier) {
     }
     return ExtendedKey(scan::kF1 + i);
 }
+
+namespace {
 
 // A cursor or editing key; Ctrl gives the PC's Ctrl codes where it has them,
 // other modifiers leave the key as it is.
@@ -109,6 +110,9 @@ std::string LetterFinal(char final, Modifier modifier) {
     }
 }
 
+// CSI n ~ of Shift+F3..F10 on the Linux console and rxvt.
+constexpr std::array<int, 8> kShiftedNumbers = {25, 26, 28, 29, 31, 32, 33, 34};
+
 // The numbered keys of CSI n ~ (VT220, xterm, rxvt, Linux console).
 std::string TildeKey(int n, Modifier modifier) {
     switch (n) {
@@ -142,8 +146,17 @@ std::string TildeKey(int n, Modifier modifier) {
         case 24:
             return FunctionKey(n - 12, modifier);
         default:
-            return {};
+            break;
     }
+    // The Linux console and rxvt send Shift+F3..F10 as 25..34 (their Shift+F1
+    // and F2 are the same bytes as F11 and F12); Ctrl with it stays Ctrl.
+    for (int i = 0; i < static_cast<int>(kShiftedNumbers.size()); ++i) {
+        if (kShiftedNumbers[i] == n) {
+            return FunctionKey(i + 3,
+                               modifier == Modifier::kCtrl ? Modifier::kCtrl : Modifier::kShift);
+        }
+    }
+    return {};
 }
 
 std::vector<int> Parameters(std::string_view text) {
@@ -181,7 +194,8 @@ std::string CsiKey(std::string_view parameters, char final) {
         case '$':
             return TildeKey(first, Modifier::kShift);  // rxvt
         case '^':
-            return TildeKey(first, Modifier::kCtrl);  // rxvt
+        case '@':
+            return TildeKey(first, Modifier::kCtrl);  // rxvt: Ctrl, Ctrl+Shift
         default:
             return LetterFinal(final, modifier);
     }
@@ -227,11 +241,23 @@ Escape LoneEsc() {
     return Done(1, std::string(1, kEsc));
 }
 
+bool IsDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
 // Parameters and intermediates, then the final byte, from `start`.
 Escape ControlSequence(std::string_view b, std::size_t start, bool timedOut, bool ss3) {
     std::size_t i = start;
     while (i < b.size() && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
     std::size_t parametersEnd = i;
+    // rxvt ends its shifted keys with "$", which is an intermediate byte in
+    // other sequences: after plain digits it is taken as the final byte.
+    if (!ss3 && i < b.size() && b[i] == '$' && i > start && IsDigits(b.substr(start, i - start))) {
+        return Done(i + 1, CsiKey(b.substr(start, i - start), '$'));
+    }
     while (i < b.size() && b[i] >= 0x20 && b[i] <= 0x2F) ++i;
     if (i >= b.size()) return timedOut ? Done(b.size(), {}) : Incomplete();
     unsigned char final = b[i];
@@ -288,6 +314,14 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 }  // namespace
+
+int EscapeDelayMs(const char* setting) {
+    if (setting == nullptr || *setting == '\0') return kEscapeDelayMs;
+    char* end = nullptr;
+    long ms = std::strtol(setting, &end, 10);
+    if (*end != '\0' || ms < 0 || ms > 10000) return kEscapeDelayMs;
+    return static_cast<int>(ms);
+}
 
 std::string ExtendedKey(int scan) {
     return std::string{'\0', static_cast<char>(scan)};

@@ -16,8 +16,12 @@
 
 namespace vtl::con {
 
-// How long a lone Esc waits for the rest of a sequence.
+// How long a lone Esc waits for the rest of a sequence, unless ESCDELAY
+// (milliseconds, as for curses programs) says otherwise.
 inline constexpr int kEscapeDelayMs = 50;
+// The Esc delay of this run: ESCDELAY when it is a number of milliseconds
+// (0 to 10000), else kEscapeDelayMs.
+int EscapeDelayMs(const char* setting);
 
 // A byte sequence the terminal sends and the key it stands for.
 struct KeyString {
@@ -46,5 +50,9 @@ class KeyDecoder {
 
 // An extended key: character 0 and the scan code.
 std::string ExtendedKey(int scan);
+// Function key 1..12 with Shift, Ctrl or Alt (at most one; 0 for none), as
+// the PC codes it.
+enum class Modifier { kNone, kShift, kAlt, kCtrl };
+std::string FunctionKey(int n, Modifier modifier);
 
 }  // namespace vtl::con

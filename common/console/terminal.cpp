@@ -69,6 +69,7 @@ class TerminalBackend : public Backend {
     void Start(bool firstProgram) override {
         memory_ = video::Memory();
         decoder_ = KeyDecoder(TerminfoKeys(tty_.out));
+        escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
         const char* sound = std::getenv("VTL_SOUND");
         silent_ = sound != nullptr && std::string_view(sound) == "off";
         EnterRaw(tty_);
@@ -119,7 +120,7 @@ class TerminalBackend : public Backend {
             if (!key.empty()) return key;
             if (decoder_.Holding()) {
                 // Part of a sequence: the rest follows at once or never.
-                if (!WaitForBytes(kEscapeDelayMs)) {
+                if (!WaitForBytes(escapeDelayMs_)) {
                     key = decoder_.Next(true);
                     if (!key.empty()) return key;
                 }
@@ -239,6 +240,7 @@ class TerminalBackend : public Backend {
     bool repaint_ = true;
     bool notice_ = false;
     bool silent_ = false;
+    int escapeDelayMs_ = kEscapeDelayMs;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/console/scan_codes.h"
+
 namespace vtl::con {
 namespace {
 
@@ -15,26 +17,62 @@ struct Capability {
 };
 
 constexpr Capability kCapabilities[] = {
-    {"kf1", 59, false},   {"kf2", 60, false},   {"kf3", 61, false},   {"kf4", 62, false},
-    {"kf5", 63, false},   {"kf6", 64, false},   {"kf7", 65, false},   {"kf8", 66, false},
-    {"kf9", 67, false},   {"kf10", 68, false},  {"khome", 71, false}, {"kcuu1", 72, false},
-    {"kpp", 73, false},   {"kcub1", 75, false}, {"kcuf1", 77, false}, {"kend", 79, false},
-    {"kcud1", 80, false}, {"knp", 81, false},   {"kich1", 82, false}, {"kdch1", 83, false},
-    {"kcbt", 15, false},  {"kbs", 8, true},
+    {"khome", scan::kHome, false}, {"kcuu1", scan::kUp, false},      {"kpp", scan::kPgUp, false},
+    {"kcub1", scan::kLeft, false}, {"kcuf1", scan::kRight, false},   {"kend", scan::kEnd, false},
+    {"kcud1", scan::kDown, false}, {"knp", scan::kPgDn, false},      {"kich1", scan::kIns, false},
+    {"kdch1", scan::kDel, false},  {"kcbt", scan::kShiftTab, false}, {"kbs", 8, true},
 };
 
+constexpr int kLastFunctionKey = 63;
+
+const char* StringCapability(const std::string& name) {
+    char* s = tigetstr(const_cast<char*>(name.c_str()));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
+    return s;
+}
+
 }  // namespace
+
+std::string DescribedFunctionKey(int number, bool tenPerModifier) {
+    if (number >= 1 && number <= 12) return FunctionKey(number, Modifier::kNone);
+    if (tenPerModifier) {
+        // kf13..kf20 are Shift+F3..F10 (Shift+F1 and F2 send kf11 and kf12),
+        // kf21/kf22 Shift+F11/F12, kf23..kf34 Ctrl+F1..F12, then Ctrl+Shift
+        // from F3 on, which the PC counts as Ctrl.
+        if (number <= 20) return FunctionKey(number - 10, Modifier::kShift);
+        if (number <= 22) return FunctionKey(number - 10, Modifier::kShift);
+        if (number <= 34) return FunctionKey(number - 22, Modifier::kCtrl);
+        if (number <= 44) return FunctionKey(number - 32, Modifier::kCtrl);
+        return {};
+    }
+    // Twelve to a modifier: Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift; where
+    // two are held the PC reports Ctrl or Alt.
+    static constexpr Modifier kGroups[] = {Modifier::kShift, Modifier::kCtrl, Modifier::kCtrl,
+                                           Modifier::kAlt, Modifier::kAlt};
+    int group = (number - 13) / 12;
+    return FunctionKey((number - 13) % 12 + 1, kGroups[group]);
+}
 
 std::vector<KeyString> TerminfoKeys(int fd) {
     std::vector<KeyString> keys;
     int status = 0;
     if (setupterm(nullptr, fd, &status) != OK) return keys;
     for (const Capability& c : kCapabilities) {
-        char* s = tigetstr(const_cast<char*>(c.name));
-        if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
+        const char* s = StringCapability(c.name);
+        if (s == nullptr) continue;
         std::string key =
             c.ordinary ? std::string(1, static_cast<char>(c.code)) : ExtendedKey(c.code);
         keys.push_back({s, key});
+    }
+    // The Linux console and rxvt number their shifted keys on from kf11 in
+    // tens (kf13 is Shift+F3, CSI 25 ~); xterm and its kind in twelves.
+    const char* kf13 = StringCapability("kf13");
+    bool tens = kf13 != nullptr && std::string(kf13) == "\x1b[25~";
+    for (int n = 1; n <= kLastFunctionKey; ++n) {
+        const char* s = StringCapability("kf" + std::to_string(n));
+        if (s == nullptr) continue;
+        std::string key = DescribedFunctionKey(n, tens);
+        if (!key.empty()) keys.push_back({s, key});
     }
     // The strings are copied: the description is not needed any more.
     del_curterm(cur_term);

@@ -99,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"alt f10", E + "[21;3~", {X(113)}}, Case{"shift f1 old ss3", E + "O2P", {X(84)}},
         Case{"ctrl f1 rxvt", E + "[11^", {X(94)}}, Case{"alt f1 meta", E + E + "OP", {X(104)}},
         Case{"alt f7 meta", E + E + "[18~", {X(110)}},
+        // Linux console and rxvt: Shift+F3..F10 are 25..34, rxvt's Shift
+        // form ends in "$", Ctrl in "^", Ctrl+Shift in "@".
+        Case{"shift f3 linux", E + "[25~", {X(86)}}, Case{"shift f7 linux", E + "[31~", {X(90)}},
+        Case{"shift f8 linux", E + "[32~", {X(91)}}, Case{"shift f10 linux", E + "[34~", {X(93)}},
+        Case{"shift f11 rxvt", E + "[23$", {X(135)}}, Case{"shift f12 rxvt", E + "[24$", {X(136)}},
+        Case{"shift del rxvt", E + "[3$", {X(83)}}, Case{"ctrl f7 rxvt", E + "[18^", {X(100)}},
+        Case{"ctrl shift f7 rxvt", E + "[31^", {X(100)}},
+        Case{"ctrl shift f1 rxvt", E + "[11@", {X(94)}},
+        Case{"dollar after a private mark", E + "[?1$yq", {K('q')}},
         Case{"esc then up", E + E + "[A", {K(27), X(72)}},
         // Alt+letter arrives as Esc and the letter, either case.
         Case{"alt a", E + "a", {X(30)}}, Case{"alt c", E + "c", {X(46)}},
@@ -165,7 +174,22 @@ TEST(KeyDecoder, TerminfoSequencesGiveThePcCodes) {
         {"xterm", {{"\x1b[Z", X(15)}, {"\x7f", K(8)}, {"\x1bOP", X(59)}, {"\x1bOH", X(71)}}},
         {"screen", {{"\x1b[Z", X(15)}, {"\x08", K(8)}, {"\x1b[1~", X(71)}, {"\x1b[21~", X(68)}}},
         {"tmux-256color", {{"\x1b[Z", X(15)}, {"\x1b[2~", X(82)}, {"\x1b[4~", X(79)}}},
-        {"linux", {{"\x1b[Z", X(15)}, {"\x1b[[A", X(59)}, {"\x1b[3~", X(83)}}},
+        {"linux",
+         {{"\x1b[Z", X(15)},
+          {"\x1b[[A", X(59)},
+          {"\x1b[3~", X(83)},
+          {"\x1b[23~", X(133)},
+          {"\x1b[25~", X(86)},
+          {"\x1b[31~", X(90)},
+          {"\x1b[34~", X(93)}}},
+        {"rxvt",
+         {{"\x1b[31~", X(90)}, {"\x1b[23$", X(135)}, {"\x1b[11^", X(94)}, {"\x1b[29^", X(99)}}},
+        {"xterm-256color",
+         {{"\x1b[1;2P", X(84)},
+          {"\x1b[18;2~", X(90)},
+          {"\x1b[15;5~", X(98)},
+          {"\x1b[1;3P", X(104)},
+          {"\x1b[24;2~", X(136)}}},
     };
     const char* saved = getenv("TERM");
     std::string before = saved ? saved : "";
@@ -188,6 +212,32 @@ TEST(KeyDecoder, TerminfoSequencesGiveThePcCodes) {
         unsetenv("TERM");
     }
     if (described == 0) GTEST_SKIP() << "no terminfo entries on this machine";
+}
+
+TEST(KeyDecoder, FunctionKeysNumberedByTerminfo) {
+    struct Numbered {
+        int number;
+        bool tens;
+        std::string key;
+    } cases[] = {
+        {1, false, X(59)},   {11, false, X(133)}, {13, false, X(84)}, {22, false, X(93)},
+        {24, false, X(136)}, {25, false, X(94)},  {37, false, X(94)}, {49, false, X(104)},
+        {63, false, X(106)}, {11, true, X(133)},  {13, true, X(86)},  {17, true, X(90)},
+        {20, true, X(93)},   {21, true, X(135)},  {23, true, X(94)},  {35, true, X(96)},
+        {44, true, X(138)},  {45, true, ""},
+    };
+    for (const Numbered& c : cases)
+        EXPECT_EQ(DescribedFunctionKey(c.number, c.tens), c.key) << c.number << " " << c.tens;
+}
+
+TEST(KeyDecoder, EscDelayFromTheSetting) {
+    struct Setting {
+        const char* text;
+        int ms;
+    } cases[] = {{nullptr, 50},    {"", 50},      {"200", 200}, {"0", 0},
+                 {"10000", 10000}, {"10001", 50}, {"-5", 50},   {"25ms", 50}};
+    for (const Setting& c : cases)
+        EXPECT_EQ(EscapeDelayMs(c.text), c.ms) << (c.text ? c.text : "unset");
 }
 
 }  // namespace
