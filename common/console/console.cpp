@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/console/backend.h"
+#include "common/console/terminal_signals.h"
 #include "common/console/testing.h"
 #include "common/console/video_file.h"
 #include "common/console/video_memory.h"
@@ -146,6 +147,7 @@ void Open() {
     state.mem = video::Memory();
     state.activePage = state.mem[video::kVisiblePage] & 3;
     state.open = true;
+    ArmEndingSignals();
     if (!closeRegistered) {
         std::atexit(CloseAtExit);
         closeRegistered = true;

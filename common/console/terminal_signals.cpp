@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "common/console/console.h"
+#include "common/console/video_file.h"
 #include "common/console/video_memory.h"
 
 namespace vtl::con {
@@ -32,6 +33,7 @@ char* PutNumber(char* out, int n) {
 
 void OnEndingSignal(int sig) {
     RestoreTerminal();
+    video::RemoveOwnFileNow();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -79,11 +81,15 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 }  // namespace
 
+void ArmEndingSignals() {
+    for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+}
+
 void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory) {
     g_tty = tty;
     g_memory = memory;
     g_owned = 1;
-    for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+    ArmEndingSignals();
     Install(SIGTSTP, OnStop, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
     // No SA_RESTART: a resize wakes the key wait so the screen follows at once.

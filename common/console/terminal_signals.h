@@ -1,7 +1,7 @@
 // Signals under the terminal backend: whatever ends the program (SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT, a crash) first puts the terminal back as it was
-// found; a stop (SIGTSTP) gives the terminal back until the program goes on;
-// a resize is noted for the next update of the screen.
+// found and removes the private video memory (under every backend); a stop (SIGTSTP) gives the
+// terminal back until the program goes on; a resize is noted for the next update of the screen.
 #pragma once
 
 #include <csignal>
@@ -11,7 +11,10 @@
 
 namespace vtl::con {
 
-// Arms the handlers for `tty`; `memory` is the video memory, whose visible
+// Arms the handlers of the signals that end a program: the private video
+// memory goes with it. Every backend.
+void ArmEndingSignals();
+// Arms the handlers for `tty`, those above included; `memory` is the video memory, whose visible
 // page's cursor is where the terminal's cursor is left.
 void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory);
 // While false (the user's shell has the terminal) a signal leaves the

@@ -27,6 +27,9 @@ constexpr const char* kRunVar = "VTL_RUN";
 constexpr const char* kPrivatePrefix = "vtl-video-";
 
 std::uint8_t* memory = nullptr;
+// The private file this program removes at its end, kept where a signal
+// handler can reach it without allocating.
+char ownPath[4096] = "";
 bool setRunMarker = false;
 bool madePrivate = false;
 
@@ -124,7 +127,14 @@ bool Attach() {
         Refuse("cannot map the video memory " + path + ": " + std::strerror(errno));
     memory = static_cast<std::uint8_t*>(m);
     if (fresh) Initialise(memory);
+    if (OwnsPrivateFile() && path.size() < sizeof ownPath) {
+        std::memcpy(ownPath, path.c_str(), path.size() + 1);
+    }
     return firstOfRun;
+}
+
+void RemoveOwnFileNow() {
+    if (ownPath[0] != '\0') unlink(ownPath);
 }
 
 void Sync() {
@@ -137,6 +147,7 @@ void Detach(bool forgetRun) {
         munmap(memory, kFileSize);
         memory = nullptr;
         if (OwnsPrivateFile()) unlink(std::getenv(kVideoVar));
+        ownPath[0] = '\0';
     }
     if (forgetRun) {
         if (madePrivate) {

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,7 @@ class PtyProgram {
     }
 
     bool Started() const { return master_ >= 0 && pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
     void Type(const std::string& bytes) {
         ssize_t n = write(master_, bytes.data(), bytes.size());
@@ -179,6 +182,29 @@ TEST(TerminalBackend, AUserProgramsScreenStaysUnderThePrompt) {
     std::size_t prompt = out.find("Press any key");
     EXPECT_EQ(out.compare(prompt - 2, 2, "\r\n"), 0) << "plain text after the program's screen";
     EXPECT_NE(out.find("\x1b[2J", prompt), std::string::npos) << "the screen painted again";
+}
+
+// The private video memory in TMPDIR (the scratch folder), by name.
+std::vector<std::string> VideoFiles(const test::Scratch& s) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(s.Root())) {
+        std::string name = e.path().filename().string();
+        if (name.starts_with("vtl-video-")) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(TerminalBackend, NoVideoMemoryLeftWhenASignalEndsTheProgram) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        test::Scratch s;
+        PtyProgram p({"print:ready", "keys:1"}, s);
+        if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+        ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
+        EXPECT_EQ(VideoFiles(s).size(), 1u) << "the program made its video memory";
+        kill(p.Pid(), sig);
+        EXPECT_EQ(p.Wait(), 128 + sig) << strsignal(sig);
+        EXPECT_EQ(VideoFiles(s), std::vector<std::string>{}) << strsignal(sig);
+    }
 }
 
 TEST(TerminalBackend, IsNotChosenWhenInputIsNoTerminal) {

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# vtlkeys ended from outside (SIGTERM, SIGHUP, a crash signal) puts the
-# terminal back as it found it: same modes, cursor shown, its screen still
-# readable. A stop (SIGTSTP) gives the terminal back to the shell until fg.
+# vtlkeys ended from outside (SIGTERM, SIGHUP, SIGINT, a crash signal) puts
+# the terminal back as it found it: same modes, cursor shown, its screen still
+# readable, and no video memory left in TMPDIR. A stop (SIGTSTP) gives the terminal back to the shell until fg.
 # Arguments: the bin directory and the source directory.
 set -u
 BIN=$1
 source "$(dirname "$0")/tmux_support.bash"
 
-for sig in TERM HUP SEGV; do
+for sig in TERM HUP INT SEGV; do
     start_pane tmux-256color
-    run_in_pane "ulimit -c 0; stty -g > $WORK/before; sh -c 'echo \$\$ > $WORK/pid; exec $BIN/vtlkeys'; echo sta\"\"tus=\$?; stty -g > $WORK/after; echo EN\"\"D"
+    mkdir -p "$WORK/tmp"
+    # In a script: an interactive shell would drop the rest of the line
+    # after a program that SIGINT ended.
+    cat > "$WORK/run.sh" <<SCRIPT
+ulimit -c 0
+stty -g > $WORK/before
+TMPDIR=$WORK/tmp sh -c 'echo \$\$ > $WORK/pid; exec $BIN/vtlkeys'
+echo sta""tus=\$?
+stty -g > $WORK/after
+echo EN""D
+SCRIPT
+    run_in_pane "sh $WORK/run.sh"
     poll_for "VTLKEYS - press keys, Esc twice to end" || fail "no vtlkeys screen"
     tm send-keys -t vtl F1
     poll_for_tail "0 59" || fail "vtlkeys took no key"
@@ -18,10 +29,11 @@ for sig in TERM HUP SEGV; do
     kill -"$sig" "$(cat "$WORK/pid")"
     poll_for "END" || fail "vtlkeys did not end on SIG$sig"
     want=$((128 + $(kill -l "$sig")))
-    tm capture-pane -p -t vtl | grep -q "^status=$want" || fail "SIG$sig: exit status not $want"
+    tm capture-pane -p -t vtl | grep -q "status=$want" || fail "SIG$sig: exit status not $want"
     cmp -s "$WORK/before" "$WORK/after" || fail "SIG$sig: terminal modes not restored"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "SIG$sig: cursor left hidden"
     tm capture-pane -p -t vtl | grep -q "VTLKEYS - press keys" || fail "SIG$sig: screen gone"
+    [ -z "$(ls "$WORK/tmp")" ] || fail "SIG$sig: video memory left behind: $(ls "$WORK/tmp")"
     stop_pane
 done
 # Stopped from outside, vtlkeys stops at once and the shell has the terminal
