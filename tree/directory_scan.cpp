@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kAllEntries = "*.*";
 // DOS keeps at most 63 characters of directories after the drive's "X:\";
-// the builder descends no deeper (a link back up would otherwise never end).
+// the builder descends no deeper.
 constexpr std::size_t kLongestDirectory = 66;
 
 // Only these three attribute values are listed as files by the browser:
@@ -39,7 +39,8 @@ class EntrySearch {
   public:
     bool First(std::string_view pattern, dos::FindEntry& entry) {
         try {
-            return search_.First(pattern, dos::kAttrDirectory, entry);
+            // Only file or directory matters here: no file is looked at.
+            return search_.First(pattern, dos::kAttrDirectory, entry, dos::FindDetail::kKinds);
         } catch (const ErrorCode&) {
             return false;
         }
@@ -145,6 +146,10 @@ void SearchTree(TreeState& state, std::string_view pattern, const std::vector<st
         if (!entry.name.empty() && entry.name.front() == '.') continue;
         std::string name = TrimRight(entry.name);
         if (entry.attributes & dos::kAttrDirectory) {
+            // A link back onto the search's own path, or out of the drive, is
+            // not searched: each program is found once on every path that is
+            // no loop.
+            if (!entry.searchable) continue;
             std::string sub = SubPattern(pattern, name);
             if (PatternDirectory(sub).size() <= kLongestDirectory) {
                 SearchTree(state, sub, types, counter);

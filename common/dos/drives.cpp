@@ -15,6 +15,7 @@
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/host_error.h"
+#include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
 #include "common/dos/testing.h"
 #include "common/error_code.h"
@@ -133,21 +134,14 @@ ResolvedPath Resolve(std::string_view dosName) {
         if (part.size() > 1 && part.back() == '.' && part != "..") part.remove_suffix(1);
         std::optional<std::string> wanted = ValidShortName(part);
         if (!wanted) Throw(err::kBadFileName);
-        const NamedEntry* found = nullptr;
-        std::vector<NamedEntry> entries = ListDosNames(dir);
-        for (const NamedEntry& e : entries) {
-            if (e.dos == *wanted) {
-                found = &e;
-                break;
-            }
-        }
+        std::optional<std::string> found = FindHostName(dir, *wanted);
         if (!found) {
             if (!last) Throw(err::kPathNotFound);
             result.host = dir / Cp437ToHost(*wanted);
             result.exists = false;
             return result;
         }
-        fs::path next = dir / found->host;
+        fs::path next = dir / *found;
         if (!last && !IsDirectory(next)) Throw(err::kPathNotFound);
         dir = next;
     }
@@ -285,17 +279,7 @@ fs::path HostPath(std::string_view dosName) {
 }
 
 std::string DosName(const fs::path& hostDirectory, const std::string& hostName) {
-    std::vector<NamedEntry> entries = ListDosNames(hostDirectory);
-    std::vector<std::string> taken;
-    for (const NamedEntry& e : entries) {
-        if (e.host == hostName) return e.dos;
-        taken.push_back(e.dos);
-    }
-    // Not there (yet): the name it would show under.
-    std::optional<std::string> cp437 = HostToCp437(hostName);
-    std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
-    if (valid && !std::binary_search(taken.begin(), taken.end(), *valid)) return *valid;
-    return MakeAlias(hostName, taken);
+    return DosNameIn(hostDirectory, hostName);
 }
 
 namespace testing {
@@ -307,6 +291,7 @@ void Reset() {
         *fd = -1;
     }
     s = DosState{};
+    ForgetListings();
 }
 
 }  // namespace testing

@@ -31,6 +31,13 @@ void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     if (rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno);
 }
 
+// Whether a DOS name names a directory (a link counts as what it points to).
+bool IsDirectoryName(std::string_view dosName) {
+    ResolvedPath where = Resolve(dosName);
+    struct stat st {};
+    return where.exists && stat(where.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 void AppendLine(std::string_view dosName, std::string_view line) {
@@ -77,6 +84,8 @@ void Delete(std::string_view dosName) {
 
 int ExistenceTest(std::string_view dosName) {
     try {
+        // A directory is no file: it is missing as one.
+        if (IsDirectoryName(dosName)) return err::kFileNotFound;
         Rename(dosName, dosName);
     } catch (const ErrorCode& e) {
         return e.code();
@@ -86,7 +95,7 @@ int ExistenceTest(std::string_view dosName) {
 
 bool Exists(std::string_view dosName) {
     try {
-        return Resolve(dosName).exists;
+        return Resolve(dosName).exists && !IsDirectoryName(dosName);
     } catch (const ErrorCode&) {
         return false;
     }

@@ -82,8 +82,10 @@ void Rename(std::string_view from, std::string_view to);
 void Delete(std::string_view dosName);
 // The existence test of the suite: renames the file onto its own name and
 // returns the code that gives: 53 missing, 58 present, anything else when the
-// directory could not be read. The file is never changed.
+// directory could not be read. The file is never changed. A directory is no
+// file: 53.
 int ExistenceTest(std::string_view dosName);
+// Whether a file of that name is there (a directory is not).
 bool Exists(std::string_view dosName);
 
 // Replaces a whole file in one step: `contents` is written under a temporary

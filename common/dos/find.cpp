@@ -1,10 +1,18 @@
 // Find first / find next over a host directory, as DOS answered them.
 #include "common/dos/find.h"
 
+#include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 #include "common/dos/dos_paths.h"
+#include "common/dos/dos_state.h"
 #include "common/dos/host_error.h"
+#include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
 #include "common/error_code.h"
 
@@ -46,6 +54,55 @@ std::string FcbForm(std::string_view name) {
     return fcb;
 }
 
+bool IsWithin(const fs::path& path, const fs::path& root) {
+    auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return mismatch.first == root.end();
+}
+
+// The directories from a drive's root down to a searched directory, by
+// device and inode, read when the first directory entry needs them.
+class SearchPath {
+  public:
+    SearchPath(const fs::path& root, const fs::path& directory)
+        : root_(root), directory_(directory) {}
+
+    // Whether a search may descend into a directory entry (`st` of what it
+    // points to); `link` is the entry's path when it is a link.
+    bool MayDescend(const struct stat& st, const fs::path* link) {
+        if (!read_) Read();
+        for (const auto& [device, inode] : identities_) {
+            if (device == st.st_dev && inode == st.st_ino) return false;
+        }
+        if (!link) return inside_;
+        char* target = realpath(link->c_str(), nullptr);
+        bool inside = target && IsWithin(fs::path(target), root_);
+        std::free(target);
+        return inside;
+    }
+
+  private:
+    void Read() {
+        read_ = true;
+        fs::path p = root_;
+        struct stat st {};
+        if (stat(p.c_str(), &st) == 0) identities_.emplace_back(st.st_dev, st.st_ino);
+        for (const fs::path& part : directory_.lexically_relative(root_)) {
+            if (part.empty() || part == ".") continue;
+            p /= part;
+            if (stat(p.c_str(), &st) == 0) identities_.emplace_back(st.st_dev, st.st_ino);
+        }
+        char* real = realpath(directory_.c_str(), nullptr);
+        inside_ = real && IsWithin(fs::path(real), root_);
+        std::free(real);
+    }
+
+    fs::path root_;
+    fs::path directory_;
+    bool read_ = false;
+    bool inside_ = false;
+    std::vector<std::pair<dev_t, ino_t>> identities_;
+};
+
 }  // namespace
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -57,7 +114,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return true;
 }
 
-std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes) {
+std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes,
+                               FindDetail detail) {
     std::size_t cut = pattern.find_last_of("\\/:");
     std::string_view directoryPart =
         cut == std::string_view::npos ? "" : pattern.substr(0, cut + 1);
@@ -66,11 +124,11 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
     if (namePart.empty()) return found;
 
     ResolvedPath where;
-    std::vector<NamedEntry> names;
+    std::shared_ptr<const Listing> names;
     try {
         where = Resolve(directoryPart.empty() ? std::string_view(".") : directoryPart);
         if (!where.exists) return found;
-        names = ListDosNames(where.host);
+        names = DirectoryListing(where.host);
     } catch (const ErrorCode& e) {
         // Only a drive that is not ready is reported; any other failure
         // finds nothing, as DOS's carry flag did.
@@ -85,14 +143,33 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
             if (MatchesPattern(dot, namePart)) found.push_back({dot, kAttrDirectory, 0});
         }
     }
-    for (const NamedEntry& entry : names) {
+    SearchPath path(*State().roots[where.drive], where.host);
+    for (const NamedEntry& entry : *names) {
         if (!MatchesPattern(entry.dos, namePart)) continue;
+        fs::path full = where.host / entry.host;
+        unsigned char type = entry.type;
         struct stat st {};
+        if (type == DT_UNKNOWN) {
+            if (lstat(full.c_str(), &st) != 0) continue;
+            type = S_ISLNK(st.st_mode)   ? DT_LNK
+                   : S_ISDIR(st.st_mode) ? DT_DIR
+                   : S_ISREG(st.st_mode) ? DT_REG
+                                         : DT_UNKNOWN;
+        }
+        if (type == DT_REG && detail == FindDetail::kKinds) {
+            found.push_back({entry.dos, 0, 0});
+            continue;
+        }
+        if (type != DT_REG && type != DT_DIR && type != DT_LNK) continue;
+        if (type == DT_DIR && !directories) continue;
         // stat follows links: a link shows as what it points to, a dangling
         // one not at all.
-        if (stat((where.host / entry.host).c_str(), &st) != 0) continue;
+        if (stat(full.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            if (directories) found.push_back({entry.dos, kAttrDirectory, 0});
+            if (!directories) continue;
+            FindEntry e{entry.dos, kAttrDirectory, 0};
+            e.searchable = path.MayDescend(st, type == DT_LNK ? &full : nullptr);
+            found.push_back(std::move(e));
         } else if (S_ISREG(st.st_mode)) {
             found.push_back({entry.dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
                              static_cast<std::uint64_t>(st.st_size)});
@@ -101,8 +178,9 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
     return found;
 }
 
-bool DirectorySearch::First(std::string_view pattern, std::uint8_t attributes, FindEntry& entry) {
-    entries_ = FindAll(pattern, attributes);
+bool DirectorySearch::First(std::string_view pattern, std::uint8_t attributes, FindEntry& entry,
+                            FindDetail detail) {
+    entries_ = FindAll(pattern, attributes, detail);
     next_ = 0;
     return Next(entry);
 }

@@ -4,6 +4,13 @@
 // written; names starting with "." are hidden (02h) and never returned;
 // devices, pipes, sockets and dangling links never appear; a link appears as
 // what it points to. Entries come ordered by their DOS names, byte by byte.
+//
+// No link can make a search loop: a directory entry tells whether a search
+// may descend into it. It may not when the directory is already on the
+// searched directory's own path from the drive's root (the same device and
+// inode: a link to "." or to an ancestor), nor when it is a link that leads
+// out of the drive's folder (a link to "/" would walk the whole host). Such
+// entries are still listed, as what they point to.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +28,22 @@ struct FindEntry {
     std::string name;  // DOS name, "NAME.EXT"
     std::uint8_t attributes = 0;
     std::uint64_t size = 0;
+    // A directory a search may descend into (see above).
+    bool searchable = false;
 };
+
+// What a search reports of each file. kKinds tells files from directories
+// by the entry type the directory read gives, without looking at each file:
+// files then carry 00h and size 0.
+enum class FindDetail { kFull, kKinds };
 
 // `pattern` is a DOS path whose last part may hold * and ? ("C:\DIR\*.*",
 // "*.EXE"). Files always match; directories only when `attributes` holds 10h.
 class DirectorySearch {
   public:
     // False when nothing matches (DOS error 18: no more files).
-    bool First(std::string_view pattern, std::uint8_t attributes, FindEntry& entry);
+    bool First(std::string_view pattern, std::uint8_t attributes, FindEntry& entry,
+               FindDetail detail = FindDetail::kFull);
     bool Next(FindEntry& entry);
 
   private:
@@ -36,7 +51,8 @@ class DirectorySearch {
     std::size_t next_ = 0;
 };
 
-std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes);
+std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes,
+                               FindDetail detail = FindDetail::kFull);
 
 // DOS wildcard match of an 8.3 name against a pattern.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

@@ -1,20 +1,21 @@
 // Where a program name is found: the suite's own programs beside the
 // running one first, others in the current directory, the suite's directory
 // and PATH; case ignored, with or without .EXE, .COM or .BAT.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/dos/command.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
+#include "common/dos/name_lookup.h"
+#include "common/dos/short_names.h"
 #include "common/error_code.h"
 
 namespace vtl::dos {
@@ -46,35 +47,25 @@ fs::path SuiteDirectory() {
     return ec ? fs::path() : self.parent_path();
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
 // The executable in `directory` whose name is `base` or `base` with a
-// program extension, ignoring case. The plain name wins, then the
-// extensions in their DOS order.
+// program extension, as DOS names (aliases included) through the layer's one
+// name lookup. The plain name wins, then the extensions in their DOS order.
+// A name that is no DOS name is taken as the host name it is.
 std::string FindIn(const fs::path& directory, const std::string& base) {
     if (directory.empty()) return {};
     std::vector<std::string> wanted = {base};
     for (std::string_view ext : kProgramExtensions) wanted.push_back(base + std::string(ext));
-    // Most programs have a lower-case host name: try that without a scan.
     for (const std::string& name : wanted) {
-        if (IsExecutableFile(directory / name)) return (directory / name).string();
-    }
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir) return {};
-    std::vector<std::string> matches(wanted.size());
-    while (dirent* e = readdir(dir.get())) {
-        std::string lower = Lower(e->d_name);
-        auto at = std::find(wanted.begin(), wanted.end(), lower);
-        if (at == wanted.end()) continue;
-        std::string& slot = matches[static_cast<std::size_t>(at - wanted.begin())];
-        if ((slot.empty() || e->d_name < slot) && IsExecutableFile(directory / e->d_name)) {
-            slot = e->d_name;
+        std::optional<std::string> dosName = ValidShortName(name);
+        std::optional<std::string> host = name;
+        if (dosName) {
+            try {
+                host = FindHostName(directory, *dosName);
+            } catch (const ErrorCode&) {
+                return {};  // a directory that cannot be read holds nothing
+            }
         }
-    }
-    for (const std::string& m : matches) {
-        if (!m.empty()) return (directory / m).string();
+        if (host && IsExecutableFile(directory / *host)) return (directory / *host).string();
     }
     return {};
 }

@@ -3,12 +3,16 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <string_view>
+#include <tuple>
+#include <unordered_set>
 
 #include "common/console/cp437.h"
 #include "common/dos/host_error.h"
+#include "common/dos/testing.h"
 #include "common/error_code.h"
 
 namespace vtl::dos::detail {
@@ -16,14 +20,30 @@ namespace {
 
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kExtensionWidth = 3;
-constexpr std::size_t kAliasBaseWidth = 6;
+constexpr std::size_t kAliasLeadWidth = 2;
+constexpr std::size_t kAliasHashWidth = 4;
+constexpr std::uint64_t kAliasHashRange = 36ull * 36 * 36 * 36;
+constexpr std::string_view kHashDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kSpecialCharacters = "!#$%&'()-@^_`{}~";
+constexpr std::array<std::string_view, 11> kDeviceNames = {
+    "CON", "NUL", "AUX", "PRN", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
 
-unsigned char Upper(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
+// The small letters of code page 437 that have a capital in it, and that
+// capital: c cedilla, u umlaut, e acute, a umlaut, a ring, ae, o umlaut, n tilde.
+struct CasePair {
+    unsigned char small;
+    unsigned char capital;
+};
+constexpr std::array<CasePair, 8> kCasePairs = {{{0x87, 0x80},
+                                                 {0x81, 0x9A},
+                                                 {0x82, 0x90},
+                                                 {0x84, 0x8E},
+                                                 {0x86, 0x8F},
+                                                 {0x91, 0x92},
+                                                 {0x94, 0x99},
+                                                 {0xA4, 0xA5}}};
 
-// A character DOS accepts in a name, after upper-casing.
+// A character DOS accepts in a name, after capitalising.
 bool IsNameCharacter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128 ||
            kSpecialCharacters.find(static_cast<char>(c)) != std::string_view::npos;
@@ -60,7 +80,8 @@ bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& out) {
     return true;
 }
 
-// The valid DOS characters of a host name part, upper-cased, up to `limit`.
+// The valid DOS characters of a host name part, capitalised, up to `limit`;
+// bytes that are no UTF-8 and characters outside CP437 are left out.
 std::string ValidCharacters(std::string_view hostPart, std::size_t limit) {
     std::string out;
     std::size_t i = 0;
@@ -72,18 +93,55 @@ std::string ValidCharacters(std::string_view hostPart, std::size_t limit) {
         }
         int code = ch < 0x80 ? static_cast<int>(ch) : con::UnicodeToCp437(ch);
         if (ch >= 0x80 && code < 128) continue;
-        if (code < 0) continue;
-        unsigned char c = Upper(static_cast<unsigned char>(code));
+        unsigned char c = DosUpper(static_cast<unsigned char>(code));
         if (IsNameCharacter(c)) out += static_cast<char>(c);
     }
     return out;
+}
+
+// FNV-1a, finished with the splitmix64 mixer so that names differing in one
+// byte spread over the whole range.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    return h;
+}
+
+bool IsDeviceName(std::string_view base) {
+    return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
+std::uint64_t g_directoryReads = 0;
+
 }  // namespace
+
+unsigned char DosUpper(unsigned char code) {
+    if (code >= 'a' && code <= 'z') return static_cast<unsigned char>(code - 'a' + 'A');
+    for (const CasePair& p : kCasePairs) {
+        if (p.small == code) return p.capital;
+    }
+    return code;
+}
+
+unsigned char DosLower(unsigned char code) {
+    if (code >= 'A' && code <= 'Z') return static_cast<unsigned char>(code - 'A' + 'a');
+    for (const CasePair& p : kCasePairs) {
+        if (p.capital == code) return p.small;
+    }
+    return code;
+}
 
 std::optional<std::string> ValidShortName(std::string_view name) {
     std::size_t dot = name.find('.');
@@ -92,17 +150,15 @@ std::optional<std::string> ValidShortName(std::string_view name) {
     if (base.empty() || base.size() > kNameWidth) return std::nullopt;
     if (dot != std::string_view::npos && (extension.empty() || extension.size() > kExtensionWidth))
         return std::nullopt;
+    if (extension.find('.') != std::string_view::npos) return std::nullopt;
     std::string out;
+    out.reserve(name.size());
     for (char ch : name) {
-        unsigned char c = Upper(static_cast<unsigned char>(ch));
-        if (c == '.') {
-            out += '.';
-            continue;
-        }
-        if (!IsNameCharacter(c)) return std::nullopt;
+        unsigned char c = DosUpper(static_cast<unsigned char>(ch));
+        if (c != '.' && !IsNameCharacter(c)) return std::nullopt;
         out += static_cast<char>(c);
     }
-    if (extension.find('.') != std::string_view::npos) return std::nullopt;
+    if (IsDeviceName(std::string_view(out).substr(0, base.size()))) return std::nullopt;
     return out;
 }
 
@@ -136,57 +192,109 @@ std::string Cp437ToHost(std::string_view dosName) {
     return out;
 }
 
-std::string MakeAlias(std::string_view hostName, const std::vector<std::string>& taken) {
-    std::size_t dot = hostName.rfind('.');
-    if (dot == 0) dot = std::string_view::npos;
-    std::string base = ValidCharacters(hostName.substr(0, dot), kAliasBaseWidth);
-    if (base.empty()) base = "_";
-    std::string extension = dot == std::string_view::npos
-                                ? ""
-                                : ValidCharacters(hostName.substr(dot + 1), kExtensionWidth);
-    for (int n = 1;; ++n) {
-        std::string number = "~" + std::to_string(n);
-        std::string alias =
-            base.substr(0, std::min(base.size(), kNameWidth - number.size())) + number;
-        if (!extension.empty()) alias += "." + extension;
-        if (!std::binary_search(taken.begin(), taken.end(), alias)) return alias;
-    }
+std::string SmallLetterHostName(std::string_view dosName) {
+    std::string small(dosName);
+    for (char& c : small) c = static_cast<char>(DosLower(static_cast<unsigned char>(c)));
+    return Cp437ToHost(small);
 }
 
-std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir) Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
-    std::vector<NamedEntry> entries;
-    errno = 0;
-    while (dirent* e = readdir(dir.get())) {
-        if (e->d_name[0] != '.') entries.push_back({e->d_name, {}});
+std::string MakeAlias(std::string_view hostName, int n) {
+    std::size_t dot = hostName.rfind('.');
+    if (dot == 0) dot = std::string_view::npos;
+    std::string stem = ValidCharacters(hostName.substr(0, dot), kAliasLeadWidth);
+    std::uint64_t hash = NameHash(hostName) % kAliasHashRange;
+    std::string digits(kAliasHashWidth, '0');
+    for (std::size_t i = kAliasHashWidth; i-- > 0; hash /= kHashDigits.size()) {
+        digits[i] = kHashDigits[hash % kHashDigits.size()];
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const NamedEntry& a, const NamedEntry& b) { return a.host < b.host; });
+    stem += digits;
+    std::string number = "~" + std::to_string(n);
+    std::string alias = stem.substr(0, std::min(stem.size(), kNameWidth - number.size())) + number;
+    if (dot != std::string_view::npos) {
+        std::string extension = ValidCharacters(hostName.substr(dot + 1), kExtensionWidth);
+        if (!extension.empty()) alias += "." + extension;
+    }
+    return alias;
+}
 
+std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
     // Valid names first, so that no alias ever takes a name a host entry has.
-    std::vector<std::string> taken;
-    std::vector<NamedEntry*> needAlias;
-    for (NamedEntry& entry : entries) {
-        std::optional<std::string> cp437 = HostToCp437(entry.host);
+    struct Plain {
+        std::string name;
+        int rank;  // 0 written in capitals, 1 in small letters, 2 otherwise
+        std::size_t index;
+    };
+    std::vector<Plain> plains;
+    std::vector<std::size_t> needAlias;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& host = entries[i].host;
+        std::optional<std::string> cp437 = HostToCp437(host);
         std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
-        if (valid) {
-            auto at = std::lower_bound(taken.begin(), taken.end(), *valid);
-            if (at == taken.end() || *at != *valid) {
-                taken.insert(at, *valid);
-                entry.dos = *valid;
-                continue;
-            }
+        if (!valid) {
+            needAlias.push_back(i);
+            continue;
         }
-        needAlias.push_back(&entry);
+        int rank = host == Cp437ToHost(*valid) ? 0 : host == SmallLetterHostName(*valid) ? 1 : 2;
+        plains.push_back({std::move(*valid), rank, i});
     }
-    for (NamedEntry* entry : needAlias) {
-        entry->dos = MakeAlias(entry->host, taken);
-        taken.insert(std::lower_bound(taken.begin(), taken.end(), entry->dos), entry->dos);
+    std::sort(plains.begin(), plains.end(), [&](const Plain& a, const Plain& b) {
+        return std::tie(a.name, a.rank, entries[a.index].host) <
+               std::tie(b.name, b.rank, entries[b.index].host);
+    });
+    std::unordered_set<std::string> taken;
+    taken.reserve(entries.size());
+    for (std::size_t k = 0; k < plains.size(); ++k) {
+        if (k > 0 && plains[k].name == plains[k - 1].name) {
+            needAlias.push_back(plains[k].index);  // a case twin that lost
+            continue;
+        }
+        taken.insert(plains[k].name);
+        entries[plains[k].index].dos = plains[k].name;
+    }
+
+    struct Candidate {
+        std::string alias;
+        std::size_t index;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(needAlias.size());
+    for (std::size_t i : needAlias) candidates.push_back({MakeAlias(entries[i].host), i});
+    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+        return std::tie(a.alias, entries[a.index].host) < std::tie(b.alias, entries[b.index].host);
+    });
+    int n = 0;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        NamedEntry& entry = entries[candidates[k].index];
+        if (k == 0 || candidates[k].alias != candidates[k - 1].alias) n = 0;
+        std::string alias;
+        do {
+            alias = ++n == 1 ? candidates[k].alias : MakeAlias(entry.host, n);
+        } while (taken.count(alias) != 0);
+        taken.insert(alias);
+        entry.dos = std::move(alias);
     }
     std::sort(entries.begin(), entries.end(),
               [](const NamedEntry& a, const NamedEntry& b) { return a.dos < b.dos; });
     return entries;
 }
 
+std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory) {
+    ++g_directoryReads;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+    if (!dir) Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
+    std::vector<NamedEntry> entries;
+    while (dirent* e = readdir(dir.get())) {
+        if (e->d_name[0] != '.') entries.push_back({e->d_name, {}, e->d_type});
+    }
+    return NameEntries(std::move(entries));
+}
+
 }  // namespace vtl::dos::detail
+
+namespace vtl::dos::testing {
+
+std::uint64_t DirectoryReads() {
+    return detail::g_directoryReads;
+}
+
+}  // namespace vtl::dos::testing

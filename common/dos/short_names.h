@@ -1,7 +1,36 @@
 // 8.3 names: which names DOS accepts, host names in their DOS form, and the
-// NAME~n.EXT aliases of host names that have none.
+// short aliases of host names that have none.
+//
+// The alias rule. A host name that is no valid 8.3 name (too long, two dots,
+// characters outside CP437 or refused by DOS, no valid UTF-8, a DOS device
+// name such as CON or NUL.TXT) shows under an alias made from that host name
+// alone:
+//
+//   up to 2 leading characters of the name  +  4 characters (0-9, A-Z) of a
+//   hash of the whole host name  +  "~1"  +  "." and the first 3 characters
+//   of the last extension, if it has one
+//
+// e.g. "zeta tool.exe" -> "ZE" "xxxx" "~1" ".EXE". Only characters DOS
+// accepts are taken, in DOS capitals. The hash is FNV-1a over the host name's
+// bytes, finished with the splitmix64 mixer, modulo 36^4, so adding, removing
+// or renaming other entries of the folder never changes an alias.
+//
+// Collisions. Two host names of one folder can still give the same alias:
+// about one pair in 1.7 million that share the leading characters and the
+// extension. Then the names of that one alias are taken in host byte order:
+// the first keeps "~1", the next gets "~2", and so on, each skipping a name
+// a host entry holds as its own 8.3 name (a real "AB12CD~1.TXT" keeps its
+// name). Only the names of such a pair can move, and only when the other
+// appears or goes.
+//
+// Case twins. Host names that are valid 8.3 names and differ only in case
+// ("README.TXT", "readme.txt", "ReadMe.txt") all stand for one DOS name. The
+// name written in capitals keeps it (that is how the suite creates files);
+// when there is none, the name in small letters; when there is neither, the
+// first byte by byte. Every other twin shows under its own alias.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,9 +39,17 @@
 
 namespace vtl::dos::detail {
 
-// The name upper-cased when it is a valid 8.3 name of CP437 bytes: 1-8
+// DOS's capital of a CP437 code: a-z and the eight small letters of the code
+// page that have a capital in it (e acute 82h -> 90h, a umlaut 84h -> 8Eh,
+// ...); every other code stays as it is.
+unsigned char DosUpper(unsigned char code);
+// The small letter of a capital DosUpper gives, else the code itself.
+unsigned char DosLower(unsigned char code);
+
+// The name in DOS capitals when it is a valid 8.3 name of CP437 bytes: 1-8
 // characters, optionally a dot and 1-3 more, each A-Z, 0-9, one of
-// ! # $ % & ' ( ) - @ ^ _ ` { } ~ or a code of 128-255.
+// ! # $ % & ' ( ) - @ ^ _ ` { } ~ or a code of 128-255; never a DOS device
+// name (CON, NUL, AUX, PRN, COM1-COM4, LPT1-LPT3, with any extension).
 std::optional<std::string> ValidShortName(std::string_view cp437Name);
 
 // A host (UTF-8) name as CP437 bytes, or nothing when it is no valid UTF-8
@@ -21,21 +58,25 @@ std::optional<std::string> HostToCp437(std::string_view hostName);
 // The host name the suite creates for a DOS name: CP437 codes above 127
 // become their UTF-8 characters.
 std::string Cp437ToHost(std::string_view dosName);
+// The host name of a DOS name written in small letters.
+std::string SmallLetterHostName(std::string_view dosName);
+
+// The alias of a host name with collision number `n` (1 unless it
+// collides, see above).
+std::string MakeAlias(std::string_view hostName, int n = 1);
 
 struct NamedEntry {
     std::string host;
     std::string dos;
+    unsigned char type = 0;  // the directory read's entry type (DT_REG, DT_DIR, ...)
 };
 
 // The entries of a host directory with their DOS names, ordered by DOS name
-// byte by byte. Names starting with "." are left out (hidden). Host names
-// that are valid 8.3 names keep them, the first in host byte order winning a
-// clash; the others get aliases in host byte order, each the lowest free
-// number. Throws the code of a directory that cannot be read.
+// byte by byte. Names starting with "." are left out (hidden). Costs
+// O(n log n) in the number of entries. Throws the code of a directory that
+// cannot be read.
 std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory);
-
-// The alias a host name gets when `taken` (sorted) holds the DOS names in
-// use.
-std::string MakeAlias(std::string_view hostName, const std::vector<std::string>& taken);
+// The same for names already read (host name and entry type).
+std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries);
 
 }  // namespace vtl::dos::detail

@@ -1,6 +1,8 @@
 // Hooks for in-process tests of the layer and of the code above it.
 #pragma once
 
+#include <cstdint>
+
 namespace vtl::dos::testing {
 
 // Closes every open file and forgets the drive map, the current drive and
@@ -9,5 +11,8 @@ namespace vtl::dos::testing {
 // it is: InitDrives exports VTL_DRIVE_C when no drive was set, so a test that
 // wants the default map unsets it itself.
 void Reset();
+
+// How many times this program has read a directory's entries.
+std::uint64_t DirectoryReads();
 
 }  // namespace vtl::dos::testing

@@ -222,6 +222,7 @@ TEST_F(FilesTest, TheExistenceTestNeverChangesTheFile) {
     Write(C() / "locked.txt", "l");
     MakeReadOnly(C() / "locked.txt");
     fs::create_directory(C() / "sub");
+    fs::create_directory(C() / "sub.exe");
     fs::create_directory(C() / "shut");
     Write(C() / "shut" / "in.txt", "i");
     MakeReadOnly(C() / "shut");
@@ -230,22 +231,20 @@ TEST_F(FilesTest, TheExistenceTestNeverChangesTheFile) {
         const char* name;
         int code;
     } cases[] = {
-        {"PASS.IT", err::kFileExists},
-        {"pass.it", err::kFileExists},
-        {"DATA.TXT", err::kFileExists},
-        {"LOCKED.TXT", err::kFileExists},
-        {"SUB", err::kFileExists},
-        {"SHUT\\IN.TXT", err::kFileExists},
-        {"MISSING.TXT", err::kFileNotFound},
-        {"SHUT\\NONE.TXT", err::kFileNotFound},
+        {"PASS.IT", err::kFileExists},        {"pass.it", err::kFileExists},
+        {"DATA.TXT", err::kFileExists},       {"LOCKED.TXT", err::kFileExists},
+        {"SUB", err::kFileNotFound},  // a directory is no file
+        {"SUB.EXE", err::kFileNotFound},      {"SHUT\\IN.TXT", err::kFileExists},
+        {"MISSING.TXT", err::kFileNotFound},  {"SHUT\\NONE.TXT", err::kFileNotFound},
         {"NODIR\\X.TXT", err::kPathNotFound},
     };
     for (const auto& c : cases) EXPECT_EQ(ExistenceTest(c.name), c.code) << c.name;
     EXPECT_EQ(Read(C() / "data.txt"), "content");
     EXPECT_EQ(fs::last_write_time(C() / "data.txt"), before);
-    EXPECT_EQ(HostNames(C()),
-              (std::vector<std::string>{"data.txt", "locked.txt", "pass.it", "shut", "sub"}));
+    EXPECT_EQ(HostNames(C()), (std::vector<std::string>{"data.txt", "locked.txt", "pass.it", "shut",
+                                                        "sub", "sub.exe"}));
     EXPECT_TRUE(Exists("DATA.TXT"));
+    EXPECT_FALSE(Exists("SUB.EXE"));
     EXPECT_FALSE(Exists("MISSING.TXT"));
     EXPECT_FALSE(Exists("NODIR\\X.TXT"));
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <set>
+#include <thread>
 
+#include "common/dos/command.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/find.h"
@@ -12,24 +17,37 @@ namespace {
 
 using NamesTest = DriveTest;
 
-// Host name -> the DOS name it shows under, all in one directory.
+// Host name -> the DOS name it shows under, all in one directory. The
+// aliases are spelt out: stored in menu records, they must never change from
+// one version of the suite to the next.
 const std::map<std::string, std::string> kShownAs = {
     {"PROG.EXE", "PROG.EXE"},
-    {"readme.txt", "README~1.TXT"},  // "Readme.TXT" comes first in host order
-    {"Readme.TXT", "README.TXT"},
+    {"readme.txt", "README.TXT"},  // of case twins, small letters before mixed case
+    {"Readme.TXT", "RE574X~1.TXT"},
     {"noext", "NOEXT"},
-    {"longfilename.txt", "LONGFI~1.TXT"},
-    {"longfilename2.txt", "LONGFI~2.TXT"},
-    {"two.dots.txt", "TWODOT~1.TXT"},
-    {"has blank.doc", "HASBLA~1.DOC"},
-    {"page.html", "PAGE~1.HTM"},
-    {"name.", "NAME~1"},
-    {"caf\xc3\xa9.dat", "CAF\x82.DAT"},           // é is CP437 code 130
-    {"\xe6\x97\xa5\xe6\x9c\xac.txt", "_~1.TXT"},  // no CP437 characters at all
-    {"bad\xff.txt", "BAD~1.TXT"},                 // no valid UTF-8
-    {"A~1.TXT", "A~1.TXT"},                       // a real name that looks like an alias
-    {"a-long-one.txt", "A-LONG~1.TXT"},
-    {"a+b.txt", "AB~1.TXT"},
+    {"longfilename.txt", "LO38OA~1.TXT"},
+    {"longfilename2.txt", "LOCPFG~1.TXT"},
+    {"two.dots.txt", "TW6FKZ~1.TXT"},
+    {"has blank.doc", "HAYLND~1.DOC"},
+    {"page.html", "PA7M36~1.HTM"},
+    {"name.", "NAWF1X~1"},
+    {"caf\xc3\xa9.dat", "CAF\x90.DAT"},              // DOS's capital of e acute
+    {"\xe6\x97\xa5\xe6\x9c\xac.txt", "W2A7~1.TXT"},  // no CP437 characters at all
+    {"bad\xff.txt", "BADMAI~1.TXT"},                 // no valid UTF-8
+    {"A~1.TXT", "A~1.TXT"},                          // a real name that looks like an alias
+    {"a-long-one.txt", "A-5YJZ~1.TXT"},
+    {"a+b.txt", "ABJ0ZB~1.TXT"},
+    {"zeta tool.exe", "ZECZRB~1.EXE"},
+    {"line\nend", "LI2XC6~1"},
+    {"con", "COECEP~1"},  // DOS devices are no file names
+    {"NUL.txt", "NUHXXN~1.TXT"},
+    {"com1.exe", "COBS4I~1.EXE"},
+    {"lpt3", "LPKOHF~1"},
+    {"aux.c", "AU683O~1.C"},
+    {"Prn.Doc", "PRPWI6~1.DOC"},
+    {"COM5", "COM5"},
+    {"CONSOLE", "CONSOLE"},
+    {std::string(255, 'x'), "XX4AYR~1"},
 };
 
 TEST_F(NamesTest, HostNamesShowAsShortNamesAndResolveBack) {
@@ -48,31 +66,236 @@ TEST_F(NamesTest, HostNamesShowAsShortNamesAndResolveBack) {
         EXPECT_EQ(HostPath(dos), C() / host) << dos;
         EXPECT_EQ(ReadWholeFile(dos), host) << dos;
     }
-}
-
-TEST_F(NamesTest, AliasesDependOnlyOnTheDirectoryContent) {
-    // The same names created in the opposite order get the same aliases.
-    fs::create_directory(C() / "one");
-    fs::create_directory(C() / "two");
-    std::vector<std::string> names = {"long name one.txt", "long name two.txt", "LONGNA~1.TXT",
-                                      "long name three.txt"};
-    for (const auto& n : names) Write(C() / "one" / n, "");
-    for (auto it = names.rbegin(); it != names.rend(); ++it) Write(C() / "two" / *it, "");
-    for (const auto& n : names) {
-        EXPECT_EQ(DosName(C() / "one", n), DosName(C() / "two", n)) << n;
+    // A device name names no file.
+    for (const char* device : {"CON", "nul.txt", "COM1.EXE", "LPT3", "AUX.C", "PRN"}) {
+        EXPECT_EQ(CodeOf([&] { HostPath(device); }), err::kBadFileName) << device;
     }
-    EXPECT_EQ(DosName(C() / "one", "long name one.txt"), "LONGNA~2.TXT");
-    EXPECT_EQ(DosName(C() / "one", "LONGNA~1.TXT"), "LONGNA~1.TXT");
 }
 
-TEST_F(NamesTest, AliasesOfManyLongNamesStayWithinEightCharacters) {
-    for (int i = 0; i < 12; ++i) Write(C() / ("verylongname" + std::to_string(i) + ".dat"), "");
-    std::vector<FindEntry> all = FindAll("*.*", 0);
-    ASSERT_EQ(all.size(), 12u);
-    // Aliases go in host byte order: 0, 1, 10, 11, 2, ...
-    EXPECT_EQ(DosName(C(), "verylongname3.dat"), "VERYLO~6.DAT");
-    EXPECT_EQ(DosName(C(), "verylongname9.dat"), "VERYL~12.DAT");
-    EXPECT_EQ(all.back().name, "VERYL~12.DAT");
+TEST_F(NamesTest, DosCapitalsOfCodePage437) {
+    struct Case {
+        const char* host;
+        const char* dos;
+    } cases[] = {
+        {"caf\xc3\xa9.txt", "CAF\x90.TXT"},  // e acute 82h -> 90h
+        {"\xc3\xa4pfel.exe",
+         "\x8e"
+         "PFEL.EXE"},                      // a umlaut 84h -> 8Eh
+        {"k\xc3\xb6r.dat", "K\x99R.DAT"},  // o umlaut 94h -> 99h
+        {"m\xc3\xbc.dat", "M\x9a.DAT"},    // u umlaut 81h -> 9Ah
+        {"\xc3\xa5r.dat", "\x8fR.DAT"},    // a ring 86h -> 8Fh
+        {"\xc3\xa6.dat", "\x92.DAT"},      // ae 91h -> 92h
+        {"ma\xc3\xb1"
+         "ana",
+         "MA\xa5"
+         "ANA"},                             // n tilde A4h -> A5h
+        {"gar\xc3\xa7on", "GAR\x80ON"},      // c cedilla 87h -> 80h
+        {"d\xc3\xa0.txt", "D\x85.TXT"},      // a grave has no capital: it stays 85h
+        {"\xc3\x89T\xc3\x89", "\x90T\x90"},  // capitals already
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        Write(C() / c.host, c.host);
+        EXPECT_EQ(DosName(C(), c.host), c.dos);
+        EXPECT_EQ(ReadWholeFile(c.dos), c.host);
+    }
+    // The suite creates a new file under the capitals.
+    AppendLine("NEU\x84.TXT", "x");
+    EXPECT_EQ(Read(C() / "NEU\xc3\x84.TXT"), "x\r\n");
+}
+
+TEST_F(NamesTest, AnAliasStaysPutWhateverElseComesAndGoes) {
+    Write(C() / "averylongname2.exe", "2");
+    Write(C() / "zeta tool.exe", "z");
+    fs::create_directory(C() / "a long folder");
+    auto aliases = [&] {
+        std::map<std::string, std::string> out;
+        for (const char* host : {"averylongname2.exe", "zeta tool.exe", "a long folder"}) {
+            out[host] = DosName(C(), host);
+        }
+        return out;
+    };
+    const auto before = aliases();
+    EXPECT_EQ(before.at("averylongname2.exe"), "AVOPZK~1.EXE");
+
+    // Hundreds of similar names come, some go, some are renamed.
+    for (int i = 0; i < 500; ++i) Write(C() / ("averylongname" + std::to_string(i) + ".exe"), "");
+    Write(C() / "averylongnamd.exe", "d");
+    EXPECT_EQ(aliases(), before);
+    for (int i = 0; i < 500; i += 3)
+        fs::remove(C() / ("averylongname" + std::to_string(i) + ".exe"));
+    fs::rename(C() / "averylongname7.exe", C() / "averylongname7 renamed.exe");
+    EXPECT_EQ(aliases(), before);
+    for (const auto& [host, dos] : before) EXPECT_EQ(HostPath(dos), C() / host) << dos;
+}
+
+TEST_F(NamesTest, TwoNamesOfOneAliasAreNumberedInHostOrder) {
+    // These two host names give the same alias.
+    const std::string first = "report 1170.txt";
+    const std::string second = "report 472.txt";
+    struct Case {
+        std::vector<std::string> hosts;  // in the order they are created
+        std::map<std::string, std::string> shownAs;
+    } cases[] = {
+        {{second, first}, {{first, "REROSY~1.TXT"}, {second, "REROSY~2.TXT"}}},
+        {{first, second}, {{first, "REROSY~1.TXT"}, {second, "REROSY~2.TXT"}}},
+        {{second}, {{second, "REROSY~1.TXT"}}},
+        // A host name that is that alias keeps it; the others step past it.
+        {{"REROSY~1.TXT", second}, {{"REROSY~1.TXT", "REROSY~1.TXT"}, {second, "REROSY~2.TXT"}}},
+        {{second, "REROSY~2.TXT", first},
+         {{first, "REROSY~1.TXT"}, {"REROSY~2.TXT", "REROSY~2.TXT"}, {second, "REROSY~3.TXT"}}},
+    };
+    for (const auto& c : cases) {
+        fs::path dir = C() / "case";
+        fs::remove_all(dir);
+        for (const auto& host : c.hosts) Write(dir / host, host);
+        for (const auto& [host, dos] : c.shownAs) {
+            EXPECT_EQ(DosName(dir, host), dos) << host;
+            EXPECT_EQ(ReadWholeFile("CASE\\" + dos), host) << dos;
+        }
+        EXPECT_EQ(FindAll("CASE\\*.*", 0).size(), c.hosts.size());
+    }
+}
+
+TEST_F(NamesTest, OfCaseTwinsTheCapitalsKeepTheNameThenTheSmallLetters) {
+    struct Case {
+        std::vector<std::string> twins;
+        std::string keeper;  // the one that shows as README.TXT
+    } cases[] = {
+        {{"readme.txt", "README.TXT", "ReadMe.txt"}, "README.TXT"},
+        {{"ReadMe.txt", "readme.txt"}, "readme.txt"},
+        {{"readMe.txt", "ReadMe.txt"}, "ReadMe.txt"},  // neither: the first byte by byte
+        {{"rEADME.TXT"}, "rEADME.TXT"},
+    };
+    for (const auto& c : cases) {
+        fs::path dir = C() / "twins";
+        fs::remove_all(dir);
+        for (const auto& t : c.twins) Write(dir / t, t);
+        SCOPED_TRACE(c.keeper);
+        EXPECT_EQ(ReadWholeFile("TWINS\\README.TXT"), c.keeper);
+        std::set<std::string> names;
+        for (const auto& t : c.twins) {
+            std::string dos = DosName(dir, t);
+            EXPECT_EQ(dos == "README.TXT", t == c.keeper) << t;
+            EXPECT_EQ(ReadWholeFile("TWINS\\" + dos), t);
+            names.insert(dos);
+        }
+        EXPECT_EQ(names.size(), c.twins.size());
+    }
+}
+
+TEST_F(NamesTest, ANameThatIsThereAsWrittenOrInSmallLettersReadsNoDirectory) {
+    for (int i = 0; i < 300; ++i) Write(C() / ("other file " + std::to_string(i)), "");
+    Write(C() / "MAINMENU.DAT", "m");
+    Write(C() / "data.txt", "d");
+    Write(C() / "Mixed.Txt", "x");
+    fs::create_directory(C() / "sub");
+    Write(C() / "sub" / "inner.dat", "i");
+    auto readsFor = [](const char* name) {
+        std::uint64_t before = testing::DirectoryReads();
+        ReadWholeFile(name);
+        return testing::DirectoryReads() - before;
+    };
+    EXPECT_EQ(readsFor("MAINMENU.DAT"), 0u);
+    EXPECT_EQ(readsFor("DATA.TXT"), 0u);
+    EXPECT_EQ(readsFor("C:\\SUB\\INNER.DAT"), 0u);
+    EXPECT_EQ(readsFor("MIXED.TXT"), 1u);
+    EXPECT_EQ(ReadWholeFile("MIXED.TXT"), "x");
+}
+
+TEST_F(NamesTest, AListingIsKeptOnlyWhileTheDirectoryCannotHaveChanged) {
+    Write(C() / "long name one.txt", "1");
+    Write(C() / "Mixed.Txt", "x");
+    const std::string alias = DosName(C(), "long name one.txt");
+    auto reads = [] { return testing::DirectoryReads(); };
+
+    // Just changed: read again every time.
+    std::uint64_t start = reads();
+    EXPECT_EQ(ReadWholeFile(alias), "1");
+    EXPECT_EQ(ReadWholeFile(alias), "1");
+    EXPECT_EQ(reads() - start, 2u);
+
+    // Settled: read once, then kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    start = reads();
+    EXPECT_EQ(ReadWholeFile(alias), "1");
+    EXPECT_EQ(ReadWholeFile("MIXED.TXT"), "x");
+    EXPECT_EQ(reads() - start, 1u);
+
+    // Any change is seen at once, however soon it comes.
+    fs::rename(C() / "Mixed.Txt", C() / "other.txt");
+    Write(C() / "mIXED.TXT", "y");
+    EXPECT_EQ(ReadWholeFile("MIXED.TXT"), "y");
+    fs::remove(C() / "long name one.txt");
+    EXPECT_EQ(CodeOf([&] { RecordFile(alias, 1).Records(); }), 0);  // created anew
+    EXPECT_EQ(HostNames(C()), (std::vector<std::string>{alias, "mIXED.TXT", "other.txt"}));
+}
+
+TEST_F(NamesTest, EveryUseOfANameResolvesAnAliasAlike) {
+    fs::create_directories(C() / "a long folder");
+    const fs::path program = C() / "a long folder" / "zeta tool.exe";
+    Write(program, "zeta");
+    fs::permissions(program, fs::perms(0755));
+    const std::string folder = DosName(C(), "a long folder");
+    const std::string file = folder + "\\" + DosName(C() / "a long folder", "zeta tool.exe");
+    ASSERT_EQ(file, "ALC1OY~1\\ZECZRB~1.EXE");
+
+    struct Use {
+        const char* what;
+        std::function<std::string()> result;
+        std::string expected;
+    } uses[] = {
+        {"host path", [&] { return HostPath(file).string(); }, program.string()},
+        {"whole read", [&] { return ReadWholeFile(file); }, "zeta"},
+        {"record file", [&] { return RecordFile(file, 4).Read(1); }, "zeta"},
+        {"byte file", [&] { return ByteFile(file).Read(0, 2); }, "ze"},
+        {"existence test", [&] { return std::to_string(ExistenceTest(file)); }, "58"},
+        {"exists", [&] { return std::to_string(Exists(file)); }, "1"},
+        {"find first", [&] { return FindAll(file, 0).at(0).name; }, "ZECZRB~1.EXE"},
+        {"find with a wildcard", [&] { return FindAll(folder + "\\ZE*.*", 0).at(0).name; },
+         "ZECZRB~1.EXE"},
+        {"program lookup", [&] { return FindProgram(file); }, program.string()},
+        {"program lookup without extension", [&] { return FindProgram(folder + "\\ZECZRB~1"); },
+         program.string()},
+        {"change directory",
+         [&] {
+             ChangeDirectory(folder);
+             std::string here = fs::current_path().string() + "|" + CurrentPath();
+             ChangeDirectory("\\");
+             return here;
+         },
+         (C() / "a long folder").string() + "|C:\\" + folder},
+        {"program lookup in the current directory",
+         [&] {
+             ChangeDirectory(folder);
+             std::string found = FindProgram("zeczrb~1");
+             ChangeDirectory("\\");
+             return found;
+         },
+         program.string()},
+        {"append",
+         [&] {
+             AppendLine(file, "!");
+             return Read(program);
+         },
+         "zeta!\r\n"},
+        {"rename and back",
+         [&] {
+             Rename(file, folder + "\\SHORT.EXE");
+             std::string names = HostNames(C() / "a long folder").at(0);
+             Rename(folder + "\\SHORT.EXE", folder + "\\NEW.EXE");
+             return names;
+         },
+         "SHORT.EXE"},
+    };
+    for (const auto& use : uses) EXPECT_EQ(use.result(), use.expected) << use.what;
+
+    Write(program, "again");
+    RunCommand("if exist " + file + " del " + file);
+    EXPECT_FALSE(fs::exists(program)) << "the interpreter's delete";
+    Write(program, "again");
+    Delete(file);
+    EXPECT_FALSE(fs::exists(program)) << "delete";
 }
 
 TEST_F(NamesTest, HostPathResolvesDosPaths) {
@@ -95,7 +318,7 @@ TEST_F(NamesTest, HostPathResolvesDosPaths) {
         {"C:DEEP", C() / "sub" / "Deep"},
         {"..\\SUB\\.\\FILE.TXT", C() / "sub" / "file.txt"},
         {"DEEP\\", C() / "sub" / "Deep"},
-        {"C\x82.DAT", C() / "sub" / "C\xc3\xa9.DAT"},  // CP437 130 created as UTF-8
+        {"C\x82.DAT", C() / "sub" / "C\xc3\x89.DAT"},  // created in DOS capitals, as UTF-8
     };
     for (const auto& c : cases) EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
 }
@@ -145,8 +368,8 @@ TEST_F(NamesTest, CurrentDirectoryShowsDosNamesOfTheWay) {
     ASSERT_EQ(chdir((C() / "sub" / "Long Directory").c_str()), 0);
     testing::Reset();
     EXPECT_EQ(CurrentDrive(), 'C');
-    EXPECT_EQ(CurrentDirectory(), "\\SUB\\LONGDI~1");
-    EXPECT_EQ(CurrentPath(), "C:\\SUB\\LONGDI~1");
+    EXPECT_EQ(CurrentDirectory(), "\\SUB\\LOVTT1~1");
+    EXPECT_EQ(CurrentPath(), "C:\\SUB\\LOVTT1~1");
     ChangeDirectory("..");
     EXPECT_EQ(CurrentPath(), "C:\\SUB");
     EXPECT_EQ(fs::current_path(), C() / "sub");

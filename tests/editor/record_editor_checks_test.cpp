@@ -115,6 +115,10 @@ TEST(RecordEditorChecks, FileNamesAreLookedForInTheRecordsPath) {
          true,
          "The File or Path Name in this record is not"},
         {"a diskette path is not tested", {}, "B:\\", "WP", false},
+        // A folder is no program, whatever its name.
+        {"a folder named as a program", {"SUB.EXE/INSIDE"}, "C:\\PROG", "SUB.EXE", true},
+        {"a folder found by the extension", {"DIRX.EXE/INSIDE"}, "C:\\PROG", "DIRX", true},
+        {"the alias of a long host name", {"zeta tool.exe"}, "C:\\PROG", "ZECZRB~1.EXE", false},
     };
     for (const Case& c : cases) {
         Scratch scratch;

@@ -1,6 +1,7 @@
 // The automated menu data builder: drives and types asked for, the drives
 // searched in the order typed, depth first, one record per file found.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,24 @@ TEST(BuilderTest, DrivesInTheOrderTypedEachDepthFirst) {
     EXPECT_EQ(ScreenText(run.video, 0, 22, 13, 11), "Please Wait");
     EXPECT_EQ(ScreenAttribute(run.video, 0, 22, 13), 0xF4) << "blinking accent";
     EXPECT_EQ(run.tones, "");
+}
+
+TEST(BuilderTest, LinksNeverMakeTheSearchLoopAndEachProgramIsFoundOncePerPath) {
+    namespace fs = std::filesystem;
+    Scratch s;
+    s.Write("PROG.EXE", "");
+    s.Write("A/B/X.EXE", "");
+    fs::create_directory_symlink(".", s.Path("L1"));
+    fs::create_directory_symlink(".", s.Path("L2"));
+    fs::create_directory_symlink("..", s.Path("A/B/UP"));  // an ancestor
+    fs::create_directory_symlink("/", s.Path("TOROOT"));   // out of the drive
+    fs::create_directory_symlink("A", s.Path("SIDE"));     // no loop: searched
+    fs::create_symlink("/dev/null", s.Path("DEV.EXE"));
+    mkfifo(s.Path("PIPE.EXE").c_str(), 0644);
+    auto run = RunTree(s, "BUILD", "C<Enter>e<Enter>");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.Read(kLocationFile), Location("C:\\A\\B", "X.EXE") + Location("C:", "PROG.EXE") +
+                                         Location("C:\\SIDE\\B", "X.EXE"));
 }
 
 TEST(BuilderTest, TenthDriveAndFourthTypeMoveOnByThemselves) {

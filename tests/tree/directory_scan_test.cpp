@@ -124,15 +124,11 @@ TEST(SearchTreeTest, DepthFirstWithPathsCutToTheField) {
                               Location("C:\\LONGDIR1", "MID.BAS") + Location("C:", "TOP.EXE"));
 }
 
-TEST(SearchTreeTest, ALinkBackUpEndsAtTheLongestDosPath) {
+TEST(SearchTreeTest, ALinkBackUpIsListedButNotSearched) {
     Scratch s;
     s.Write("LOOP/A.EXE", "");
     std::filesystem::create_directory_symlink(s.Path("LOOP"), s.Path("LOOP/BACK"));
-    std::string found = SearchC(s);
-    // "C:\LOOP" and 11 times "\BACK" more: the last directory of at most 66
-    // characters, as DOS holds 63 after "C:\".
-    ASSERT_EQ(found.size() / location_record::kLength, 12u);
-    EXPECT_EQ(found.substr(0, location_record::kLength), Location("C:\\LOOP", "A.EXE"));
+    EXPECT_EQ(SearchC(s), Location("C:\\LOOP", "A.EXE"));
 }
 
 TEST(ReadinessProbeTest, NotReadyFlagsAndRestoresTheDefaultDrive) {

@@ -1,0 +1,101 @@
+#include "common/dos/name_lookup.h"
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace vtl::dos::detail {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A change time this much older than the listing cannot be shared by a
+// later change, on any file system's clock granularity.
+constexpr long long kSettledNanoseconds = 2'000'000'000;
+// Directories whose listings are kept at a time.
+constexpr std::size_t kKeptListings = 16;
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct KeptListing {
+    dev_t device;
+    ino_t inode;
+    long long changed;
+    std::shared_ptr<const Listing> entries;
+};
+
+std::unordered_map<std::string, KeptListing>& Kept() {
+    static std::unordered_map<std::string, KeptListing> kept;
+    return kept;
+}
+
+bool Present(const fs::path& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
+    auto& kept = Kept();
+    struct stat st {};
+    if (stat(directory.c_str(), &st) != 0) {
+        kept.erase(directory.native());
+        return std::make_shared<const Listing>(ListDosNames(directory));  // throws its code
+    }
+    const long long changed = Nanoseconds(st.st_ctim);
+    auto at = kept.find(directory.native());
+    if (at != kept.end() && at->second.device == st.st_dev && at->second.inode == st.st_ino &&
+        at->second.changed == changed) {
+        return at->second.entries;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    auto entries = std::make_shared<const Listing>(ListDosNames(directory));
+    if (changed + kSettledNanoseconds < Nanoseconds(now)) {
+        if (kept.size() >= kKeptListings && at == kept.end()) kept.clear();
+        kept[directory.native()] = {st.st_dev, st.st_ino, changed, entries};
+    } else if (at != kept.end()) {
+        kept.erase(at);
+    }
+    return entries;
+}
+
+std::optional<std::string> FindHostName(const fs::path& directory, const std::string& dosName) {
+    std::string capitals = Cp437ToHost(dosName);
+    if (Present(directory / capitals)) return capitals;
+    std::string small = SmallLetterHostName(dosName);
+    if (small != capitals && Present(directory / small)) return small;
+    std::shared_ptr<const Listing> listing = DirectoryListing(directory);
+    auto at = std::lower_bound(listing->begin(), listing->end(), dosName,
+                               [](const NamedEntry& e, const std::string& n) { return e.dos < n; });
+    if (at == listing->end() || at->dos != dosName) return std::nullopt;
+    return at->host;
+}
+
+std::string DosNameIn(const fs::path& directory, const std::string& hostName) {
+    std::optional<std::string> cp437 = HostToCp437(hostName);
+    std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
+    if (valid && !hostName.empty() && hostName.front() != '.') {
+        std::string capitals = Cp437ToHost(*valid);
+        if (hostName == capitals) return *valid;
+        if (hostName == SmallLetterHostName(*valid) && !Present(directory / capitals))
+            return *valid;
+    }
+    std::shared_ptr<const Listing> listing = DirectoryListing(directory);
+    for (const NamedEntry& e : *listing) {
+        if (e.host == hostName) return e.dos;
+    }
+    // Not there (yet): the name it would show under.
+    return valid ? *valid : MakeAlias(hostName);
+}
+
+void ForgetListings() {
+    Kept().clear();
+}
+
+}  // namespace vtl::dos::detail

@@ -1,0 +1,45 @@
+// The one lookup of DOS names in host directories that every service of the
+// layer uses: opening, creating, deleting and renaming files, the existence
+// test, directory search, changing directory and the program lookup. A DOS
+// name or an alias reaches the same host entry everywhere.
+//
+// A name that exists as written in capitals or in small letters is found
+// without reading the directory (the case-twin rule makes it the entry that
+// holds the name). Any other name needs the directory's listing; a listing
+// is kept and used again only while the directory cannot have changed: the
+// same device, inode and change time, and that change time more than two
+// seconds older than the listing, so that no later change can carry the same
+// time stamp on any file system (FAT counts in two seconds). A cached answer
+// is therefore never stale; a directory changed in the last two seconds is
+// simply read again.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/dos/short_names.h"
+
+namespace vtl::dos::detail {
+
+using Listing = std::vector<NamedEntry>;
+
+// The entries of `directory` with their DOS names, ordered by DOS name.
+// Throws the code of a directory that cannot be read.
+std::shared_ptr<const Listing> DirectoryListing(const std::filesystem::path& directory);
+
+// The host name of the entry of `directory` whose DOS name is `dosName` (a
+// valid 8.3 name in DOS capitals); nothing when there is none.
+std::optional<std::string> FindHostName(const std::filesystem::path& directory,
+                                        const std::string& dosName);
+
+// The DOS name of host entry `hostName` of `directory`; for an entry that is
+// not there, the name it would show under.
+std::string DosNameIn(const std::filesystem::path& directory, const std::string& hostName);
+
+// Forgets every kept listing.
+void ForgetListings();
+
+}  // namespace vtl::dos::detail
