@@ -22,6 +22,9 @@ inline constexpr Field kReserved{15, 30};
 inline constexpr Field kLevel{45, 3};
 // The pointer file holds at most this many menus.
 inline constexpr int kMaxMenus = 20;
+// Shorter than this, the pointer file holds no menu (at most the header),
+// and the editor has it rebuilt.
+inline constexpr std::size_t kUsableLength = kLength + 1;
 inline constexpr std::string_view kHeaderMenu = "RES";
 inline constexpr std::string_view kHeaderReserved = "RES";
 inline constexpr std::string_view kFormatVersion = "2.0";

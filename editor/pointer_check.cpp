@@ -14,8 +14,7 @@ namespace vtl::editor {
 
 namespace {
 
-// Shorter than this, the pointer file holds no menu (at most the header).
-constexpr std::int64_t kUsablePointerLength = menu_name_entry::kLength + 1;
+constexpr auto kUsablePointerLength = static_cast<std::int64_t>(menu_name_entry::kUsableLength);
 
 void WarningTones() {
     con::Signal(con::tones::kWarning);

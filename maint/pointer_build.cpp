@@ -102,6 +102,16 @@ MenuTable CollectMenus(std::string& data) {
     return table;
 }
 
+std::vector<MenuNameEntry> SortedMenus(const std::vector<MenuNameEntry>& menus) {
+    // Sorted as whole 48-byte entries by their menu-name field.
+    std::vector<std::string> entries;
+    for (const MenuNameEntry& e : menus) entries.emplace_back(e.Bytes());
+    ShellSort(entries, menu_name_entry::kMenu);
+    std::vector<MenuNameEntry> sorted;
+    for (const std::string& e : entries) sorted.push_back(MenuNameEntry::FromBytes(e));
+    return sorted;
+}
+
 std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus) {
     std::string bytes(MenuNameEntry::Header().Bytes());
     for (const MenuNameEntry& e : menus) bytes.append(e.Bytes());
@@ -142,13 +152,8 @@ void BuildPointerFile(MaintState& state) {
         con::Print(kBuildingMessage);
     }
 
-    // Sorted as whole 48-byte entries by their menu-name field.
-    std::vector<std::string> entries;
-    for (const MenuNameEntry& e : table.menus) entries.emplace_back(e.Bytes());
     state.location = "SA";
-    ShellSort(entries, menu_name_entry::kMenu);
-    std::vector<MenuNameEntry> sorted;
-    for (const std::string& e : entries) sorted.push_back(MenuNameEntry::FromBytes(e));
+    const std::vector<MenuNameEntry> sorted = SortedMenus(table.menus);
 
     state.location = "GP2";
     con::Signal(con::tones::kProgress);

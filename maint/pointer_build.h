@@ -24,6 +24,8 @@ struct MenuTable {
 
 // Walks the records of `data`, changing them in place as described above.
 MenuTable CollectMenus(std::string& data);
+// The table's entries in the order of the pointer file (by name).
+std::vector<MenuNameEntry> SortedMenus(const std::vector<MenuNameEntry>& menus);
 // The pointer file for a sorted table: the header, then one entry per menu.
 std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus);
 

@@ -13,6 +13,7 @@
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
 #include "common/error_code.h"
+#include "common/item_place.h"
 #include "siblings/parameter_words.h"
 #include "siblings/vtlmenu_draw.h"
 
@@ -26,23 +27,10 @@ constexpr std::string_view kNoProgram = "This item names no program.";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kDriveNotReady = "Drive not ready";
-constexpr std::string_view kBasicExtension = ".BAS";
 constexpr int kEntryColumn = 15;
 // A DOS command line holds 127 characters; this leaves room for the rest.
 constexpr std::size_t kEntryWidth = 60;
 constexpr int kPauseRow = 25;
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        if (Upper(text[text.size() - end.size() + i]) != end[i]) return false;
-    }
-    return true;
-}
 
 // The parameters typed for a "C" item; nothing when the user lets it be.
 std::optional<std::string> EnterParameters(MenuState& state) {
@@ -79,21 +67,6 @@ std::optional<std::string> EnterParameters(MenuState& state) {
     }
     con::Locate(std::nullopt, std::nullopt, 0);
     return typed;
-}
-
-// CHDIR to the item's path: "C:\DIR1\DIR2", "C:" for a root, or a path on
-// the current drive. Throws what the layer throws.
-void ChangeToItemDirectory(std::string_view path) {
-    if (path.empty()) return;
-    if (path.size() >= 2 && path[1] == ':') {
-        char letter = Upper(path[0]);
-        dos::ChangeDrive(letter);
-        if (path.size() == 2) {
-            dos::ChangeDirectory(std::string(1, letter) + ":\\");
-            return;
-        }
-    }
-    dos::ChangeDirectory(path);
 }
 
 std::string_view DirectoryMessage(int code) {
@@ -145,7 +118,7 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     con::Locate(1, 1, 1);
 
     std::string path(TrimRight(item.Path()));
-    char itemDrive = path.size() >= 2 && path[1] == ':' ? Upper(path[0]) : dos::CurrentDrive();
+    char itemDrive = ItemDrive(path);
     std::string itemDriveDirectory =
         dos::DriveExists(itemDrive) ? dos::CurrentDirectory(itemDrive) : "\\";
     try {
@@ -160,7 +133,7 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     }
 
     std::string program = file;
-    if (EndsWithIgnoringCase(file, kBasicExtension)) {
+    if (IsBasicProgram(file)) {
         program = state.basic;
         words.insert(words.begin(), file);
     }

@@ -9,6 +9,7 @@
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "common/profile.h"
+#include "tests/support/menu_files.h"
 #include "tests/support/program_run.h"
 
 namespace vtl {
@@ -37,37 +38,10 @@ const bool kRecorded = [] {
     _exit(0);
 }();
 
-struct Item {
-    std::string menu, item, file, path, level, cp, command;
-};
+using Item = test::MenuItem;
 
-std::string Records(const std::vector<Item>& items) {
-    std::string out;
-    for (const Item& i : items) {
-        MenuRecord r;
-        r.Set(menu_record::kMenu, i.menu);
-        r.Set(menu_record::kItem, i.item);
-        r.Set(menu_record::kFile, i.file);
-        r.Set(menu_record::kPath, i.path);
-        r.Set(menu_record::kLevel, i.level);
-        r.Set(menu_record::kCp, i.cp);
-        r.Set(menu_record::kCommand, i.command);
-        out += r.Bytes();
-    }
-    return out;
-}
-
-// Header, then one entry per menu with its lowest level.
-std::string Pointers(const std::vector<std::pair<std::string, std::string>>& menus) {
-    std::string out(MenuNameEntry::Header().Bytes());
-    for (const auto& [name, level] : menus) {
-        MenuNameEntry e;
-        e.Set(menu_name_entry::kMenu, name);
-        e.Set(menu_name_entry::kLevel, level);
-        out += e.Bytes();
-    }
-    return out;
-}
+using test::MenuRecords;
+using test::PointerEntries;
 
 test::RunOptions Options(const std::string& keys,
                          std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -97,12 +71,12 @@ void Symlink(const Scratch& scratch, const std::string& relative) {
 
 TEST(VtlMenuTest, ListsTheMenusTheUsersLevelAllows) {
     Scratch scratch;
-    scratch.Write("MENUNME.FIL", Pointers({{"Alpha", "10 "},
-                                           {"Beta", "60 "},
-                                           {"Charlie", "0  "},
-                                           {"Delta", "100"},
-                                           {"Echo", "5  "},
-                                           {"Foxtrot", "20 "}}));
+    scratch.Write("MENUNME.FIL", PointerEntries({{"Alpha", "10 "},
+                                                 {"Beta", "60 "},
+                                                 {"Charlie", "0  "},
+                                                 {"Delta", "100"},
+                                                 {"Echo", "5  "},
+                                                 {"Foxtrot", "20 "}}));
     struct Case {
         std::string level;
         std::vector<std::string> shown;  // letter|name, in order
@@ -145,7 +119,7 @@ TEST(VtlMenuTest, ShowsTwentyMenusAtMostAndSaysWhenThereAreNone) {
     Scratch scratch;
     std::vector<std::pair<std::string, std::string>> menus;
     for (int i = 1; i <= 22; ++i) menus.push_back({"Menu " + std::to_string(100 + i), "1  "});
-    scratch.Write("MENUNME.FIL", Pointers(menus));
+    scratch.Write("MENUNME.FIL", PointerEntries(menus));
     auto run = RunProgram(scratch, "vtlmenu", {}, Options(""));
     EXPECT_EQ(Label(run, 10, 10, 0, 8), "A|Menu 101");
     EXPECT_EQ(Label(run, 10, 10, 4, 8), "F|Menu 105");
@@ -165,8 +139,8 @@ TEST(VtlMenuTest, ShowsTwentyMenusAtMostAndSaysWhenThereAreNone) {
 
 TEST(VtlMenuTest, AMenuListsOnlyTheItemsUsersMaySee) {
     Scratch scratch;
-    scratch.Write("MENUNME.FIL", Pointers({{"Games", "0  "}, {"Other", "0  "}}));
-    scratch.Write("MAINMENU.DAT", Records({
+    scratch.Write("MENUNME.FIL", PointerEntries({{"Games", "0  "}, {"Other", "0  "}}));
+    scratch.Write("MAINMENU.DAT", MenuRecords({
                                       {"Games", "Chess", "CHESS.EXE", "C:\\G", "10 ", "  ", ""},
                                       {"Other", "Not here", "X.EXE", "C:\\G", "0  ", "  ", ""},
                                       {"Games", "Deleted", "X.EXE", "C:\\G", "DEL", "  ", ""},
@@ -205,12 +179,12 @@ TEST(VtlMenuTest, AMenuListsOnlyTheItemsUsersMaySee) {
 
 TEST(VtlMenuTest, ItemsComeTwentySixToAPageAndAHundredAtMost) {
     Scratch scratch;
-    scratch.Write("MENUNME.FIL", Pointers({{"Big", "0  "}}));
+    scratch.Write("MENUNME.FIL", PointerEntries({{"Big", "0  "}}));
     std::vector<Item> items;
     for (int i = 1; i <= 105; ++i) {
         items.push_back({"Big", "Item " + std::to_string(i), "X.EXE", "C:\\", "0  ", "  ", ""});
     }
-    scratch.Write("MAINMENU.DAT", Records(items));
+    scratch.Write("MAINMENU.DAT", MenuRecords(items));
     struct Case {
         std::string keys, page, first, last;
         int lastPlace;
@@ -356,8 +330,8 @@ TEST(VtlMenuTest, AnItemRunsInItsDirectoryWithItsParameters) {
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch scratch;
-        scratch.Write("MENUNME.FIL", Pointers({{"M", "0  "}}));
-        scratch.Write("MAINMENU.DAT", Records({c.item}));
+        scratch.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
+        scratch.Write("MAINMENU.DAT", MenuRecords({c.item}));
         scratch.Write("TOOLS/VICTIM", "keep");
         Symlink(scratch, "TOOLS/" + c.program);
         std::string logAt = c.program == "../record" ? "run.log" : "TOOLS/run.log";
@@ -405,9 +379,9 @@ TEST(VtlMenuTest, HostProgramsRunWithTheirParametersAsSeparateWords) {
     for (const HostCase& c : cases) {
         SCOPED_TRACE(c.file);
         Scratch scratch;
-        scratch.Write("MENUNME.FIL", Pointers({{"M", "0  "}}));
+        scratch.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
         scratch.Write("MAINMENU.DAT",
-                      Records({{"M", "Run it", c.file, "C:\\TOOLS", "0  ", c.cp, c.command}}));
+                      MenuRecords({{"M", "Run it", c.file, "C:\\TOOLS", "0  ", c.cp, c.command}}));
         scratch.Write("TOOLS/FILE", "");
         auto run = RunProgram(scratch, "vtlmenu", {}, Options("aa" + c.typed));
         EXPECT_EQ(run.status, 3) << run.err;
@@ -431,9 +405,9 @@ TEST(VtlMenuTest, EditKeyLeavesTheMarkerInTheStartDirectoryAndHandsOver) {
     for (std::string keys : {"e", "E", "aa<Esc>e"}) {
         SCOPED_TRACE(keys);
         Scratch scratch;
-        scratch.Write("MENUNME.FIL", Pointers({{"M", "0  "}}));
+        scratch.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
         scratch.Write("MAINMENU.DAT",
-                      Records({{"M", "Run it", "RECORD", "C:\\TOOLS", "0  ", "  ", ""}}));
+                      MenuRecords({{"M", "Run it", "RECORD", "C:\\TOOLS", "0  ", "  ", ""}}));
         Symlink(scratch, "TOOLS/record");
         auto run = RunProgram(scratch, SuiteWithRecordingEditor(scratch, true).string(), {},
                               Options(keys));
@@ -464,7 +438,7 @@ TEST(VtlMenuTest, DrawsInTheProfilesColoursAndEndsOnACleanScreen) {
     put(profile::kBackgroundColourOffset, 1);
     put(profile::kBorderColourOffset, 2);
     scratch.Write("VTLMENU.PRO", profile);
-    scratch.Write("MENUNME.FIL", Pointers({{"One", "0  "}, {"Two", "0  "}}));
+    scratch.Write("MENUNME.FIL", PointerEntries({{"One", "0  "}, {"Two", "0  "}}));
     auto run = RunProgram(scratch, "vtlmenu", {}, Options(""));
     EXPECT_EQ(test::ScreenAttribute(run.video, 0, 2, 3), 0x1E) << "title in the key colour";
     EXPECT_EQ(At(run, 3, 3, 1), "\xC4");

@@ -1,0 +1,158 @@
+// vtlcheck: looks at a menu folder and reports, one line per finding, what
+// the menu system would trip over; with --list it prints the folder's menus
+// as text instead. It reads and never writes: no file of the folder is
+// created, changed or locked.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check/findings.h"
+#include "check/item_places.h"
+#include "check/menu_listing.h"
+#include "check/pointer_check.h"
+#include "check/record_check.h"
+#include "common/dos/files.h"
+#include "common/error_code.h"
+#include "common/menu_record.h"
+#include "common/pointer_file.h"
+
+#ifndef VTL_VERSION
+#define VTL_VERSION "2.0"
+#endif
+
+namespace vtl::check {
+namespace {
+
+constexpr const char* kProgram = "vtlcheck";
+constexpr int kHealthy = 0;
+constexpr int kProblems = 1;
+constexpr int kBadUse = 2;
+
+constexpr const char* kHelp =
+    "Usage: vtlcheck [--list] [FOLDER]\n"
+    "Checks the menu folder FOLDER (the current directory when none is given) and\n"
+    "reports, one line per finding, what the Vantrel menu system would trip over:\n"
+    "a pointer file MENUNME.FIL that does not match MAINMENU.DAT, records flagged\n"
+    "OI or OM, records marked deleted that wait for maintenance, paths and program\n"
+    "files missing under the drive map, a partial last record, an editor holding\n"
+    "the folder. A finding reads FILE:RECORD: TEXT, or FILE: TEXT. Nothing in the\n"
+    "folder is changed.\n"
+    "\n"
+    "  --list     print every menu and its items instead: one item a line, its\n"
+    "             fields (menu, item, file, path, level, CP, parameters)\n"
+    "             separated by tabs\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Drives are mapped as for the other programs of the suite (VTL_DRIVE_C=/dir\n"
+    "and the like); with no mapping, C: is FOLDER.\n"
+    "Exit status: 0 the folder is healthy, 1 problems were found, 2 bad use.\n";
+
+struct Request {
+    bool list = false;
+    std::string folder;
+};
+
+// Returns the exit status when the run ends here.
+std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
+    bool options = true;
+    bool haveFolder = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (options && a == "--") {
+            options = false;
+        } else if (options && a == "--help") {
+            std::fputs(kHelp, stdout);
+            return kHealthy;
+        } else if (options && a == "--version") {
+            std::printf("vtlcheck (Vantrel menu utilities) %s\n", VTL_VERSION);
+            return kHealthy;
+        } else if (options && a == "--list") {
+            request.list = true;
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "%s: unrecognized option '%s'\n", kProgram, argv[i]);
+            std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
+            return kBadUse;
+        } else if (haveFolder) {
+            std::fprintf(stderr, "%s: one folder at a time ('%s' and '%s')\n", kProgram,
+                         request.folder.c_str(), argv[i]);
+            std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
+            return kBadUse;
+        } else {
+            request.folder = argv[i];
+            haveFolder = true;
+        }
+    }
+    return std::nullopt;
+}
+
+// The file's bytes, nothing when it is missing; a file that cannot be read
+// is a finding.
+std::optional<std::string> ReadFile(const char* name, Findings& findings) {
+    if (!dos::Exists(name)) return std::nullopt;
+    try {
+        return dos::ReadWholeFile(name);
+    } catch (const ErrorCode& e) {
+        findings.push_back({name, 0, "cannot be read (error " + std::to_string(e.code()) + ")"});
+        return std::nullopt;
+    }
+}
+
+int Check(const Request& request) {
+    Findings findings;
+    const std::optional<std::string> data = ReadFile(kMenuDataFile, findings);
+    if (request.list) {
+        if (!data) {
+            for (const Finding& f : findings) {
+                std::fprintf(stderr, "%s: %s\n", kProgram, FindingLine(f).c_str());
+            }
+            if (findings.empty()) std::fprintf(stderr, "%s: no %s here\n", kProgram, kMenuDataFile);
+            return kProblems;
+        }
+        const std::string listing = MenuListing(*data);
+        std::fwrite(listing.data(), 1, listing.size(), stdout);
+        return kHealthy;
+    }
+
+    if (data) {
+        CheckRecords(*data, findings);
+        CheckItemPlaces(*data, findings);
+        CheckPointerFile(*data, ReadFile(kPointerFile, findings), findings);
+    } else if (findings.empty()) {
+        findings.push_back({kMenuDataFile, 0, "not found: the folder holds no menus"});
+    }
+    SortFindings(findings);
+    for (const Finding& f : findings) std::printf("%s\n", FindingLine(f).c_str());
+    return findings.empty() ? kHealthy : kProblems;
+}
+
+}  // namespace
+}  // namespace vtl::check
+
+int main(int argc, char** argv) {
+    using namespace vtl::check;
+    Request request;
+    if (std::optional<int> status = ReadArguments(argc, argv, request)) return *status;
+    // The folder is entered before the drives are read, so that with no
+    // mapping C: is the folder, as for a program started there.
+    if (!request.folder.empty() && chdir(request.folder.c_str()) != 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", kProgram, request.folder.c_str(),
+                     std::strerror(errno));
+        return kBadUse;
+    }
+    try {
+        int status = Check(request);
+        if (std::fflush(stdout) != 0) return kProblems;
+        return status;
+    } catch (const vtl::ErrorCode& e) {
+        std::fprintf(stderr, "%s: error %d\n", kProgram, e.code());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", kProgram);
+    }
+    return kProblems;
+}

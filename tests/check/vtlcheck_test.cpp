@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/menu_record.h"
+#include "common/pointer_file.h"
+#include "tests/support/menu_files.h"
+#include "tests/support/program_run.h"
+
+namespace vtl {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunProgram;
+using test::Scratch;
+
+using Item = test::MenuItem;
+
+using test::MenuRecords;
+using test::PointerEntries;
+
+// A healthy folder: two menus, programs found as DOS finds them (RUN.EXE,
+// GO as GO.COM) and as the stand-in menu finds a host program (ls on PATH).
+std::vector<Item> HealthyItems() {
+    return {{"Tools", "Run", "RUN.EXE", "C:\\TOOLS", "10", "  ", "-x"},
+            {"Tools", "Go", "GO", "C:\\TOOLS", "20", "C ", ""},
+            {"Games", "List", "ls", "C:", "0", " P", "-l"}};
+}
+const std::vector<std::pair<std::string, std::string>> kHealthyPointers = {{"Games", "0"},
+                                                                           {"Tools", "10"}};
+
+// Every entry below the drive, hidden ones too: kind, mode, size, modification
+// time and bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> shot;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        struct stat st {};
+        lstat(e.path().c_str(), &st);
+        std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                           std::to_string(st.st_mtim.tv_sec) + "." +
+                           std::to_string(st.st_mtim.tv_nsec);
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            what += " " + std::string((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+        }
+        shot[fs::relative(e.path(), root).string()] = what;
+    }
+    struct stat st {};
+    stat(root.c_str(), &st);
+    shot["."] = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return shot;
+}
+
+using Pointer = std::vector<std::pair<std::string, std::string>>;
+
+struct Damage {
+    std::string name;
+    // Changes to the healthy items and pointer entries before they are
+    // written, then to the files written.
+    std::function<void(std::vector<Item>&, Pointer&)> edit;
+    std::function<void(const Scratch&)> files;
+    std::string findings;  // standard output, line by line
+    std::vector<std::pair<std::string, std::string>> env = {};
+};
+
+// A 21st menu after the two, and 18 more between: the last one is past the 20th.
+void TwentyOneMenus(std::vector<Item>& items, Pointer& pointers, const std::string& cp) {
+    Pointer sorted = {{"Games", "0"}};
+    for (int m = 1; m <= 19; ++m) {
+        std::string name = (m < 10 ? "M0" : "M") + std::to_string(m);
+        items.push_back({name, "Run", "RUN.EXE", "C:\\TOOLS", "5", m == 19 ? cp : "  ", ""});
+        if (m < 19) sorted.push_back({name, "5"});
+    }
+    sorted.push_back({"Tools", "10"});
+    pointers = sorted;
+}
+
+TEST(VtlCheckTest, ReportsWhatTheMenuSystemWouldTripOverAndChangesNothing) {
+    const Damage cases[] = {
+        {"healthy", nullptr, nullptr, ""},
+        {"pointer level stale", [](auto&, Pointer& p) { p[1].second = "20"; }, nullptr,
+         "MENUNME.FIL:3: menu \"Tools\" has level \"20\", the lowest level of its items is "
+         "\"10\"\n"},
+        {"pointer misses a menu", [](auto&, Pointer& p) { p.erase(p.begin()); }, nullptr,
+         "MENUNME.FIL: menu \"Games\" (MAINMENU.DAT record 3) has no entry\n"},
+        {"pointer lists a menu that is gone",
+         [](auto&, Pointer& p) {
+             p.insert(p.begin() + 1, {"Old", "0"});
+         },
+         nullptr, "MENUNME.FIL:3: menu \"Old\" has no items in MAINMENU.DAT\n"},
+        {"pointer out of order", [](auto&, Pointer& p) { std::swap(p[0], p[1]); }, nullptr,
+         "MENUNME.FIL:3: menu \"Games\" comes after \"Tools\": the names are out of order\n"},
+        {"pointer missing", nullptr, [](const Scratch& s) { fs::remove(s.Path("MENUNME.FIL")); },
+         "MENUNME.FIL: not found: users see no menu until VTLEDIT rebuilds it, which it does "
+         "when it starts\n"},
+        {"pointer without menus", [](auto&, Pointer& p) { p.clear(); }, nullptr,
+         "MENUNME.FIL: holds no menu: users see no menu until VTLEDIT rebuilds it, which it "
+         "does when it starts\n"},
+        {"pointer partial, header wrong", nullptr,
+         [](const Scratch& s) {
+             std::string bytes = s.Read("MENUNME.FIL");
+             bytes[46] = '1';
+             s.Write("MENUNME.FIL", bytes + "RES");
+         },
+         "MENUNME.FIL:1: the header is not the one VTLFM writes (\"RES\", \"RES\", \"2.0\")\n"
+         "MENUNME.FIL: 3 bytes after record 3 are no whole record (a partial last record)\n"},
+        {"deleted record waiting", [](std::vector<Item>& i, auto&) { i[1].level = "DEL"; }, nullptr,
+         "MAINMENU.DAT:2: marked deleted (DEL): waiting for maintenance, which removes it\n"},
+        {"item flagged OI", [](std::vector<Item>& i, auto&) { i[1].cp = "OI"; }, nullptr,
+         "MAINMENU.DAT:2: flagged OI: past the 100th item of menu \"Tools\", users never see "
+         "it\n"},
+        {"item flagged OM, menu among the first 20",
+         [](std::vector<Item>& i, auto&) { i[1].cp = "OM"; }, nullptr,
+         "MAINMENU.DAT:2: flagged OM, though menu \"Tools\" is among the first 20 now: the next "
+         "pointer build clears the flag\n"},
+        {"21st menu flagged OM",
+         [](std::vector<Item>& i, Pointer& p) { TwentyOneMenus(i, p, "OM"); }, nullptr,
+         "MAINMENU.DAT:22: flagged OM: menu \"M19\" is past the 20th, users never see it\n"},
+        {"21st menu not flagged yet",
+         [](std::vector<Item>& i, Pointer& p) { TwentyOneMenus(i, p, "  "); }, nullptr,
+         "MAINMENU.DAT:22: menu \"M19\" is past the 20th: the next pointer build flags it OM\n"},
+        {"level out of range", [](std::vector<Item>& i, auto&) { i[1].level = "150"; }, nullptr,
+         "MAINMENU.DAT:2: level \"150\" is no number from 0 to 100\n"},
+        {"record never filled",
+         [](std::vector<Item>& i, auto&) {
+             i.push_back({std::string(15, '\0'), "Zero", "RUN.EXE", "C:\\TOOLS", "0", "  ", ""});
+         },
+         nullptr,
+         "MAINMENU.DAT:4: menu name of 15 zero bytes, a record never filled: the next pointer "
+         "build names it \"NEW\u2588ITEM\"\n"},
+        {"paths and programs missing",
+         [](std::vector<Item>& i, auto&) {
+             i[0].path = "C:\\GONE";
+             i[1].file = "NOPE.EXE";
+             i[2].file = "";
+             i.push_back({"Tools", "Q", "RUN.EXE", "Q:\\TOOLS", "10", "  ", ""});
+             i.push_back({"Tools", "D", "RUN.EXE", "D:\\TOOLS", "10", "  ", ""});
+             i.push_back({"Tools", "Disk", "NONE.EXE", "A:\\", "10", "  ", ""});
+             i.push_back({"Tools", "Plain", "RUN", "C:\\TOOLS", "10", "  ", ""});
+             i.push_back({"Tools", "Batch", "GO.BAT", "C:\\TOOLS", "10", "  ", ""});
+         },
+         nullptr,
+         "MAINMENU.DAT:1: path \"C:\\GONE\" not found\n"
+         "MAINMENU.DAT:2: program \"NOPE.EXE\" not found in \"C:\\TOOLS\"\n"
+         "MAINMENU.DAT:3: names no program\n"
+         "MAINMENU.DAT:4: path \"Q:\\TOOLS\": drive Q: is not in the drive map (VTL_DRIVE_Q)\n"
+         "MAINMENU.DAT:5: path \"D:\\TOOLS\": drive D: is not ready (its folder is missing)\n"
+         "MAINMENU.DAT:8: program \"GO.BAT\" not found in \"C:\\TOOLS\"\n",
+         {{"VTL_DRIVE_D", "/nonexistent/vantrel-drive"}}},
+        {"partial last record", nullptr,
+         [](const Scratch& s) { s.Write("MAINMENU.DAT", s.Read("MAINMENU.DAT") + "0123456789"); },
+         "MAINMENU.DAT: 10 bytes after record 3 are no whole record (a partial last record)\n"},
+        {"no data file", nullptr, [](const Scratch& s) { fs::remove(s.Path("MAINMENU.DAT")); },
+         "MAINMENU.DAT: not found: the folder holds no menus\n"},
+        // What a run killed half-way left, and the editor's own files, stay as they are.
+        {"left-overs", nullptr,
+         [](const Scratch& s) {
+             s.Write(".vtl999999-1", "work");
+             s.Write("PASS.IT", "");
+             s.Write("MAINMENU.BAK", "");
+         },
+         ""},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        scratch.Write("TOOLS/RUN.EXE", "MZ");
+        scratch.Write("TOOLS/GO.COM", "\xC3");
+        std::vector<Item> items = HealthyItems();
+        Pointer pointers = kHealthyPointers;
+        if (c.edit) c.edit(items, pointers);
+        scratch.Write("MAINMENU.DAT", MenuRecords(items));
+        scratch.Write("MENUNME.FIL", PointerEntries(pointers));
+        if (c.files) c.files(scratch);
+        const auto before = Snapshot(scratch.Drive());
+
+        test::RunOptions options;
+        options.env = c.env;
+        auto run = RunProgram(scratch, "vtlcheck", {}, options);
+        EXPECT_EQ(run.out, c.findings);
+        EXPECT_EQ(run.status, c.findings.empty() ? 0 : 1) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Snapshot(scratch.Drive()), before) << "the folder changed";
+    }
+}
+
+TEST(VtlCheckTest, ListsEveryMenuAndItsItemsOneItemALine) {
+    Scratch scratch;
+    scratch.Write("MAINMENU.DAT",
+                  MenuRecords({{"tools", "Run", "RUN.EXE", "C:\\TOOLS", "10", "  ", "-x  \"a b\""},
+                               {kNewItemName, "FOUND", "FOUND.COM", "C:\\NEW", "5", "  ", ""},
+                               {"Games", "Gr\x81n", "GREEN.EXE", "C:\\GAMES", "DEL", "CP", ""},
+                               {"tools", "Go", "GO", "C:\\TOOLS", "20", " P", ""},
+                               {"Games", "Chess", "CHESS.EXE", "C:\\GAMES", "0", "OI", ""}}) +
+                      "partial");
+    const auto before = Snapshot(scratch.Drive());
+    auto run = RunProgram(scratch, "vtlcheck", {"--list"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Games\tGr\u00fcn\tGREEN.EXE\tC:\\GAMES\tDEL\tCP\t\n"
+              "Games\tChess\tCHESS.EXE\tC:\\GAMES\t0\tOI\t\n"
+              "tools\tRun\tRUN.EXE\tC:\\TOOLS\t10\t\t-x  \"a b\"\n"
+              "tools\tGo\tGO\tC:\\TOOLS\t20\t P\t\n"
+              "NEW\u2588ITEM\tFOUND\tFOUND.COM\tC:\\NEW\t5\t\t\n");
+    EXPECT_EQ(Snapshot(scratch.Drive()), before);
+}
+
+TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
+    struct UseCase {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;  // the start of standard output, a part of standard error
+    };
+    Scratch scratch;
+    scratch.Write("TOOLS/RUN.EXE", "MZ");
+    scratch.Write("TOOLS/GO.COM", "\xC3");
+    scratch.Write("MENUS/MAINMENU.DAT", MenuRecords(HealthyItems()));
+    scratch.Write("MENUS/MENUNME.FIL", PointerEntries({{"Games", "0"}}));
+    const std::string menus = scratch.Path("MENUS").string();
+    const UseCase cases[] = {
+        {{"--help"}, 0, "Usage: vtlcheck [--list] [FOLDER]\n", ""},
+        {{"--version"}, 0, "vtlcheck (Vantrel menu utilities) ", ""},
+        {{"--frobnicate"}, 2, "", "unrecognized option '--frobnicate'"},
+        {{"-x", menus}, 2, "", "Try 'vtlcheck --help'"},
+        {{menus, menus}, 2, "", "one folder at a time"},
+        {{scratch.Path("NOWHERE").string()}, 2, "", "No such file or directory"},
+        {{menus}, 1, "MENUNME.FIL: menu \"Tools\" (MAINMENU.DAT record 1) has no entry\n", ""},
+        {{"--", menus}, 1, "MENUNME.FIL: menu \"Tools\"", ""},
+        {{"--list", menus}, 0, "Games\tList\tls\tC:\t0\t P\t-l\n", ""},
+        {{"--list"}, 1, "", "vtlcheck: no MAINMENU.DAT here"},
+        {{}, 1, "MAINMENU.DAT: not found: the folder holds no menus\n", ""},
+    };
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        auto run = RunProgram(scratch, "vtlcheck", c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        if (c.out.empty()) {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+    EXPECT_FALSE(scratch.Exists("MAINMENU.DAT"));
+    EXPECT_FALSE(scratch.Exists("MENUNME.FIL"));
+}
+
+}  // namespace
+}  // namespace vtl
