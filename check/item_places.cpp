@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
@@ -54,10 +57,45 @@ std::string PathProblem(const std::string& path, char drive, int code) {
     }
 }
 
+// What keeps the item at `path` from starting `file` ("" names nothing to
+// look for), or nothing. Comes back to `start`.
+std::optional<std::string> PlaceProblem(const std::string& path, const std::string& file,
+                                        const std::string& start) {
+    const char drive = ItemDrive(path);
+    if ((drive == 'A' || drive == 'B') && !dos::DriveExists(drive)) return std::nullopt;
+    // The drive's own current directory is put back, as the menu does.
+    std::string driveDirectory;
+    if (dos::DriveExists(drive)) {
+        try {
+            driveDirectory = std::string(1, drive) + ":" + dos::CurrentDirectory(drive);
+        } catch (const ErrorCode&) {
+        }
+    }
+    std::optional<std::string> problem;
+    try {
+        ChangeToItemDirectory(path);
+        if (!file.empty() && !ProgramFound(file)) {
+            problem = "program " + Quoted(file) + " not found in " +
+                      (path.empty() ? std::string("the menu's folder") : Quoted(path));
+        }
+    } catch (const ErrorCode& e) {
+        problem = PathProblem(path, drive, e.code());
+    }
+    try {
+        if (!driveDirectory.empty()) dos::ChangeDirectory(driveDirectory);
+    } catch (const ErrorCode&) {
+    }
+    dos::ChangeDrive(start[0]);
+    dos::ChangeDirectory(start);
+    return problem;
+}
+
 }  // namespace
 
 void CheckItemPlaces(std::string_view data, Findings& out) {
     const std::string start = dos::CurrentPath();
+    // Many items share a directory and a program: each is looked at once.
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> seen;
     const std::int64_t records = maint::WholeRecords(data);
     for (std::int64_t n = 1; n <= records; ++n) {
         const MenuRecord record = MenuRecord::FromBytes(maint::RecordAt(data, n));
@@ -65,34 +103,9 @@ void CheckItemPlaces(std::string_view data, Findings& out) {
         const std::string file(TrimRight(record.File()));
         const std::string path(TrimRight(record.Path()));
         if (file.empty()) out.push_back({kMenuDataFile, n, "names no program"});
-
-        const char drive = ItemDrive(path);
-        if ((drive == 'A' || drive == 'B') && !dos::DriveExists(drive)) continue;
-        // The drive's own current directory is put back, as the menu does.
-        std::string driveDirectory;
-        if (dos::DriveExists(drive)) {
-            try {
-                driveDirectory = std::string(1, drive) + ":" + dos::CurrentDirectory(drive);
-            } catch (const ErrorCode&) {
-            }
-        }
-        try {
-            ChangeToItemDirectory(path);
-            if (!file.empty() && !ProgramFound(file)) {
-                out.push_back(
-                    {kMenuDataFile, n,
-                     "program " + Quoted(file) + " not found in " +
-                         (path.empty() ? std::string("the menu's folder") : Quoted(path))});
-            }
-        } catch (const ErrorCode& e) {
-            out.push_back({kMenuDataFile, n, PathProblem(path, drive, e.code())});
-        }
-        try {
-            if (!driveDirectory.empty()) dos::ChangeDirectory(driveDirectory);
-        } catch (const ErrorCode&) {
-        }
-        dos::ChangeDrive(start[0]);
-        dos::ChangeDirectory(start);
+        auto [at, fresh] = seen.try_emplace({path, file});
+        if (fresh) at->second = PlaceProblem(path, file, start);
+        if (at->second) out.push_back({kMenuDataFile, n, *at->second});
     }
 }
 
