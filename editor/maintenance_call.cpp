@@ -3,6 +3,7 @@
 #include "common/console/console.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
 #include "common/invocation.h"
 #include "editor/message_window.h"
 
@@ -24,12 +25,20 @@ std::string MaintenanceCommand(const EditorState& s) {
     return line;
 }
 
+void RunVtlfm(const std::string& commandLine) {
+    {
+        dos::FolderPassedOn hold;
+        dos::RunCommand(commandLine);
+    }
+    dos::ClearWorkFiles();
+}
+
 void RunMaintenance(EditorState& s) {
     s.location = "PCFM";
     // VTLFM rewrites the data file: nothing of it may stay open here.
     dos::CloseAll();
     con::Locate(1, 1, 0);
-    dos::RunCommand(MaintenanceCommand(s));
+    RunVtlfm(MaintenanceCommand(s));
     if (s.menuDeletionFlag == 1) {
         s.menuDeletionFlag = 0;
         ShowBasePage(s);

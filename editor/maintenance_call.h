@@ -12,6 +12,10 @@ namespace vtl::editor {
 // "VTLFM <token> FM|DM <deleted> <item> <menu> <encoded name>".
 std::string MaintenanceCommand(const EditorState& s);
 
+// Runs a VTLFM command line: VTLFM works under the editor's hold of the data
+// folder. What a VTLFM that was killed left is cleared after it.
+void RunVtlfm(const std::string& commandLine);
+
 // Closes every file, runs VTLFM and waits for it. After a menu deletion the
 // menu-deletion flag goes back to 0 and the base page is shown again.
 void RunMaintenance(EditorState& s);

@@ -8,6 +8,7 @@
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
+#include "editor/maintenance_call.h"
 #include "editor/message_window.h"
 
 namespace vtl::editor {
@@ -28,7 +29,7 @@ void RebuildPointerFile(EditorState& s) {
     con::Locate(7, 18);
     con::Print("Pointer File...");
     // Row 8 stays free: VTLFM writes its progress there, inside the window.
-    dos::RunCommand("VTLFM " + InvocationToken() + " DM 0 0 1 MAINMENU.DATVTL");
+    RunVtlfm("VTLFM " + InvocationToken() + " DM 0 0 1 MAINMENU.DATVTL");
     ShowBasePage(s);
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
 #include "common/error_code.h"
+#include "common/folder_in_use.h"
 #include "common/invocation.h"
 
 namespace vtl::editor {
@@ -22,11 +24,22 @@ void Refuse() {
     con::PrintLine("THIS PROGRAM CANNOT BE CALLED FROM DOS");
 }
 
+// The editor holds its data folder from here on. A second editor on it, or
+// one started while VTLFM works there, changes nothing, not even the marker.
+bool HoldFolder() {
+    if (std::optional<dos::FolderHolder> holder = dos::HoldDataFolder()) {
+        ShowFolderInUse(*holder);
+        return false;
+    }
+    dos::ClearWorkFiles();
+    return true;
+}
+
 }  // namespace
 
 bool StartUpCheck(EditorState& /*s*/, const std::string& tail) {
     const std::string bypass = BypassWord();
-    if (!bypass.empty() && tail == bypass) return true;
+    if (!bypass.empty() && tail == bypass) return HoldFolder();
 
     if (tail == "VER") {
         con::SetColours(7, 0, 0);
@@ -42,6 +55,7 @@ bool StartUpCheck(EditorState& /*s*/, const std::string& tail) {
         Refuse();
         return false;
     }
+    if (!HoldFolder()) return false;
     try {
         dos::Delete(kMarkerFile);
     } catch (const ErrorCode& e) {

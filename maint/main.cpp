@@ -5,8 +5,10 @@
 
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
 #include "common/error_code.h"
 #include "common/error_trap.h"
+#include "common/folder_in_use.h"
 #include "common/invocation.h"
 #include "common/menu_record.h"
 #include "common/profile.h"
@@ -44,6 +46,14 @@ void Run(MaintState& state, int argc, char** argv) {
     state.location = "PRO";
     state.colours = ReadProfile();
     if (!CheckCommandLine(state, argc, argv)) return;
+    // Started by the editor, VTLFM works under its hold of the folder; run
+    // by anyone else while a program holds it, it changes nothing.
+    if (std::optional<dos::FolderHolder> holder = dos::HoldDataFolder()) {
+        con::SetTextMode(0, 0);
+        ShowFolderInUse(*holder);
+        return;
+    }
+    dos::ClearWorkFiles();
 
     state.location = "GF";
     state.removeFlag = state.words[2] == kFlagOn;

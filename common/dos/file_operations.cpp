@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "common/dos/change_points.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/files.h"
@@ -24,6 +25,7 @@ constexpr mode_t kNewFileMode = 0666;
 // Moves `from` to `to` only when `to` does not exist, atomically where the
 // filesystem allows it.
 void RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    NoteChange("rename", from);
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno);
     struct stat st {};
@@ -43,13 +45,14 @@ bool IsDirectoryName(std::string_view dosName) {
 void AppendLine(std::string_view dosName, std::string_view line) {
     ResolvedPath where = Resolve(dosName);
     struct stat st {};
-    if (stat(where.host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+    if (PlainFileStat(where.host, st)) {
         if (IsReadOnly(st)) Throw(err::kPermissionDenied);
     } else {
         RequireWritableDirectory(where.host.parent_path());
     }
-    Descriptor fd(OpenDataFile(where.host, O_WRONLY | O_APPEND | O_CREAT, kNewFileMode));
+    NoteChange("append", where.host);
+    Descriptor fd(
+        OpenDataFile(where.host, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, kNewFileMode));
     if (fd.get() < 0) ThrowErrno(errno);
     std::string text(line);
     text += "\r\n";
@@ -79,6 +82,7 @@ void Delete(std::string_view dosName) {
         if (IsReadOnly(st)) Throw(err::kPermissionDenied);
     }
     RequireWritableDirectory(where.host.parent_path());
+    NoteChange("delete", where.host);
     if (unlink(where.host.c_str()) != 0) ThrowErrno(errno);
 }
 

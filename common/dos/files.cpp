@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "common/dos/change_points.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/host_error.h"
@@ -41,23 +42,24 @@ struct Opened {
 
 // Opens a file for reading and writing, creating it when missing. A file
 // with the read-only attribute (or one this user may not write) is opened
-// for reading only.
+// for reading only. A link under the name is refused (75), dangling or not:
+// the suite's files are plain files inside the drive.
 Opened OpenForUpdate(std::string_view dosName) {
     ResolvedPath where = Resolve(dosName);
     struct stat st {};
-    if (stat(where.host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
+    if (PlainFileStat(where.host, st)) {
         if (!IsReadOnly(st)) {
-            int fd = OpenDataFile(where.host, O_RDWR);
+            int fd = OpenDataFile(where.host, O_RDWR | O_NOFOLLOW);
             if (fd >= 0) return {fd, false};
             if (errno != EACCES && errno != EPERM && errno != EROFS) ThrowErrno(errno);
         }
-        int fd = OpenDataFile(where.host, O_RDONLY);
+        int fd = OpenDataFile(where.host, O_RDONLY | O_NOFOLLOW);
         if (fd < 0) ThrowErrno(errno);
         return {fd, true};
     }
     RequireWritableDirectory(where.host.parent_path());
-    int fd = OpenDataFile(where.host, O_RDWR | O_CREAT, kNewFileMode);
+    NoteChange("create", where.host);
+    int fd = OpenDataFile(where.host, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
     if (fd < 0) ThrowErrno(errno);
     return {fd, false};
 }
@@ -138,6 +140,7 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
     if (readOnly_) Throw(err::kPermissionDenied);
     std::string record(bytes);
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
+    NoteChange("write", "record " + std::to_string(n));
     WriteWhole(fd_, record, offset);
 }
 
@@ -159,12 +162,12 @@ void ByteFile::Open(std::string_view dosName) {
     Close();
     ResolvedPath where = Resolve(dosName);
     struct stat st {};
-    if (stat(where.host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) Throw(err::kPathAccess);
-        fd_ = OpenDataFile(where.host, O_RDONLY);
+    if (PlainFileStat(where.host, st)) {
+        fd_ = OpenDataFile(where.host, O_RDONLY | O_NOFOLLOW);
     } else {
         RequireWritableDirectory(where.host.parent_path());
-        fd_ = OpenDataFile(where.host, O_RDWR | O_CREAT, kNewFileMode);
+        NoteChange("create", where.host);
+        fd_ = OpenDataFile(where.host, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
     }
     if (fd_ < 0) ThrowErrno(errno);
     Register(&fd_);

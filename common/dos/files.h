@@ -88,13 +88,22 @@ int ExistenceTest(std::string_view dosName);
 // Whether a file of that name is there (a directory is not).
 bool Exists(std::string_view dosName);
 
-// Replaces a whole file in one step: `contents` is written under a temporary
-// name beside it and flushed to disk; then the old file (when there is one)
-// becomes `backupName` (replacing an older backup), and the new one is moved
-// into place. The new file keeps the old one's permissions. However it ends,
-// `dosName` is the old file or the new one, whole. An empty `backupName`
-// takes no backup.
+// Replaces a whole file in one step: `contents` is written under a hidden
+// work name beside it and flushed to disk; then the old file (when there is
+// one) becomes `backupName` (replacing an older backup), and the new one is
+// moved into place. The new file keeps the old one's permissions. However it
+// ends, `dosName` is the old file or the new one, whole, and once the next
+// program has started (ClearWorkFiles) the backup is the file before it. An
+// empty `backupName` takes no backup; the backup must be in the same folder.
+// A link, folder or pipe under either name is refused (75), a read-only file
+// with 70, before anything changes.
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName);
+
+// Finishes or clears what killed replacements left in the current directory
+// of the default drive: a new file that was whole when its old file had
+// become the backup takes its name; every other work file of a program that
+// no longer runs is removed. Work files of running programs are left alone.
+void ClearWorkFiles();
 
 // The whole content of a file ("" when missing).
 std::string ReadWholeFile(std::string_view dosName);

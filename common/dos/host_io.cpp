@@ -18,8 +18,9 @@ void Descriptor::Reset(int fd) {
 
 int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode) {
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-    // A pipe without a reader or a device that is not there.
-    if (fd < 0 && (errno == ENXIO || errno == ENODEV)) Throw(err::kPathAccess);
+    // A pipe without a reader, a device that is not there, or a link where
+    // the caller takes none.
+    if (fd < 0 && (errno == ENXIO || errno == ENODEV || errno == ELOOP)) Throw(err::kPathAccess);
     if (fd < 0) return -1;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -29,6 +30,15 @@ int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode) {
     // Plain files never block; the flag goes so that nothing else sees it.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+bool PlainFileStat(const std::filesystem::path& path, struct stat& st) {
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        ThrowErrno(errno);
+    }
+    if (!S_ISREG(st.st_mode)) Throw(err::kPathAccess);
+    return true;
 }
 
 void WriteAll(int fd, std::string_view bytes, off_t offset) {

@@ -2,6 +2,7 @@
 // disk, never silently accepted.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -30,6 +31,12 @@ class Descriptor {
 // 75, as a directory is, so that no open or read can hang. Returns -1 with
 // errno set when the open itself fails.
 int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
+
+// What stands under the name of one of the suite's own files: false for
+// nothing; `st` for a plain file. Anything else, a link included (dangling
+// or not), is refused with 75, so that nothing is created or written through
+// it.
+bool PlainFileStat(const std::filesystem::path& path, struct stat& st);
 
 // Writes every byte at `offset` (or at the file position when offset < 0).
 void WriteAll(int fd, std::string_view bytes, off_t offset = -1);

@@ -1,17 +1,34 @@
-// Whole-file replacement for the maintenance jobs: the new content is
-// written and flushed beside the file, the backup is taken, then the new
-// file moves into place in one step. However a run ends, the file is the
-// old one or the new one, whole.
+// Whole-file replacement for the maintenance jobs, and the clearing of what
+// a killed replacement left behind.
+//
+// The steps, each of which a kill may interrupt:
+//   1. the new content is written and flushed under a work name ".vtl<pid>-<n>";
+//   2. with a backup: the current file gets a second, hidden name
+//      ".vtl<pid>-<n>b" (a copy where links are not supported), and the new
+//      file is renamed ".vtl<pid>-<n>=<name>": whole, and meant for <name>;
+//   3. the hidden second name becomes the backup (an older backup goes);
+//   4. the new file takes its name.
+// At every step the file is the old one or the new one, whole, and the old
+// file is never only under a hidden name. A run killed between 3 and 4 has
+// its file and its backup as one file under two names: the next start
+// finishes step 4 (ClearWorkFiles), so that the backup is the file before the
+// current one. Everything else a killed run left is removed.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <optional>
 #include <random>
+#include <vector>
 
+#include "common/dos/change_points.h"
 #include "common/dos/dos_paths.h"
+#include "common/dos/dos_state.h"
 #include "common/dos/files.h"
 #include "common/dos/host_error.h"
 #include "common/dos/host_io.h"
@@ -24,6 +41,9 @@ using namespace detail;
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr std::string_view kWorkPrefix = ".vtl";
+constexpr char kSecondNameMark = 'b';
+constexpr char kReadyMark = '=';
 
 mode_t NewFileMode() {
     mode_t mask = umask(0);
@@ -31,18 +51,27 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// A work file beside `near`, hidden (its name starts with ".") so that no
-// directory search ever shows it. Removed again unless kept.
+void RenameOrThrow(const fs::path& from, const fs::path& to) {
+    NoteChange("rename", from);
+    if (rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno);
+}
+
+// The new content under its work name, hidden (the name starts with ".") so
+// that no directory search shows it; removed again unless it reached its
+// place.
 class WorkFile {
   public:
     explicit WorkFile(const fs::path& directory) {
         std::random_device random;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            path_ = directory /
-                    (".vtl" + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000));
-            int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            base_ = directory / (std::string(kWorkPrefix) + std::to_string(getpid()) + "-" +
+                                 std::to_string(random() % 1000000));
+            if (Exists(base_.string() + kSecondNameMark)) continue;
+            NoteChange("create", base_);
+            int fd = open(base_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 fd_.Reset(fd);
+                path_ = base_;
                 return;
             }
             if (errno != EEXIST) ThrowErrno(errno);
@@ -51,71 +80,101 @@ class WorkFile {
     }
     ~WorkFile() {
         fd_.Reset();
-        if (!kept_) unlink(path_.c_str());
+        if (!path_.empty() && !committed_) {
+            NoteChange("delete", path_);
+            unlink(path_.c_str());
+        }
     }
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;
 
     int fd() const { return fd_.get(); }
-    const fs::path& path() const { return path_; }
-    // Flushes, closes and moves the work file onto `target` (replacing it).
-    void MoveTo(const fs::path& target) {
+    // The name of the hidden second name of the current file.
+    fs::path SecondName() const { return base_.string() + kSecondNameMark; }
+
+    void Write(std::string_view contents, mode_t mode) {
+        NoteChange("write", path_);
+        WriteAll(fd_.get(), contents);
+        if (fchmod(fd_.get(), mode) != 0) ThrowErrno(errno);
         SyncFile(fd_.get());
         fd_.Reset();
-        if (rename(path_.c_str(), target.c_str()) != 0) ThrowErrno(errno);
-        kept_ = true;
+    }
+    // Renamed to say that it is whole and meant for `target`.
+    void MarkReady(const fs::path& target) {
+        fs::path ready = base_.string() + kReadyMark + target.filename().string();
+        RenameOrThrow(path_, ready);
+        path_ = ready;
+    }
+    // From here on the new file must reach its place: when the last rename
+    // fails it stays for the next start to finish.
+    void Commit() { committed_ = true; }
+    void MoveTo(const fs::path& target) {
+        RenameOrThrow(path_, target);
+        path_.clear();
+    }
+
+  private:
+    static bool Exists(const std::string& path) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0;
+    }
+    fs::path base_;
+    fs::path path_;
+    Descriptor fd_;
+    bool committed_ = false;
+};
+
+// The current file's hidden second name: a link where the filesystem has
+// them, else a flushed copy with the same permissions.
+class SecondName {
+  public:
+    SecondName(const fs::path& current, const struct stat& currentStat, const fs::path& name)
+        : path_(name) {
+        NoteChange("link", path_);
+        if (link(current.c_str(), path_.c_str()) == 0) return;
+        if (errno == EEXIST) ThrowErrno(errno);
+        NoteChange("create", path_);
+        Descriptor copy(open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (copy.get() < 0) {
+            path_.clear();
+            ThrowErrno(errno);
+        }
+        Descriptor in(OpenDataFile(current, O_RDONLY | O_NOFOLLOW));
+        if (in.get() < 0) ThrowErrno(errno);
+        NoteChange("write", path_);
+        WriteAll(copy.get(), ReadRest(in.get()));
+        if (fchmod(copy.get(), currentStat.st_mode & 07777) != 0) ThrowErrno(errno);
+        SyncFile(copy.get());
+    }
+    ~SecondName() {
+        if (path_.empty()) return;
+        NoteChange("delete", path_);
+        unlink(path_.c_str());
+    }
+    SecondName(const SecondName&) = delete;
+    SecondName& operator=(const SecondName&) = delete;
+
+    void BecomeBackup(const fs::path& backup) {
+        RenameOrThrow(path_, backup);
+        path_.clear();
     }
 
   private:
     fs::path path_;
-    Descriptor fd_;
-    bool kept_ = false;
 };
 
-void CopyInto(const fs::path& source, int targetFd) {
-    Descriptor in(OpenDataFile(source, O_RDONLY));
-    if (in.get() < 0) ThrowErrno(errno);
-    WriteAll(targetFd, ReadRest(in.get()));
+// What may stand under a name that is about to be replaced: nothing, or a
+// plain file that can be written. A link is refused as a folder is, so that
+// nothing is written through it and no link is replaced behind the user.
+bool CheckReplaceable(const fs::path& path, struct stat& st) {
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        ThrowErrno(errno);
+    }
+    if (!S_ISREG(st.st_mode)) Throw(err::kPathAccess);
+    if (IsReadOnly(st)) Throw(err::kPermissionDenied);
+    return true;
 }
-
-// The backup is made under a work name first: a second name of the current
-// file (a copy where the filesystem has no links). It takes the backup's name
-// only once the new file is in place, so that however a run ends the backup
-// and the live file are never one file under two names (an edit in place
-// would change both), and an older backup goes only when the new one is whole.
-class PendingBackup {
-  public:
-    PendingBackup(const fs::path& current, const struct stat& currentStat, const fs::path& backup)
-        : copy_(backup.parent_path()), backup_(backup) {
-        fs::path linked = copy_.path().string() + "l";
-        if (link(current.c_str(), linked.c_str()) == 0) {
-            linked_ = linked;
-            return;
-        }
-        CopyInto(current, copy_.fd());
-        if (fchmod(copy_.fd(), currentStat.st_mode & 07777) != 0) ThrowErrno(errno);
-    }
-    ~PendingBackup() {
-        if (!linked_.empty() && !done_) unlink(linked_.c_str());
-    }
-    PendingBackup(const PendingBackup&) = delete;
-    PendingBackup& operator=(const PendingBackup&) = delete;
-
-    void Commit() {
-        if (linked_.empty()) {
-            copy_.MoveTo(backup_);
-        } else if (rename(linked_.c_str(), backup_.c_str()) != 0) {
-            ThrowErrno(errno);
-        }
-        done_ = true;
-    }
-
-  private:
-    WorkFile copy_;
-    fs::path backup_;
-    fs::path linked_;
-    bool done_ = false;
-};
 
 }  // namespace
 
@@ -128,34 +187,92 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
     fs::path directory = target.host.parent_path();
     RequireWritableDirectory(directory);
     struct stat current {};
-    bool hasCurrent = target.exists && stat(target.host.c_str(), &current) == 0;
-    if (hasCurrent) {
-        if (!S_ISREG(current.st_mode)) Throw(err::kPathAccess);
-        if (IsReadOnly(current)) Throw(err::kPermissionDenied);
-    }
+    bool hasCurrent = CheckReplaceable(target.host, current);
     bool takeBackup = hasCurrent && !backupName.empty();
     if (takeBackup) {
-        RequireWritableDirectory(backup.host.parent_path());
+        if (backup.host.parent_path() != directory) Throw(err::kRenameAcrossDisks);
         struct stat old {};
-        if (stat(backup.host.c_str(), &old) == 0) {
-            if (S_ISDIR(old.st_mode)) Throw(err::kPathAccess);
-            if (IsReadOnly(old)) Throw(err::kPermissionDenied);
-        }
+        CheckReplaceable(backup.host, old);
     }
 
     WorkFile fresh(directory);
-    WriteAll(fresh.fd(), contents);
-    if (fchmod(fresh.fd(), hasCurrent ? current.st_mode & 07777 : NewFileMode()) != 0) {
-        ThrowErrno(errno);
+    fresh.Write(contents, hasCurrent ? current.st_mode & 07777 : NewFileMode());
+    if (takeBackup) {
+        SecondName second(target.host, current, fresh.SecondName());
+        fresh.MarkReady(target.host);
+        second.BecomeBackup(backup.host);
+        fresh.Commit();
     }
-    SyncFile(fresh.fd());
-    std::optional<PendingBackup> pending;
-    if (takeBackup) pending.emplace(target.host, current, backup.host);
     fresh.MoveTo(target.host);
-    if (pending) pending->Commit();
     SyncDirectory(directory);
-    if (takeBackup && backup.host.parent_path() != directory) {
-        SyncDirectory(backup.host.parent_path());
+}
+
+namespace {
+
+// A work name of this layer: ".vtl<pid>-<n>" and what follows it.
+struct WorkName {
+    pid_t pid = 0;
+    std::string base;    // ".vtl<pid>-<n>"
+    std::string suffix;  // "", "b", "=<name>"
+};
+
+std::optional<WorkName> ParseWorkName(const std::string& name) {
+    if (name.compare(0, kWorkPrefix.size(), kWorkPrefix) != 0) return std::nullopt;
+    const char* p = name.data() + kWorkPrefix.size();
+    const char* end = name.data() + name.size();
+    long pid = 0;
+    auto [afterPid, e1] = std::from_chars(p, end, pid);
+    if (e1 != std::errc() || afterPid == p || afterPid == end || *afterPid != '-' || pid <= 0) {
+        return std::nullopt;
+    }
+    long n = 0;
+    auto [afterN, e2] = std::from_chars(afterPid + 1, end, n);
+    if (e2 != std::errc() || afterN == afterPid + 1) return std::nullopt;
+    WorkName w;
+    w.pid = static_cast<pid_t>(pid);
+    w.base = std::string(name.data(), afterN);
+    w.suffix = std::string(afterN, end);
+    return w;
+}
+
+bool IsRunning(pid_t pid) {
+    return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool Present(const fs::path& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void ClearWorkFiles() {
+    DosState& s = State();
+    const fs::path directory = s.current[s.currentDrive];
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return;
+    std::vector<WorkName> left;
+    while (dirent* e = readdir(dir)) {
+        std::optional<WorkName> w = ParseWorkName(e->d_name);
+        if (w && !IsRunning(w->pid)) left.push_back(*w);
+    }
+    closedir(dir);
+
+    // New files that were whole and whose old files had already become the
+    // backup take their names first; what is left of a killed run goes after.
+    for (const WorkName& w : left) {
+        if (w.suffix.size() < 2 || w.suffix[0] != kReadyMark) continue;
+        fs::path ready = directory / (w.base + w.suffix);
+        if (Present(directory / (w.base + kSecondNameMark))) continue;
+        fs::path target = directory / w.suffix.substr(1);
+        NoteChange("rename", ready);
+        if (rename(ready.c_str(), target.c_str()) == 0) SyncDirectory(directory);
+    }
+    for (const WorkName& w : left) {
+        fs::path path = directory / (w.base + w.suffix);
+        if (!Present(path)) continue;
+        NoteChange("delete", path);
+        unlink(path.c_str());
     }
 }
 

@@ -1,0 +1,18 @@
+// Every call of the layer that changes something on disk (creating, writing,
+// renaming, linking or removing a file) passes here first, so that the crash
+// safety of the programs can be tried at each such point.
+//
+// Tests set VTL_TEST_CHANGES to a log file: every change appends one line to
+// it ("program what host-path"), counted over all programs of the run. With
+// VTL_TEST_KILL_AT=n, the change that would write line n kills the program
+// instead (SIGKILL), before it is made. Unset, nothing is logged.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace vtl::dos::detail {
+
+void NoteChange(std::string_view what, const std::filesystem::path& path);
+
+}  // namespace vtl::dos::detail

@@ -1,0 +1,21 @@
+#include "common/folder_in_use.h"
+
+#include <string>
+
+#include "common/console/console.h"
+#include "common/dos/drives.h"
+
+namespace vtl {
+
+void ShowFolderInUse(const dos::FolderHolder& holder) {
+    std::string who = holder.program.empty() ? "another program" : holder.program;
+    if (holder.pid > 0) who += " (process " + std::to_string(holder.pid) + ")";
+    con::SetColours(7, 0, 0);
+    con::Clear();
+    con::Locate(1, 1);
+    con::PrintLine("The menu files in " + dos::CurrentPath() + " are in use by " + who + ".");
+    con::PrintLine("Only one program at a time may change them.  Nothing has been changed.");
+    con::PrintLine("Leave that program first, then start this one again.");
+}
+
+}  // namespace vtl

@@ -1,0 +1,12 @@
+// The refusal of a program that finds its data folder held by another: what
+// holds it and what the user can do, on the screen as the program ends.
+#pragma once
+
+#include "common/dos/folder_lock.h"
+
+namespace vtl {
+
+// Clears the screen and shows the refusal from row 1.
+void ShowFolderInUse(const dos::FolderHolder& holder);
+
+}  // namespace vtl
