@@ -69,8 +69,7 @@ FolderHolder HolderOf(const struct stat& folder) {
         unsigned high = 0, low = 0;
         unsigned long inode = 0;
         if (std::sscanf(device.c_str(), "%x:%x:%lu", &high, &low, &inode) != 3) continue;
-        if (high != major(folder.st_dev) || low != minor(folder.st_dev) ||
-            inode != folder.st_ino) {
+        if (high != major(folder.st_dev) || low != minor(folder.st_dev) || inode != folder.st_ino) {
             continue;
         }
         holder.pid = pid;

@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include "common/dos/files.h"
 #include "tests/dos/drive_fixture.h"
 
@@ -85,6 +87,93 @@ TEST_F(ReplaceFileTest, AFullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(Read(C() / "MAINMENU.DAT"), old);
     EXPECT_EQ(Read(C() / "MAINMENU.BAK"), "older");
     EXPECT_EQ(HostNames(C()), (std::vector<std::string>{"MAINMENU.BAK", "MAINMENU.DAT"}));
+}
+
+TEST_F(ReplaceFileTest, ALinkUnderEitherNameIsRefusedAndNothingChanges) {
+    for (const char* linked : {"MAINMENU.DAT", "MAINMENU.BAK"}) {
+        for (bool dangling : {true, false}) {
+            const std::string what = std::string(linked) + (dangling ? " dangling" : " live");
+            SCOPED_TRACE(what);
+            const fs::path dir = C() / what;
+            fs::create_directory(dir);
+            Write(dir / "MAINMENU.DAT", "old");
+            Write(dir / "MAINMENU.BAK", "older");
+            const fs::path outside = Root() / (what + " outside");
+            if (!dangling) Write(outside, "outside");
+            fs::remove(dir / linked);
+            fs::create_symlink(outside, dir / linked);
+            ASSERT_EQ(chdir(dir.c_str()), 0);
+            testing::Reset();
+            EXPECT_EQ(CodeOf([] { ReplaceFile("MAINMENU.DAT", "new", "MAINMENU.BAK"); }),
+                      err::kPathAccess);
+            EXPECT_TRUE(fs::is_symlink(dir / linked));
+            EXPECT_EQ(fs::exists(outside), !dangling);
+            if (!dangling) {
+                EXPECT_EQ(Read(outside), "outside");
+            }
+            EXPECT_EQ(HostNames(dir), (std::vector<std::string>{"MAINMENU.BAK", "MAINMENU.DAT"}));
+        }
+    }
+}
+
+// The pid of a process that has ended.
+pid_t EndedProcess() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(ReplaceFileTest, WhatAKilledReplacementLeftIsFinishedOrCleared) {
+    const std::string dead = ".vtl" + std::to_string(EndedProcess());
+    const std::string alive = ".vtl" + std::to_string(getppid());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> left;  // work files and contents
+        std::string data, backup;                               // afterwards
+        std::vector<std::string> names;                         // afterwards
+        std::string backupBefore = "older";
+    } cases[] = {
+        {"killed while writing the new file", {{dead + "-1", "ne"}}, "old", "older", {}},
+        {"killed before the old file became the backup",
+         {{dead + "-2=MAINMENU.DAT", "new"}, {dead + "-2b", "old"}},
+         "old",
+         "older",
+         {}},
+        {"killed after the old file became the backup",
+         {{dead + "-3=MAINMENU.DAT", "new"}},
+         "new",
+         "old",
+         {},
+         "old"},
+        {"work files of a running program",
+         {{alive + "-4", "new"}, {alive + "-5=MAINMENU.DAT", "new"}},
+         "old",
+         "older",
+         {alive + "-4", alive + "-5=MAINMENU.DAT"}},
+        {"hidden files of others",
+         {{".vtlrc", "x"}, {".vtl12x-3", "x"}},
+         "old",
+         "older",
+         {".vtl12x-3", ".vtlrc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = C() / c.what;
+        fs::create_directory(dir);
+        Write(dir / "MAINMENU.DAT", "old");
+        Write(dir / "MAINMENU.BAK", c.backupBefore);
+        for (const auto& [name, contents] : c.left) Write(dir / name, contents);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        testing::Reset();
+        ClearWorkFiles();
+        EXPECT_EQ(Read(dir / "MAINMENU.DAT"), c.data);
+        EXPECT_EQ(Read(dir / "MAINMENU.BAK"), c.backup);
+        std::vector<std::string> names = c.names;
+        names.insert(names.end(), {"MAINMENU.BAK", "MAINMENU.DAT"});
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(HostNames(dir), names);
+    }
 }
 
 TEST_F(ReplaceFileTest, AMissingDirectoryIsPathNotFound) {

@@ -1,0 +1,125 @@
+// The editor's leaving step killed at each call that changes a file, in
+// VTLFM or in the editor itself. After every kill the data file is the old
+// one or a new one, whole; once the next program has started, the backups
+// are the files before the current ones and no work file is left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/menu_record.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/maint/records.h"
+#include "tests/support/program_run.h"
+
+namespace vtl::test {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kToken = "TESTTOK1";
+
+// Games (three items out of order), Tools, and a record never filled, which
+// the pointer build names: VTLFM rewrites the data file three times (the
+// compaction with its backup, the names, the sort) and the pointer file once.
+struct Files {
+    std::string data = Rec("Games", "Zeta") + Rec("Games", "Mid") + Rec("Tools", "Hammer") +
+                       Rec("Games", "Kite") + std::string(menu_record::kLength, '\0');
+    std::string dataBackup = "the backup before";
+    std::string pointer = editor::PointerFile({"Games"});  // stale: Tools is missing
+    std::string pointerBackup = "the pointer backup before";
+};
+
+void Lay(const Scratch& s, const Files& f) {
+    s.Write("VTLMENU.PRO", "");
+    s.Write("MAINMENU.DAT", f.data);
+    s.Write("MAINMENU.BAK", f.dataBackup);
+    s.Write("MENUNME.FIL", f.pointer);
+    s.Write("MENUNME.BAK", f.pointerBackup);
+}
+
+std::vector<std::string> HiddenFiles(const Scratch& s) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(s.Drive()))
+        if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename());
+    return names;
+}
+
+long Lines(const fs::path& log) {
+    std::ifstream in(log);
+    long n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+}
+
+// Games chosen, its first record marked deleted, the next one renamed.
+constexpr const char* kEditing = "a<A-d>Zorro<Enter>";
+
+RunResult Edit(const Scratch& s, const std::string& keys, long killAt = 0) {
+    RunOptions o;
+    o.keys = keys;
+    o.env = {{"VTL_TOKEN", kToken}, {"VTL_TEST_CHANGES", (s.Root() / "changes").string()}};
+    if (killAt > 0) o.env.emplace_back("VTL_TEST_KILL_AT", std::to_string(killAt));
+    return RunProgram(s, "vtledit", {"KVELDRON"}, o);
+}
+
+TEST(KillPoints, EveryChangeOfTheLeavingStepCanBeKilledWithoutLosingARecord) {
+    const Files start;
+
+    // The files as the leaving step finds them: the editing wrote them in place.
+    Scratch edited;
+    Lay(edited, start);
+    RunResult r = Edit(edited, kEditing);
+    ASSERT_EQ(r.status, 3) << r.err;
+    const long editingChanges = Lines(edited.Root() / "changes");
+    const std::string old = edited.Read("MAINMENU.DAT");
+    ASSERT_EQ(FieldOf(RecordOf(old, 1), menu_record::kLevel), "DEL");
+    ASSERT_EQ(FieldOf(RecordOf(old, 2), menu_record::kItem).substr(0, 5), "Zorro");
+
+    // The whole run, and the data files it writes on the way.
+    Scratch whole;
+    Lay(whole, start);
+    r = Edit(whole, std::string(kEditing) + "<Esc>");
+    ASSERT_EQ(r.status, 3) << r.err;
+    const long changes = Lines(whole.Root() / "changes");
+    const std::string compacted = old.substr(menu_record::kLength);
+    std::string named = compacted;
+    named.replace(3 * menu_record::kLength, menu_record::kMenu.width,
+                  std::string(kNewItemName).substr(0, menu_record::kMenu.width));
+    const std::string sorted = whole.Read("MAINMENU.DAT");
+    const std::string pointer = whole.Read("MENUNME.FIL");
+    ASSERT_NE(sorted, named) << "the sort moved records";
+    ASSERT_EQ(whole.Read("MAINMENU.BAK"), old);
+    ASSERT_EQ(whole.Read("MENUNME.BAK"), start.pointer);
+    ASSERT_GT(changes, editingChanges + 12) << "three data rewrites and a pointer file";
+
+    for (long k = editingChanges + 1; k <= changes; ++k) {
+        SCOPED_TRACE("killed at change " + std::to_string(k));
+        Scratch s;
+        Lay(s, start);
+        Edit(s, std::string(kEditing) + "<Esc>", k);
+        const std::string data = s.Read("MAINMENU.DAT");
+        EXPECT_TRUE(data == old || data == compacted || data == named || data == sorted);
+        const std::string pointerNow = s.Read("MENUNME.FIL");
+        EXPECT_TRUE(pointerNow == start.pointer || pointerNow == pointer);
+
+        // The next start: VTLFM with nothing to do.
+        RunOptions o;
+        o.env = {{"VTL_TOKEN", kToken}};
+        RunResult next = RunProgram(s, "vtlfm", {std::string(kToken) + " FM 0 0 0 X"}, o);
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(HiddenFiles(s), std::vector<std::string>{});
+        const std::string after = s.Read("MAINMENU.DAT");
+        EXPECT_TRUE(after == data || (data == old && after == compacted));
+        EXPECT_EQ(s.Read("MAINMENU.BAK"), after == old ? start.dataBackup : old);
+        const std::string pointerAfter = s.Read("MENUNME.FIL");
+        EXPECT_TRUE(pointerAfter == pointerNow ||
+                    (pointerNow == start.pointer && pointerAfter == pointer));
+        EXPECT_EQ(s.Read("MENUNME.BAK"),
+                  pointerAfter == start.pointer ? start.pointerBackup : start.pointer);
+    }
+}
+
+}  // namespace
+}  // namespace vtl::test
