@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/console/console.h"
+#include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/error_code.h"
@@ -98,12 +99,31 @@ void ReadLocations(EditorState& s, const std::string& level) {
     dos::CloseAll();
 }
 
-void ForgetLocations() {
+bool ForgetLocations() {
     try {
         dos::Delete(kLocationFile);
-    } catch (const ErrorCode&) {
-        // Missing already, or not ours to delete: VTLTREE deletes it itself.
+    } catch (const ErrorCode& e) {
+        return e.code() == err::kFileNotFound;
     }
+    return true;
+}
+
+void OldLocationsLeft(EditorState& s) {
+    s.location = "OLF";
+    con::Signal(con::tones::kWarning);
+    MessageWindow(s, 17, 15, 4);
+    con::SetColours(s.colours.background, s.colours.text);
+    con::Locate(18, 18, 0);
+    con::Print("An old FLOC.DAT could not be deleted, so the");
+    con::Locate(19, 18, 0);
+    con::Print("files it lists are not taken.  Delete it (it");
+    con::Locate(20, 18, 0);
+    con::Print("may be read-only) and try again.");
+    con::SetColours(s.colours.key);
+    con::Locate(21, 18, 0);
+    con::Print("Press any key to continue.");
+    con::WaitKey();
+    ShowBasePage(s);
 }
 
 int AutoBuild(EditorState& s) {
@@ -115,8 +135,15 @@ int AutoBuild(EditorState& s) {
         return chooser::kBuildCancelled;
     }
     con::Locate(1, 1, 0);
-    ForgetLocations();
+    const bool fresh = ForgetLocations();
     dos::RunCommand("VTLTREE " + InvocationToken() + " BUILD");
+    if (!fresh) {
+        // Back to the chooser, as after a build left at its level question.
+        ShowBasePage(s);
+        OldLocationsLeft(s);
+        s.afterBuildFlag = 0;
+        return chooser::kBuildCancelled;
+    }
     s.addMarker = "add";
     s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
     ReadLocations(s, level);

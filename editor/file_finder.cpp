@@ -27,9 +27,9 @@ std::string BrowserCommand(const EditorState& s) {
            std::to_string(s.basePage);
 }
 
-void RunBrowser(EditorState& s) {
+bool RunBrowser(EditorState& s) {
     s.location = "HDIR";
-    ForgetLocations();
+    const bool fresh = ForgetLocations();
     con::Locate(1, 1, 0);
     dos::RunCommand(BrowserCommand(s));
     // VTLTREE shows this page again when it ends; one that ended through its
@@ -38,6 +38,7 @@ void RunBrowser(EditorState& s) {
     ShowKeyPanel(s);
     --s.windowIndex;
     ToggleInfo(s);
+    return fresh;
 }
 
 void FindFiles(EditorState& s) {
@@ -49,9 +50,13 @@ void FindFiles(EditorState& s) {
         return;
     }
     s.location = "MAIN24";
-    RunBrowser(s);
+    const bool fresh = RunBrowser(s);
     s.location = "MAIN23";
-    ReadLocations(s, level);
+    if (fresh) {
+        ReadLocations(s, level);
+    } else {
+        OldLocationsLeft(s);
+    }
     s.location = "MAIN25";
     s.findFilesRequest = 0;
     dos::CloseAll();
@@ -93,11 +98,15 @@ void CommandLineEntry(EditorState& s) {
                            static_cast<int>(menu_record::kCommand.width), s.colours.text,
                            s.colours.background, s.colours.border, false);
     s.changedText = s.editText;
-    // Every ending key stores the line; all but Enter and Alt+E give back the old one.
-    const int field = s.currentField;
-    s.currentField = field::kCmd;
-    CommitField(s, key::kNone);
-    s.currentField = field;
+    // Every ending key but Enter and Alt+E gives back the old line. A line
+    // that comes back as it was is not stored again: stored trimmed, a line
+    // that begins with blanks would change though nothing was typed.
+    if (TrimRight(s.editText) != TrimRight(s.recordBuffer.Command())) {
+        const int field = s.currentField;
+        s.currentField = field::kCmd;
+        CommitField(s, key::kNone);
+        s.currentField = field;
+    }
     s.keyNumber = k;
     ShowBasePage(s);
 }

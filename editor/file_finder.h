@@ -16,8 +16,9 @@ void FindFiles(EditorState& s);
 
 // "VTLTREE <token> FLOC3 <page>" in edit mode, "... FLOC2 <page>" in add mode.
 std::string BrowserCommand(const EditorState& s);
-// Runs it and redraws what the lower panel needs afterwards.
-void RunBrowser(EditorState& s);
+// Runs it and redraws what the lower panel needs afterwards. False when an
+// old FLOC.DAT could not be deleted first: it holds no choice of this run.
+bool RunBrowser(EditorState& s);
 
 // Edits the current record's command line in a window and stores it.
 void CommandLineEntry(EditorState& s);

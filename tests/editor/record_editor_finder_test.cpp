@@ -219,6 +219,29 @@ TEST(RecordEditorFinder, ChoicesOfAnEarlierRunNeverComeBack) {
     }
 }
 
+TEST(RecordEditorFinder, AnOldExchangeFileThatCannotBeDeletedIsNoChoice) {
+    // FLOC.DAT of an earlier run, read-only: VTLTREE could neither delete
+    // nor write it, so nothing in it was chosen now.
+    for (const char* keys : {"<F2><Enter>", "a<A-f><Enter>", "a<A-a><A-f><Enter>"}) {
+        SCOPED_TRACE(keys);
+        Scratch scratch;
+        const std::string data = MenuRecords("Games", 2);
+        WriteData(scratch, data, {"Games"});
+        const std::string stale = Location("C:\\STALE", "OLD.EXE");
+        scratch.Write("FLOC.DAT", stale);
+        fs::permissions(scratch.Path("FLOC.DAT"), fs::perms::owner_read);
+        RunResult r = RunCopy(scratch, keys);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
+        EXPECT_EQ(scratch.Read("FLOC.DAT"), stale);
+        const int page = VisiblePage(r.video);
+        EXPECT_EQ(Trimmed(ScreenText(r.video, page, 18, 18, 46)),
+                  "An old FLOC.DAT could not be deleted, so the")
+            << ScreenDump(r.video, page);
+        EXPECT_EQ(Trimmed(ScreenText(r.video, page, 21, 18, 46)), "Press any key to continue.");
+    }
+}
+
 TEST(RecordEditorFinder, AfterABuildTheWholeFileIsShownFromTheFirstNewRecord) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 12);

@@ -125,5 +125,18 @@ TEST(RecordEditorKeys, TheCommandLineIsEnteredInItsWindow) {
     EXPECT_EQ(ScreenText(erased.video, 0, 6, 78, 1), "N");
 }
 
+TEST(RecordEditorKeys, PassingThroughTheCommandLineChangesNoRecord) {
+    constexpr const char* kToCmd = "a<S-Tab><S-Tab><S-Tab><S-Tab>";
+    // Keys that leave the entry without typing, also after an Enter that
+    // opens it again.
+    for (const char* keys : {"<Tab>", "<Enter><Tab>", "<Down>", "<Esc>", "<Enter><Enter><S-Tab>"}) {
+        Scratch scratch;
+        const std::string data = Rec({.command = "  -x"}) + Rec({.item = "Other"});
+        WriteData(scratch, data, {"Games"});
+        RunEditor(scratch, std::string(kToCmd) + keys);
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << keys;
+    }
+}
+
 }  // namespace
 }  // namespace vtl::test::editor
