@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/console/console.h"
-#include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/error_code.h"
@@ -11,6 +10,8 @@
 #include "common/location_record.h"
 #include "editor/menu_dialogs.h"
 #include "editor/message_window.h"
+#include "editor/notices.h"
+#include "editor/record_access.h"
 
 namespace vtl::editor {
 
@@ -103,31 +104,24 @@ bool ForgetLocations() {
     try {
         dos::Delete(kLocationFile);
     } catch (const ErrorCode& e) {
-        return e.code() == err::kFileNotFound;
+        if (e.code() == err::kFileNotFound) return true;
+        // One that stays but holds no record: whatever it holds afterwards
+        // was written by this run.
+        try {
+            return dos::ReadWholeFile(kLocationFile).size() < location_record::kLength;
+        } catch (const ErrorCode&) {
+            return false;
+        }
     }
     return true;
 }
 
-void OldLocationsLeft(EditorState& s) {
-    s.location = "OLF";
-    con::Signal(con::tones::kWarning);
-    MessageWindow(s, 17, 15, 4);
-    con::SetColours(s.colours.background, s.colours.text);
-    con::Locate(18, 18, 0);
-    con::Print("An old FLOC.DAT could not be deleted, so the");
-    con::Locate(19, 18, 0);
-    con::Print("files it lists are not taken.  Delete it (it");
-    con::Locate(20, 18, 0);
-    con::Print("may be read-only) and try again.");
-    con::SetColours(s.colours.key);
-    con::Locate(21, 18, 0);
-    con::Print("Press any key to continue.");
-    con::WaitKey();
-    ShowBasePage(s);
-}
-
 int AutoBuild(EditorState& s) {
     s.location = "BLD";
+    if (DataFileReadOnly()) {
+        DataFileReadOnlyNotice(s);
+        return chooser::kBuildCancelled;
+    }
     s.afterBuildFlag = 1;
     std::string level;
     if (!AskLevel(s, level)) {

@@ -14,13 +14,9 @@ int AutoBuild(EditorState& s);
 
 // Deletes FLOC.DAT before VTLTREE runs, so choices of an earlier run never
 // come back when VTLTREE cannot be started: then nothing was chosen. False
-// when a FLOC.DAT stays that could not be deleted (read-only): what it holds
-// afterwards is no choice of this run.
+// when a FLOC.DAT that holds records stays because it could not be deleted
+// (read-only): what it holds afterwards is no choice of this run.
 bool ForgetLocations();
-
-// Says in the message window that an old FLOC.DAT stayed and nothing was
-// taken from it; waits for a key.
-void OldLocationsLeft(EditorState& s);
 
 // Turns the active records of FLOC.DAT into menu records with `level`: in
 // add mode appended after the end of the data file, in edit mode the first

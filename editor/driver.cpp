@@ -10,6 +10,7 @@
 #include "editor/message_window.h"
 #include "editor/notices.h"
 #include "editor/pointer_check.h"
+#include "editor/record_access.h"
 #include "editor/record_editor_entry.h"
 #include "editor/utilities_screen.h"
 
@@ -60,7 +61,24 @@ void LeaveForMenuDeletion(EditorState& s) {
     s.addMarker.clear();
 }
 
+// Every choice below but the shell changes the data file.
+bool RefusedReadOnly(EditorState& s) {
+    switch (s.chooserResult) {
+        case chooser::kMenu:
+        case chooser::kWholeFile:
+        case chooser::kDeleteMenu:
+        case chooser::kAddMenu:
+            break;
+        default:
+            return false;
+    }
+    if (!DataFileReadOnly()) return false;
+    DataFileReadOnlyNotice(s);
+    return true;
+}
+
 void ActOnChooserResult(EditorState& s) {
+    if (RefusedReadOnly(s)) return;
     switch (s.chooserResult) {
         case chooser::kMenu:
             ShowSearching(s);

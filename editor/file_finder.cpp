@@ -14,6 +14,7 @@
 #include "editor/line_editor.h"
 #include "editor/menu_dialogs.h"
 #include "editor/message_window.h"
+#include "editor/notices.h"
 #include "editor/record_access.h"
 #include "editor/record_fields.h"
 #include "editor/record_moves.h"

@@ -1,5 +1,7 @@
 #include "editor/notices.h"
 
+#include <initializer_list>
+
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "editor/message_window.h"
@@ -8,41 +10,50 @@ namespace vtl::editor {
 
 namespace {
 
-void WarningTones() {
+// The warning tones, the lines in a message window from row 18, column 18,
+// and "Press any key to continue." under them; waits for the key.
+void Notice(EditorState& s, std::initializer_list<const char*> lines) {
     con::Signal(con::tones::kWarning);
+    MessageWindow(s, 17, 15, static_cast<int>(lines.size()) + 1);
+    con::SetColours(s.colours.background, s.colours.text);
+    int row = 18;
+    for (const char* line : lines) {
+        con::Locate(row++, 18, 0);
+        con::Print(line);
+    }
+    con::SetColours(s.colours.key);
+    con::Locate(row, 18, 0);
+    con::Print("Press any key to continue.");
+    con::WaitKey();
+    ShowBasePage(s);
 }
 
 }  // namespace
 
 void NoItemsFound(EditorState& s) {
     s.location = "NIF";
-    WarningTones();
-    MessageWindow(s, 17, 15, 3);
-    con::SetColours(s.colours.background, s.colours.text);
-    con::Locate(18, 18, 0);
-    con::Print("No items of the selected Filetype were found ");
-    con::Locate(19, 18, 0);
-    con::Print("on the selected drive(s).");
-    con::SetColours(s.colours.key);
-    con::Locate(20, 18, 0);
-    con::Print("Press any key to continue.");
-    con::WaitKey();
+    Notice(s, {"No items of the selected Filetype were found ", "on the selected drive(s)."});
     s.keyNumber = 0;
     s.changedText.clear();
-    ShowBasePage(s);
 }
 
 void NoRecordsOfMenu(EditorState& s) {
-    WarningTones();
-    MessageWindow(s, 17, 15, 2);
-    con::SetColours(s.colours.background, s.colours.text);
-    con::Locate(18, 18, 0);
-    con::Print("No records of this menu were found.");
-    con::SetColours(s.colours.key);
-    con::Locate(19, 18, 0);
-    con::Print("Press any key to continue.");
-    con::WaitKey();
-    ShowBasePage(s);
+    Notice(s, {"No records of this menu were found."});
+}
+
+void DataFileReadOnlyNotice(EditorState& s) {
+    s.location = "DRO";
+    Notice(s, {"MAINMENU.DAT is read-only: its records can not",
+               "be changed.  Make it writable (remove its",
+               "read-only attribute), then choose again."});
+    s.keyNumber = 0;
+    s.changedText.clear();
+}
+
+void OldLocationsLeft(EditorState& s) {
+    s.location = "OLF";
+    Notice(s, {"An old FLOC.DAT could not be deleted, so the",
+               "files it lists are not taken.  Delete it (it", "may be read-only) and try again."});
 }
 
 }  // namespace vtl::editor

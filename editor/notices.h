@@ -13,4 +13,12 @@ void NoItemsFound(EditorState& s);
 // no longer matches the data file).
 void NoRecordsOfMenu(EditorState& s);
 
+// A menu chosen for editing while the data file cannot be written: no
+// keystroke is taken that could not be stored.
+void DataFileReadOnlyNotice(EditorState& s);
+
+// An old FLOC.DAT stayed that could not be deleted before VTLTREE ran: no
+// choice is taken from it.
+void OldLocationsLeft(EditorState& s);
+
 }  // namespace vtl::editor

@@ -36,6 +36,11 @@ void WriteCurrentRecord(EditorState& s) {
     WriteDataRecord(n, s.recordBuffer);
 }
 
+bool DataFileReadOnly() {
+    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
+    return data.ReadOnly();
+}
+
 std::int64_t DataFileRecords() {
     dos::RecordFile data(kMenuDataFile, menu_record::kLength);
     return data.Records();

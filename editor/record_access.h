@@ -23,6 +23,9 @@ void ReadCurrentRecord(EditorState& s);
 // holds no record at the current position.
 void WriteCurrentRecord(EditorState& s);
 
+// The data file cannot be written (read-only attribute or permissions).
+bool DataFileReadOnly();
+
 // Whole records in the data file.
 std::int64_t DataFileRecords();
 // Writes `r` as record number `n` (one past the end extends the file).

@@ -40,6 +40,9 @@ class RecordFile {
     // Length / record length (a partial last record is not counted).
     std::int64_t Records() const;
     int RecordLength() const { return recordLength_; }
+    // Opened for reading only: the file has the read-only attribute, or this
+    // user may not write it. Every Write throws 70.
+    bool ReadOnly() const { return readOnly_; }
 
   private:
     int fd_ = -1;

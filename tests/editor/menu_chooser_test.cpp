@@ -2,6 +2,8 @@
 // and which menu a letter chooses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
@@ -212,6 +214,31 @@ TEST(MenuChooser, ControlCodesInANameShowAsBlanks) {
 
     RunResult chosen = RunEditor(scratch, "a");
     EXPECT_EQ(ScreenText(chosen.video, 0, 2, 33, 11), "MENU EDITOR") << "the stored name was found";
+}
+
+TEST(MenuChooser, AReadOnlyDataFileIsSaidSoAndNoKeystrokeIsTaken) {
+    // Each choice that would change the data file, then keys that would type
+    // into a record editor.
+    for (const char* choice : {"a", "<F1>", "<F2>", "<F3>Menu 01<Enter>", "<F4>Music<Enter>"}) {
+        SCOPED_TRACE(choice);
+        Scratch scratch;
+        WriteMenus(scratch, MenuNames(2));
+        const std::string data = scratch.Read("MAINMENU.DAT");
+        std::filesystem::permissions(scratch.Path("MAINMENU.DAT"),
+                                     std::filesystem::perms::owner_read);
+        RunResult shown = RunEditor(scratch, choice);
+        EXPECT_EQ(shown.status, 3) << shown.err;
+        const int page = VisiblePage(shown.video);
+        EXPECT_EQ(Trimmed(ScreenText(shown.video, page, 18, 18, 46)),
+                  "MAINMENU.DAT is read-only: its records can not")
+            << ScreenDump(shown.video, page);
+        EXPECT_EQ(Trimmed(ScreenText(shown.video, page, 21, 18, 46)), "Press any key to continue.");
+
+        RunResult after = RunEditor(scratch, std::string(choice) + "<Enter>Typed<Enter><A-d>");
+        EXPECT_EQ(after.status, 3) << after.err;
+        EXPECT_EQ(ScreenText(after.video, 0, 2, 33, 14), "MENU UTILITIES");
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
+    }
 }
 
 }  // namespace
