@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/console/console.h"
-#include "common/console/cp437.h"
 
 namespace vtl::con {
 namespace {
@@ -16,6 +15,11 @@ constexpr std::size_t kPageCells = kRows * kColumns;
 constexpr int kBridgeCells = 4;
 
 constexpr char kNotice[] = "Please make the terminal at least 80 x 25";
+
+// The mark of a hidden row: an arrow in black on grey.
+constexpr std::uint8_t kMarkAttribute = 0x70;
+constexpr std::uint8_t kDownArrow = 25;
+constexpr std::uint8_t kUpArrow = 24;
 
 int ForegroundSgr(int pc) {
     return (pc & 8 ? 90 : 30) + AnsiColour(pc & 7);
@@ -48,27 +52,34 @@ bool BlockCursor(int start) {
     return start <= 3;
 }
 
+const OutputForm& Renderer::DefaultForm() {
+    static const OutputForm form = OutputForm::Xterm();
+    return form;
+}
+
 void Renderer::Forget() {
     attribute_ = -1;
+    alternate_ = -1;
     row_ = 0;
     column_ = 0;
 }
 
 void Renderer::MoveTo(std::string& out, int row, int column) {
     if (row == row_ && column == column_) return;
-    out += "\x1b[";
-    AppendNumber(out, row);
-    if (column != 1) {
-        out += ';';
-        AppendNumber(out, column);
-    }
-    out += 'H';
+    out += form_->MoveTo(row, column);
     row_ = row;
     column_ = column;
 }
 
 void Renderer::SetAttribute(std::string& out, std::uint8_t attribute) {
     if (attribute_ == attribute) return;
+    if (!form_->ansiColours) {
+        // The whole look from a reset, which also leaves the line-drawing set.
+        out += form_->attribute[attribute];
+        attribute_ = attribute;
+        alternate_ = 0;
+        return;
+    }
     out += "\x1b[";
     if (attribute_ < 0) {
         out += AttributeSgr(attribute);
@@ -90,37 +101,54 @@ void Renderer::SetAttribute(std::string& out, std::uint8_t attribute) {
     attribute_ = attribute;
 }
 
+void Renderer::PutGlyph(std::string& out, std::uint8_t code) {
+    int alternate = form_->alternate[code] ? 1 : 0;
+    if (form_->usesAlternate && alternate != alternate_) {
+        out += alternate ? form_->startAlternate : form_->endAlternate;
+        alternate_ = alternate;
+    }
+    out += form_->glyph[code];
+}
+
 std::string Renderer::Render(const std::uint8_t* page, const CursorLook& cursor,
-                             std::uint8_t* shadowCells, CursorLook& shadowCursor, bool repaint) {
+                             std::uint8_t* shadowCells, CursorLook& shadowCursor, bool repaint,
+                             View view) {
     std::string out;
     if (repaint) {
         // Clear in the default colours, then every cell is a changed cell.
-        out += "\x1b[0m\x1b[H\x1b[2J";
+        out += form_->ansiColours ? "\x1b[0m" : form_->reset;
+        out += form_->clear;
         attribute_ = -1;
+        if (!form_->ansiColours) alternate_ = 0;
         row_ = 1;
         column_ = 1;
     }
-    for (int r = 0; r < kRows; ++r) {
+    // The cell that marks the hidden row, page coordinates (0-based).
+    int markRow = -1;
+    if (view.rows < kRows) markRow = view.top == 0 ? view.rows - 1 : 1;
+    constexpr int kMarkColumn = kColumns - 1;
+    for (int r = view.top; r < view.top + view.rows; ++r) {
         const std::uint8_t* line = page + r * kRowBytes;
         std::uint8_t* shadow = shadowCells + r * kRowBytes;
         if (!repaint && std::memcmp(line, shadow, kRowBytes) == 0) continue;
+        int row = r + 1 - view.top;
         for (int c = 0; c < kColumns; ++c) {
+            if (r == markRow && c == kMarkColumn) continue;
             const std::uint8_t* cell = line + c * kCellBytes;
             std::uint8_t* seen = shadow + c * kCellBytes;
             if (!repaint && cell[0] == seen[0] && cell[1] == seen[1]) continue;
-            int row = r + 1;
             int column = c + 1;
             if (row_ == row && column_ < column && column - column_ <= kBridgeCells) {
                 // A short gap of unchanged cells: write them again.
                 for (int g = column_ - 1; g < c; ++g) {
                     SetAttribute(out, line[g * kCellBytes + 1]);
-                    out += Cp437Glyph(line[g * kCellBytes]);
+                    PutGlyph(out, line[g * kCellBytes]);
                 }
                 column_ = column;
             }
             MoveTo(out, row, column);
             SetAttribute(out, cell[1]);
-            out += Cp437Glyph(cell[0]);
+            PutGlyph(out, cell[0]);
             seen[0] = cell[0];
             seen[1] = cell[1];
             // In the last column the terminal holds a pending wrap: its
@@ -134,22 +162,30 @@ std::string Renderer::Render(const std::uint8_t* page, const CursorLook& cursor,
         }
     }
     if (repaint) std::memcpy(shadowCells, page, kPageCells * kCellBytes);
-
-    if (cursor.visible != shadowCursor.visible) {
-        out += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";
-        shadowCursor.visible = cursor.visible;
+    if (repaint && markRow >= 0) {
+        // An arrow towards the row that does not show, in inverse.
+        MoveTo(out, markRow + 1 - view.top, kMarkColumn + 1);
+        SetAttribute(out, kMarkAttribute);
+        PutGlyph(out, view.top == 0 ? kDownArrow : kUpArrow);
+        row_ = 0;
+        column_ = 0;
     }
+
+    if (cursor.visible != shadowCursor.visible && !form_->hideCursor.empty()) {
+        out += cursor.visible ? form_->showCursor : form_->hideCursor;
+    }
+    shadowCursor.visible = cursor.visible;
     if (cursor.visible) {
         bool block = BlockCursor(cursor.start);
         if (shadowCursor.start == CursorLook::kUnknown ||
             BlockCursor(shadowCursor.start) != block) {
-            out += block ? "\x1b[2 q" : "\x1b[4 q";
+            out += form_->Shape(block);
         }
         shadowCursor.start = cursor.start;
         shadowCursor.stop = cursor.stop;
-        if (cursor.row >= 1 && cursor.row <= kRows && cursor.column >= 1 &&
-            cursor.column <= kColumns) {
-            MoveTo(out, cursor.row, cursor.column);
+        int row = cursor.row - view.top;
+        if (row >= 1 && row <= view.rows && cursor.column >= 1 && cursor.column <= kColumns) {
+            MoveTo(out, row, cursor.column);
         }
     }
     shadowCursor.row = static_cast<std::uint8_t>(row_);
@@ -158,9 +194,11 @@ std::string Renderer::Render(const std::uint8_t* page, const CursorLook& cursor,
 }
 
 std::string Renderer::TooSmall() {
-    Forget();
-    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    std::string out = form_->ansiColours ? "\x1b[0m" : form_->reset;
+    if (form_->usesAlternate) out += form_->endAlternate;
+    out += form_->clear;
     out += kNotice;
+    Forget();
     return out;
 }
 

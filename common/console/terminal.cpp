@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "common/console/key_decoder.h"
 #include "common/console/renderer.h"
 #include "common/console/terminal_keys.h"
+#include "common/console/terminal_output.h"
 #include "common/console/terminal_signals.h"
 #include "common/console/terminal_tty.h"
 #include "common/console/video_memory.h"
@@ -29,6 +31,22 @@ using Steady = std::chrono::steady_clock;
 
 // How often a pause looks at the terminal.
 constexpr int kPauseStepMs = 20;
+// How long a terminal asked for a 25th row may take to give it.
+constexpr int kRoomWaitMs = 300;
+constexpr int kRoomStepMs = 10;
+constexpr int kViewRows = kRows - 1;
+constexpr std::size_t kRowBytes = kColumns * 2;
+
+// xterm's window operation that asks for a size in rows and columns; many
+// terminals that call themselves xterm honour it.
+std::string SizeRequest(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+bool AsksForRoom() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::string_view(term).starts_with("xterm");
+}
 
 int MillisecondsLeft(Steady::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
@@ -64,7 +82,19 @@ class TerminalBackend : public Backend {
   public:
     // Takes note of the terminal's modes; false when there is no terminal
     // to drive, so that the console chooses another backend before it opens.
-    bool Claim() { return OpenTty(tty_); }
+    // A terminal that cannot show the screen is refused before anything is
+    // written to it.
+    bool Claim() {
+        if (!OpenTty(tty_)) return false;
+        DescribedOutput described = DescribeOutput(tty_.out);
+        if (!described.form) {
+            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                         described.refusal.c_str());
+            std::exit(1);
+        }
+        form_ = std::move(*described.form);
+        return true;
+    }
 
     void Start(bool firstProgram) override {
         memory_ = video::Memory();
@@ -73,7 +103,12 @@ class TerminalBackend : public Backend {
         const char* sound = std::getenv("VTL_SOUND");
         silent_ = sound != nullptr && std::string_view(sound) == "off";
         EnterRaw(tty_);
-        ArmTerminalSignals(tty_, memory_);
+        ArmTerminalSignals(tty_, memory_, form_.Restore());
+        if (!form_.enableAlternate.empty()) WriteAll(tty_.out, form_.enableAlternate);
+        TtySize(tty_, rows_, columns_);
+        if (firstProgram) AskForRoom();
+        if (AskedHere())
+            SetSizeToGiveBack(SizeRequest(memory_[video::kRowsBeforeAsking], columns_));
         // The first program of a run does not know what the terminal shows;
         // a program started by another diffs against what its caller left.
         repaint_ = firstProgram || memory_[video::kShadowValid] != 1;
@@ -84,28 +119,38 @@ class TerminalBackend : public Backend {
     void Stop() override {
         if (!started_) return;
         GiveBack();
+        if (AskedHere()) {
+            GiveBackSize();
+            memory_[video::kRowsBeforeAsking] = 0;
+        }
         started_ = false;
     }
 
     void Present() override {
         if (!started_ || !owned_) return;
         if (TakeRepaintRequest()) repaint_ = true;
-        int rows = 0;
-        int columns = 0;
-        if (repaint_) TtySize(tty_, rows, columns);
-        if (repaint_ && rows > 0 && (rows < kRows || columns < kColumns)) {
+        if (repaint_) TtySize(tty_, rows_, columns_);
+        if (rows_ > 0 && (rows_ < kViewRows || columns_ < kColumns)) {
             // Wait with the notice until the terminal is large enough.
             if (!notice_) WriteAll(tty_.out, renderer_.TooSmall());
             notice_ = true;
+            repaint_ = false;
             memory_[video::kShadowValid] = 0;
             return;
         }
+        if (notice_) repaint_ = true;
         notice_ = false;
         const std::uint8_t* page = memory_ + (memory_[video::kVisiblePage] & 3) * video::kPageBytes;
+        CursorLook cursor = PageCursor(memory_);
+        View view;
+        if (rows_ > 0 && rows_ < kRows) view = View{FollowedTop(page, cursor), kViewRows};
+        std::uint8_t shown = view.rows == kRows ? 0 : static_cast<std::uint8_t>(view.top + 1);
+        if (memory_[video::kShownRows] != shown) repaint_ = true;
+        memory_[video::kShownRows] = shown;
         CursorLook shadowCursor = LoadShadowCursor(memory_);
         if (repaint_) shadowCursor = CursorLook{};
-        std::string out = renderer_.Render(page, PageCursor(memory_), memory_ + video::kShadowCells,
-                                           shadowCursor, repaint_);
+        std::string out = renderer_.Render(page, cursor, memory_ + video::kShadowCells,
+                                           shadowCursor, repaint_, view);
         StoreShadowCursor(memory_, shadowCursor);
         memory_[video::kShadowValid] = 1;
         repaint_ = false;
@@ -117,12 +162,13 @@ class TerminalBackend : public Backend {
             Steady::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
         for (;;) {
             std::string key = decoder_.Next(false);
-            if (!key.empty()) return key;
+            if (!key.empty() && Shown()) return key;
+            if (!key.empty()) continue;
             if (decoder_.Holding()) {
                 // Part of a sequence: the rest follows at once or never.
                 if (!WaitForBytes(escapeDelayMs_)) {
                     key = decoder_.Next(true);
-                    if (!key.empty()) return key;
+                    if (!key.empty() && Shown()) return key;
                 }
                 continue;
             }
@@ -195,6 +241,49 @@ class TerminalBackend : public Backend {
     }
 
   private:
+    // False while the notice stands instead of the page: a key typed then
+    // would act on a screen nobody can see, so it is dropped with the bell.
+    bool Shown() {
+        if (!notice_) return true;
+        Beep();
+        return false;
+    }
+
+    // The first row a view of 24 rows shows (0: rows 1..24, 1: rows 2..25):
+    // the one with the cursor, else the edge row just drawn, else as before.
+    int FollowedTop(const std::uint8_t* page, const CursorLook& cursor) const {
+        if (cursor.visible == 1 && cursor.row == 1) return 0;
+        if (cursor.visible == 1 && cursor.row == kRows) return 1;
+        const std::uint8_t* shadow = memory_ + video::kShadowCells;
+        std::size_t last = (kRows - 1) * kRowBytes;
+        bool firstDrawn = std::memcmp(page, shadow, kRowBytes) != 0;
+        bool lastDrawn = std::memcmp(page + last, shadow + last, kRowBytes) != 0;
+        if (lastDrawn && !firstDrawn) return 1;
+        if (firstDrawn && !lastDrawn) return 0;
+        return memory_[video::kShownRows] == 2 ? 1 : 0;
+    }
+
+    // A terminal of 24 rows that may honour the request is asked once for a
+    // 25th; the program that asked gives the rows back at its end.
+    void AskForRoom() {
+        if (rows_ != kViewRows || columns_ < kColumns || !AsksForRoom()) return;
+        WriteAll(tty_.out, SizeRequest(kRows, columns_));
+        memory_[video::kRowsBeforeAsking] = static_cast<std::uint8_t>(rows_);
+        std::uint32_t pid = static_cast<std::uint32_t>(getpid());
+        std::memcpy(memory_ + video::kAskingPid, &pid, sizeof pid);
+        for (int waited = 0; waited < kRoomWaitMs && rows_ < kRows; waited += kRoomStepMs) {
+            poll(nullptr, 0, kRoomStepMs);
+            TtySize(tty_, rows_, columns_);
+        }
+    }
+
+    bool AskedHere() const {
+        std::uint32_t pid = 0;
+        std::memcpy(&pid, memory_ + video::kAskingPid, sizeof pid);
+        return memory_[video::kRowsBeforeAsking] != 0 &&
+               pid == static_cast<std::uint32_t>(getpid());
+    }
+
     // Terminal as found, screen as it stands, cursor where the page has it.
     void GiveBack() {
         Present();
@@ -234,7 +323,10 @@ class TerminalBackend : public Backend {
     std::uint8_t* memory_ = nullptr;
     Tty tty_;
     KeyDecoder decoder_;
-    Renderer renderer_;
+    OutputForm form_;
+    Renderer renderer_{form_};
+    int rows_ = 0;
+    int columns_ = 0;
     bool started_ = false;
     bool owned_ = true;
     bool repaint_ = true;

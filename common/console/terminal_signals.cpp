@@ -15,6 +15,16 @@ Tty g_tty;
 const std::uint8_t* g_memory = nullptr;
 volatile sig_atomic_t g_owned = 0;
 volatile sig_atomic_t g_repaint = 0;
+char g_restore[128] = "";
+std::size_t g_restoreSize = 0;
+char g_sizeBack[32] = "";
+volatile sig_atomic_t g_sizeBackSize = 0;
+
+std::size_t CopyInto(char* target, std::size_t room, std::string_view text) {
+    std::size_t n = text.size() < room ? text.size() : 0;
+    for (std::size_t i = 0; i < n; ++i) target[i] = text[i];
+    return n;
+}
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,
                                   SIGBUS,  SIGABRT, SIGFPE, SIGILL};
@@ -33,6 +43,7 @@ char* PutNumber(char* out, int n) {
 
 void OnEndingSignal(int sig) {
     RestoreTerminal();
+    if (g_owned) GiveBackSize();
     video::RemoveOwnFileNow();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -85,7 +96,8 @@ void ArmEndingSignals() {
     for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
 }
 
-void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory) {
+void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_view restore) {
+    g_restoreSize = CopyInto(g_restore, sizeof g_restore, restore);
     g_tty = tty;
     g_memory = memory;
     g_owned = 1;
@@ -102,13 +114,16 @@ void SetTerminalOwned(bool owned) {
 
 void RestoreTerminal() {
     if (!g_owned) return;
-    char text[64];
+    char text[sizeof g_restore + 32];
     char* p = text;
-    for (const char* s = "\x1b[0m\x1b[0 q\x1b[?25h"; *s; ++s) *p++ = *s;
+    for (std::size_t i = 0; i < g_restoreSize; ++i) *p++ = g_restore[i];
     if (g_memory != nullptr) {
         int page = g_memory[video::kVisiblePage] & 3;
         int row = g_memory[video::kCursorPositions + page * 2];
         int column = g_memory[video::kCursorPositions + page * 2 + 1];
+        // In a view of 24 rows the terminal's rows are the page's less the hidden one.
+        if (g_memory[video::kShownRows] == 2) --row;
+        if (g_memory[video::kShownRows] == 1 && row == kRows) row = kRows - 1;
         if (row >= 1 && row <= kRows && column >= 1 && column <= kColumns) {
             *p++ = '\x1b';
             *p++ = '[';
@@ -120,6 +135,17 @@ void RestoreTerminal() {
     }
     WriteAll(g_tty.out, text, static_cast<std::size_t>(p - text));
     LeaveRaw(g_tty);
+}
+
+void SetSizeToGiveBack(std::string_view sequence) {
+    g_sizeBackSize = 0;
+    g_sizeBackSize = static_cast<sig_atomic_t>(CopyInto(g_sizeBack, sizeof g_sizeBack, sequence));
+}
+
+void GiveBackSize() {
+    std::size_t n = static_cast<std::size_t>(g_sizeBackSize);
+    g_sizeBackSize = 0;
+    if (n > 0) WriteAll(g_tty.out, g_sizeBack, n);
 }
 
 bool TakeRepaintRequest() {

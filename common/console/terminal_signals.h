@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <string_view>
 
 #include "common/console/terminal_tty.h"
 
@@ -16,7 +17,14 @@ namespace vtl::con {
 void ArmEndingSignals();
 // Arms the handlers for `tty`, those above included; `memory` is the video memory, whose visible
 // page's cursor is where the terminal's cursor is left.
-void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory);
+// `restore` is what puts the terminal's attributes, character set and
+// cursor back (at most 120 bytes).
+void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_view restore);
+// What gives the terminal its rows back at the end ("" for nothing), sent
+// by GiveBackSize or by a signal that ends the program.
+void SetSizeToGiveBack(std::string_view sequence);
+// Sends it once. Async-signal-safe.
+void GiveBackSize();
 // While false (the user's shell has the terminal) a signal leaves the
 // terminal's modes alone.
 void SetTerminalOwned(bool owned);

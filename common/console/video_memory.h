@@ -15,6 +15,10 @@
 //   16400  headless key script: byte offset of the next key (uint32)
 //   16408  headless clock: seconds after midnight (double)
 //   16416  terminal shadow valid (0/1)
+//   16417  rows the terminal shows: 0 all 25, 1 rows 1..24, 2 rows 2..25
+//   16418  rows the terminal had before the run asked it for 25 (0: never
+//          asked)
+//   16420  pid of the program that asked (uint32), which gives them back
 //   16424  what the terminal shows of the cursor: row, column, visible,
 //          start, stop
 //   16432  what the terminal shows: 2000 cells of code and attribute
@@ -37,6 +41,9 @@ inline constexpr std::size_t kCursorPositions = 16392;
 inline constexpr std::size_t kKeyOffset = 16400;
 inline constexpr std::size_t kHeadlessClock = 16408;
 inline constexpr std::size_t kShadowValid = 16416;
+inline constexpr std::size_t kShownRows = 16417;
+inline constexpr std::size_t kRowsBeforeAsking = 16418;
+inline constexpr std::size_t kAskingPid = 16420;
 inline constexpr std::size_t kShadowCursor = 16424;
 inline constexpr std::size_t kShadowCells = 16432;
 inline constexpr std::size_t kFileSize = 20480;

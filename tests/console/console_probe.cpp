@@ -8,6 +8,9 @@
 //   badhandover  tries to hand over to a program that does not exist and
 //                goes on, as the command layer does
 //   tone:HZ:N    one tone; beep: the bell
+//   look         a double-line box in yellow on blue, an inverse field and a
+//                block cursor, at the top
+//   bottom:TEXT  TEXT on row 25; top:TEXT on row 1
 //   after:TEXT   gives the terminal to a user's program (none runs), shows
 //                TEXT after its screen, waits for a key, takes it back
 #include <sys/wait.h>
@@ -73,6 +76,17 @@ int main(int argc, char** argv) {
             con::BeforeChild(true);
             WriteCodes(con::WaitKeyAfterUserProgram(rest));
             con::AfterChild(true);
+        } else if (word == "look") {
+            con::SetColours(14, 1);
+            con::Locate(2, 1);
+            con::Print("\xC9\xCD\xCD\xBB");
+            con::SetColours(0, 7);
+            con::Print("FIELD");
+            con::SetColours(7, 0);
+            con::Locate(3, 1, 1, 0, 7);
+        } else if (word == "bottom" || word == "top") {
+            con::Locate(word == "top" ? 1 : 25, 1);
+            con::Print(rest);
         } else if (word == "beep") {
             con::Beep();
         }

@@ -18,128 +18,20 @@
 #include <vector>
 
 #include "common/console/backend.h"
+#include "tests/console/probe_program.h"
 #include "tests/support/program_run.h"
+#include "tests/support/pty_program.h"
 
 namespace vtl::con {
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-// Generous, since a loaded machine may be slow; only reached on a failure.
-constexpr auto kPatience = std::chrono::seconds(20);
-
-class PtyProgram {
-  public:
-    PtyProgram(const std::vector<std::string>& args, const test::Scratch& scratch) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        std::string slave = ptsname(master_);
-        winsize size{};
-        size.ws_row = 30;
-        size.ws_col = 100;
-        ioctl(master_, TIOCSWINSZ, &size);
-        tcgetattr(master_, &found_);
-        std::vector<std::string> argv{VTL_CONSOLE_PROBE};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> argp;
-        for (std::string& a : argv) argp.push_back(a.data());
-        argp.push_back(nullptr);
-        std::string dir = scratch.Root().string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            int fd = open(slave.c_str(), O_RDWR);
-            if (fd < 0) _exit(126);
-            ioctl(fd, TIOCSCTTY, 0);
-            for (int target : {0, 1, 2}) dup2(fd, target);
-            if (fd > 2) close(fd);
-            close(master_);
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            for (const char* v : {"VTL_CONSOLE", "VTL_VIDEO", "VTL_KEYS", "VTL_TONES", "VTL_RUN",
-                                  "VTL_VIDEO_OWNER"})
-                unsetenv(v);
-            setenv("TERM", "xterm", 1);
-            setenv("TMPDIR", dir.c_str(), 1);
-            execv(argp[0], argp.data());
-            _exit(127);
-        }
-    }
-
-    ~PtyProgram() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
-    }
-
-    bool Started() const { return master_ >= 0 && pid_ > 0; }
-    pid_t Pid() const { return pid_; }
-
-    void Type(const std::string& bytes) {
-        ssize_t n = write(master_, bytes.data(), bytes.size());
-        (void)n;
-    }
-
-    // Reads what the program sends until `text` has come (true) or the
-    // patience runs out (false).
-    bool WaitFor(const std::string& text) {
-        auto deadline = Steady::now() + kPatience;
-        while (output_.find(text) == std::string::npos) {
-            if (Steady::now() > deadline) return false;
-            ReadSome(100);
-        }
-        return true;
-    }
-
-    // Waits for the program's end; its exit status, or -1.
-    int Wait() {
-        auto deadline = Steady::now() + kPatience;
-        while (Steady::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                while (ReadSome(0)) {
-                }
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            ReadSome(50);
-        }
-        return -1;
-    }
-
-    // The modes of the terminal before the program started.
-    const termios& Found() const { return found_; }
-
-    termios Modes() const {
-        termios t{};
-        tcgetattr(master_, &t);
-        return t;
-    }
-
-    const std::string& Output() const { return output_; }
-
-  private:
-    bool ReadSome(int timeoutMs) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        char buffer[4096];
-        ssize_t got = read(master_, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        output_.append(buffer, static_cast<std::size_t>(got));
-        return true;
-    }
-
-    int master_ = -1;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    termios found_{};
-    std::string output_;
-};
+using test::Probe;
+using test::PtyProgram;
+using test::TerminalKind;
 
 TEST(TerminalBackend, AFailedHandOverLeavesTheTerminalWithTheProgram) {
     test::Scratch s;
-    PtyProgram p({"print:before", "badhandover", "print:after", "keys:1"}, s);
+    PtyProgram p = Probe({"print:before", "badhandover", "print:after", "keys:1"}, s);
     if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
     const termios& found = p.Found();
     ASSERT_TRUE(found.c_lflag & ICANON);
@@ -157,7 +49,7 @@ TEST(TerminalBackend, KeysTypedAheadGoToTheProgramsThatReadThem) {
     // Three keys typed at once while a child program waits for one: the child
     // takes the first, its caller the other two, as with the PC's keyboard.
     test::Scratch s;
-    PtyProgram p({"print:ready", "child:keys:1", "keys:2"}, s);
+    PtyProgram p = Probe({"print:ready", "child:keys:1", "keys:2"}, s);
     if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
     ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
     p.Type("abc");
@@ -171,7 +63,7 @@ TEST(TerminalBackend, AUserProgramsScreenStaysUnderThePrompt) {
     // The prompt comes as plain text after what the user's program left, one
     // key press answers it (no Enter), and the program's own screen is back.
     test::Scratch s;
-    PtyProgram p({"print:menu", "after:Press any key", "keys:1"}, s);
+    PtyProgram p = Probe({"print:menu", "after:Press any key", "keys:1"}, s);
     if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
     ASSERT_TRUE(p.WaitFor("Press any key")) << p.Output();
     p.Type("q");
@@ -197,7 +89,7 @@ std::vector<std::string> VideoFiles(const test::Scratch& s) {
 TEST(TerminalBackend, NoVideoMemoryLeftWhenASignalEndsTheProgram) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         test::Scratch s;
-        PtyProgram p({"print:ready", "keys:1"}, s);
+        PtyProgram p = Probe({"print:ready", "keys:1"}, s);
         if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
         ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
         EXPECT_EQ(VideoFiles(s).size(), 1u) << "the program made its video memory";

@@ -43,7 +43,14 @@ check_terminal() {  # check_terminal <TERM>
     grep -q '╚═*╝' <<<"$shown" || fail "no bottom of the frame ($term)"
     grep -q '^║.*║$' <<<"$shown" || fail "no frame sides ($term)"
     coloured=$(tm capture-pane -e -p -t vtl)
-    grep -q $'\e\\[90m.*╔' <<<"$coloured" || fail "frame is not dark grey ($term)"
+    # Dark grey is bright black: SGR 90 where 16 colours are declared, bold
+    # black on a terminal of 8 (screen).
+    if [ "$(tput -T "$term" colors)" -ge 16 ]; then
+        grep -q $'\e\\[90m.*╔' <<<"$coloured" || fail "frame is not dark grey ($term)"
+    else
+        grep -q $'\e\\[1m\e\\[30m.*╔' <<<"$coloured" || fail "frame is not bold black ($term)"
+        grep -q $'\e\\[9[0-7]m' <<<"$coloured" && fail "bright colours sent to $term"
+    fi
     grep -q $'\e\\[31m[^\e]*VTLKEYS' <<<"$coloured" || fail "title is not red ($term)"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 0 ] || fail "cursor shows while vtlkeys runs"
 

@@ -1,0 +1,59 @@
+// What the renderer may send to the terminal, from what the terminal's
+// terminfo entry and the locale declare: how to place the cursor and clear,
+// which colours (16, 8 with bold for the bright ones, or none, the PC's
+// inverse fields then shown in the terminal's reverse), the glyph of every
+// CP437 code in the locale's character set or the terminal's line-drawing
+// set or ASCII, and the cursor's shape and visibility where declared.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace vtl::con {
+
+struct OutputForm {
+    // The sequences are the ANSI ones (the renderer's compact forms apply).
+    bool ansiCursor = true;
+    bool ansiColours = true;
+    std::string cup;                         // cursor address (terminfo form), when not ANSI
+    std::string reset;                       // all attributes off (sgr0)
+    std::string clear;                       // home and clear the screen
+    std::array<std::string, 256> attribute;  // the whole look of each PC attribute, from reset
+    std::array<std::string, 256> glyph;      // what to send for each CP437 code
+    std::array<bool, 256> alternate{};       // the glyph is in the line-drawing set
+    std::string startAlternate;              // smacs, rmacs, enacs
+    std::string endAlternate;
+    std::string enableAlternate;
+    std::string hideCursor;  // civis, cnorm ("" where not declared)
+    std::string showCursor;
+    std::string cursorShape;  // Ss with %p1 (block 2, underline 4); "" where not declared
+    std::string cursorShapeReset;
+    bool usesAlternate = false;  // some glyph is in the line-drawing set
+
+    // xterm in UTF-8: the form with no terminal to ask.
+    static OutputForm Xterm();
+    // The cursor address and a cursor shape's sequence.
+    std::string MoveTo(int row, int column) const;
+    std::string Shape(bool block) const;
+    // What puts the terminal back: attributes, character set, cursor.
+    std::string Restore() const;
+};
+
+// The form for the terminal that `fd` is, as TERM names it, and the locale of
+// LC_ALL / LC_CTYPE / LANG. An error text instead when the terminal cannot
+// be driven (no description, or it cannot address the cursor).
+struct DescribedOutput {
+    std::optional<OutputForm> form;
+    std::string refusal;
+};
+DescribedOutput DescribeOutput(int fd);
+
+// The character set the locale declares (for example "UTF-8",
+// "ANSI_X3.4-1968", "ISO-8859-1").
+std::string LocaleCharset();
+// Glyph table and line-drawing flags for `charset`, with `acsc` the
+// terminal's line-drawing pairs ("" for none).
+void FillGlyphs(OutputForm& form, const std::string& charset, const std::string& acsc);
+
+}  // namespace vtl::con
