@@ -224,6 +224,9 @@ TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
     scratch.Write("MENUS/MAINMENU.DAT", MenuRecords(HealthyItems()));
     scratch.Write("MENUS/MENUNME.FIL", PointerEntries({{"Games", "0"}}));
     const std::string menus = scratch.Path("MENUS").string();
+    test::RunOptions options;
+    test::RunOptions noDriveMap;
+    noDriveMap.unset = {"VTL_DRIVE_C"};
     const UseCase cases[] = {
         {{"--help"}, 0, "Usage: vtlcheck [--list] [FOLDER]\n", ""},
         {{"--version"}, 0, "vtlcheck (Vantrel menu utilities) ", ""},
@@ -239,7 +242,7 @@ TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
     };
     for (const UseCase& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        auto run = RunProgram(scratch, "vtlcheck", c.args);
+        auto run = RunProgram(scratch, "vtlcheck", c.args, options);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
         if (c.out.empty()) {
@@ -252,6 +255,19 @@ TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
     }
     EXPECT_FALSE(scratch.Exists("MAINMENU.DAT"));
     EXPECT_FALSE(scratch.Exists("MENUNME.FIL"));
+
+    // With no drive map at all, C: is the folder: the items' C:\TOOLS is
+    // looked for below it.
+    auto run = RunProgram(scratch, "vtlcheck", {menus}, noDriveMap);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "MAINMENU.DAT:1: path \"C:\\TOOLS\" not found\n"
+              "MAINMENU.DAT:2: path \"C:\\TOOLS\" not found\n"
+              "MENUNME.FIL: menu \"Tools\" (MAINMENU.DAT record 1) has no entry\n");
+    scratch.Write("MENUS/TOOLS/RUN.EXE", "MZ");
+    scratch.Write("MENUS/TOOLS/GO.COM", "\xC3");
+    run = RunProgram(scratch, "vtlcheck", {menus}, noDriveMap);
+    EXPECT_EQ(run.out, "MENUNME.FIL: menu \"Tools\" (MAINMENU.DAT record 1) has no entry\n");
 }
 
 }  // namespace

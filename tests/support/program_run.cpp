@@ -87,6 +87,9 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
         std::erase_if(env, [&](const std::string& s) { return s.rfind(k + "=", 0) == 0; });
         env.push_back(k + "=" + v);
     }
+    for (const std::string& k : options.unset) {
+        std::erase_if(env, [&](const std::string& s) { return s.rfind(k + "=", 0) == 0; });
+    }
 
     std::string exe = ProgramPath(program).string();
     std::vector<char*> argv{exe.data()};

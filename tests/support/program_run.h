@@ -41,6 +41,8 @@ struct RunOptions {
     std::string keys;
     // Extra environment entries (VTL_TOKEN, VTL_CLOCK, ...).
     std::vector<std::pair<std::string, std::string>> env;
+    // Environment entries left out (VTL_DRIVE_C: no drive map at all).
+    std::vector<std::string> unset;
     // Working directory below drive C: ("" is the root of C:).
     std::string directory;
     // Keep the video memory of an earlier run instead of starting afresh.
