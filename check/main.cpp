@@ -17,6 +17,7 @@
 #include "check/pointer_check.h"
 #include "check/record_check.h"
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
 #include "common/error_code.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
@@ -119,6 +120,13 @@ int Check(const Request& request) {
         return kHealthy;
     }
 
+    if (std::optional<dos::FolderHolder> holder = dos::DataFolderHolder()) {
+        std::string by = holder->program.empty() ? "" : holder->program + " ";
+        findings.push_back({kMenuDataFile, 0,
+                            "held by " + by + "(process " + std::to_string(holder->pid) +
+                                "): an editor is at work in the folder, and what is reported "
+                                "may change as it works"});
+    }
     if (data) {
         CheckRecords(*data, findings);
         CheckItemPlaces(*data, findings);

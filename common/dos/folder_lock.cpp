@@ -108,6 +108,17 @@ std::optional<FolderHolder> HoldDataFolder() {
     return HolderOf(folder);
 }
 
+std::optional<FolderHolder> DataFolderHolder() {
+    DosState& s = State();
+    struct stat folder {};
+    if (stat(s.current[s.currentDrive].c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        return std::nullopt;
+    }
+    FolderHolder holder = HolderOf(folder);
+    if (holder.pid == 0) return std::nullopt;
+    return holder;
+}
+
 FolderPassedOn::FolderPassedOn() {
     if (g_hold < 0) return;
     fd_ = fcntl(g_hold, F_DUPFD, 3);  // without close-on-exec: the child gets it

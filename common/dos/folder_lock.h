@@ -24,6 +24,12 @@ struct FolderHolder {
 // A folder that cannot be opened or locked at all is not refused.
 std::optional<FolderHolder> HoldDataFolder();
 
+// The program that holds the data folder, found without taking the hold or
+// touching the folder (from the system's list of locks): nothing when no
+// program holds it, or when that cannot be told. For a program that only
+// looks, so that an editor at work is never disturbed.
+std::optional<FolderHolder> DataFolderHolder();
+
 // While it lives, the next program this one starts works under this
 // program's hold (the editor's maintenance run); no other program does.
 class FolderPassedOn {
