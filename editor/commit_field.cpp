@@ -127,7 +127,7 @@ void CommitField(EditorState& s, int keyNumber) {
         TooManyItems(s);
         return;
     }
-    if (!IsWholeFileView(s)) s.itemIndex[s.currentPosition] = DataFileRecords() + 1;
+    if (!IsWholeFileView(s)) s.itemIndex[s.currentPosition] = DataFileRecords(s) + 1;
     WriteCurrentRecord(s);
     NewBlankRecord(s);
 }

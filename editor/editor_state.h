@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos/files.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "common/profile.h"
@@ -59,6 +60,9 @@ struct EditorState {
     int newMenuState = 0;  // 0, 1 from Add a Menu until the first blank record, then 2
 
     // Record editor
+    // MAINMENU.DAT, open for the record editor's session (opened again after
+    // anything closed all files, as every program started in between does).
+    dos::RecordFile dataFile;
     MenuRecord recordBuffer;
     int currentRow = 0;
     std::int64_t currentPosition = 1;

@@ -63,7 +63,7 @@ void FindFiles(EditorState& s) {
     dos::CloseAll();
     s.keyNumber = key::kNone;
     s.changedText.clear();
-    if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords());
+    if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
     if (!InAddMode(s)) {
         s.location = "MAIN26";
         // The current record's line shows the file it now names.

@@ -19,11 +19,15 @@ std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position) {
     return s.itemIndex[position];
 }
 
-MenuRecord ReadRecordAt(const EditorState& s, std::int64_t position) {
+dos::RecordFile& DataFile(EditorState& s) {
+    if (!s.dataFile.IsOpen()) s.dataFile.Open(kMenuDataFile, menu_record::kLength);
+    return s.dataFile;
+}
+
+MenuRecord ReadRecordAt(EditorState& s, std::int64_t position) {
     const std::int64_t n = RecordNumberAt(s, position);
     if (n < 1) return MenuRecord();
-    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
-    return MenuRecord::FromBytes(data.Read(n));
+    return MenuRecord::FromBytes(DataFile(s).Read(n));
 }
 
 void ReadCurrentRecord(EditorState& s) {
@@ -33,7 +37,7 @@ void ReadCurrentRecord(EditorState& s) {
 void WriteCurrentRecord(EditorState& s) {
     const std::int64_t n = RecordNumberAt(s, s.currentPosition);
     if (n < 1) return;
-    WriteDataRecord(n, s.recordBuffer);
+    DataFile(s).Write(n, s.recordBuffer.Bytes());
 }
 
 bool DataFileReadOnly() {
@@ -41,14 +45,8 @@ bool DataFileReadOnly() {
     return data.ReadOnly();
 }
 
-std::int64_t DataFileRecords() {
-    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
-    return data.Records();
-}
-
-void WriteDataRecord(std::int64_t n, const MenuRecord& r) {
-    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
-    data.Write(n, r.Bytes());
+std::int64_t DataFileRecords(EditorState& s) {
+    return DataFile(s).Records();
 }
 
 }  // namespace vtl::editor

@@ -15,8 +15,11 @@ bool InAddMode(const EditorState& s);
 // names no record.
 std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position);
 
+// MAINMENU.DAT as the record editor keeps it open for its session.
+dos::RecordFile& DataFile(EditorState& s);
+
 // The record at a view position (a blank record when there is none).
-MenuRecord ReadRecordAt(const EditorState& s, std::int64_t position);
+MenuRecord ReadRecordAt(EditorState& s, std::int64_t position);
 // Reads the current record into the record buffer.
 void ReadCurrentRecord(EditorState& s);
 // Writes the record buffer to the current record; nothing when the view
@@ -27,8 +30,6 @@ void WriteCurrentRecord(EditorState& s);
 bool DataFileReadOnly();
 
 // Whole records in the data file.
-std::int64_t DataFileRecords();
-// Writes `r` as record number `n` (one past the end extends the file).
-void WriteDataRecord(std::int64_t n, const MenuRecord& r);
+std::int64_t DataFileRecords(EditorState& s);
 
 }  // namespace vtl::editor

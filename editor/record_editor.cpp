@@ -27,7 +27,7 @@ void StartView(EditorState& s) {
     if (s.afterBuildFlag == 1) {
         s.afterBuildFlag = 0;
         s.location = "MAIN12";
-        if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords());
+        if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
         ShowRecords(s, s.firstNewRecord, s.firstNewRecord + kWindowLines - 1);
         s.location = "MAIN12";
         s.currentPosition = s.firstNewRecord;
@@ -39,7 +39,7 @@ void StartView(EditorState& s) {
     }
     s.currentRow = s.previousRow = 1;
     s.currentField = s.previousField = field::kItem;
-    if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords());
+    if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
     ReadCurrentRecord(s);
     s.previousCopy = s.recordBuffer;
 }

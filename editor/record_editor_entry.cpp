@@ -1,16 +1,16 @@
 #include "editor/record_editor_entry.h"
 
 #include "common/dos/files.h"
+#include "editor/record_access.h"
 #include "editor/record_editor.h"
 
 namespace vtl::editor {
 
 void EnterRecordEditor(EditorState& s) {
     s.location = "MAINOMMD";
-    {
-        dos::RecordFile data(kMenuDataFile, menu_record::kLength);
-        if (s.selectedMenu == kWholeFileName) s.recordCount = static_cast<int>(data.Records());
-    }
+    // Opened once for the whole session.
+    const std::int64_t records = DataFile(s).Records();
+    if (s.selectedMenu == kWholeFileName) s.recordCount = static_cast<int>(records);
     RunRecordEditor(s);
     dos::CloseAll();
     s.newMenuState = 0;
