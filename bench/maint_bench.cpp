@@ -4,18 +4,24 @@
 //   maint_bench                      run the benchmarks
 //   maint_bench --write-data DIR     write the data file the process
 //                                    comparisons of maint_process.sh use
+//   maint_bench --write-menu DIR     write one menu of 100 items with its
+//                                    pointer file, for names_process.sh
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 
+#include "common/dos/testing.h"
 #include "common/item_scan.h"
 #include "common/menu_record.h"
+#include "common/pointer_file.h"
 
 namespace {
 
@@ -29,10 +35,10 @@ constexpr int kRecords = 32767;
 constexpr const char* kKey = "Benchmark Items";
 constexpr const char* kSortMenu = "Sort Me";
 
-std::string BenchData() {
+std::string BenchData(int records = kRecords) {
     std::string data;
-    data.reserve(static_cast<std::size_t>(kRecords) * mr::kLength);
-    for (int n = 1; n <= kRecords; ++n) {
+    data.reserve(static_cast<std::size_t>(records) * mr::kLength);
+    for (int n = 1; n <= records; ++n) {
         MenuRecord r;
         std::string menu = "Menu " + std::to_string(n % 18);
         if (n % 327 == 0 && n / 327 <= 100) menu = kKey;
@@ -48,32 +54,45 @@ std::string BenchData() {
     return data;
 }
 
-void WriteData(const fs::path& dir) {
-    fs::create_directories(dir);
-    std::ofstream(dir / "MAINMENU.DAT", std::ios::binary | std::ios::trunc) << BenchData();
+// The records of the key's menu in a file of that many records.
+int KeyRecords(int records) {
+    return std::min(records / 327, 100);
 }
 
-// Drive C: is a scratch directory holding the data file.
+void WriteData(const fs::path& dir, int records = kRecords) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "MAINMENU.DAT", std::ios::binary | std::ios::trunc) << BenchData(records);
+}
+
+// Drive C: is a scratch directory; each size of data file has a folder of
+// its own, which becomes the current directory when its benchmark starts.
 class DataDirectory {
   public:
     DataDirectory() {
         std::string tmpl = (fs::temp_directory_path() / "vtlbench-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         dir_ = tmpl;
-        WriteData(dir_);
         setenv("VTL_DRIVE_C", dir_.c_str(), 1);
-        fs::current_path(dir_);
-        data_ = BenchData();
     }
     ~DataDirectory() {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    const std::string& Data() const { return data_; }
+    // The data of a file of `records` records, made the current data file.
+    const std::string& Use(int records) {
+        fs::path here = dir_ / std::to_string(records);
+        if (data_.count(records) == 0) {
+            WriteData(here, records);
+            data_[records] = BenchData(records);
+        }
+        fs::current_path(here);
+        vtl::dos::testing::Reset();
+        return data_[records];
+    }
 
   private:
     fs::path dir_;
-    std::string data_;
+    std::map<int, std::string> data_;
 };
 
 DataDirectory& Directory() {
@@ -82,18 +101,21 @@ DataDirectory& Directory() {
 }
 
 void BM_ItemScan(benchmark::State& state) {
-    Directory();
+    const int records = static_cast<int>(state.range(0));
+    const std::string& data = Directory().Use(records);
     for (auto _ : state) {
         vtl::MenuRecordScan scan = vtl::FindMenuRecords(kKey);
-        if (scan.records.size() != 100) state.SkipWithError("wrong record count");
+        if (static_cast<int>(scan.records.size()) != KeyRecords(records))
+            state.SkipWithError("wrong record count");
         benchmark::DoNotOptimize(scan);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Directory().Data().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
-BENCHMARK(BM_ItemScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemScan)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_MemmemCount(benchmark::State& state) {
-    const std::string& data = Directory().Data();
+    const int records = static_cast<int>(state.range(0));
+    const std::string& data = Directory().Use(records);
     const std::size_t keyLength = std::strlen(kKey);
     for (auto _ : state) {
         int hits = 0;
@@ -103,16 +125,41 @@ void BM_MemmemCount(benchmark::State& state) {
             ++hits;
             at = static_cast<const char*>(hit) + 1;
         }
-        if (hits != 100) state.SkipWithError("wrong hit count");
+        if (hits != KeyRecords(records)) state.SkipWithError("wrong hit count");
         benchmark::DoNotOptimize(hits);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
-BENCHMARK(BM_MemmemCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemmemCount)->Arg(kRecords)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// One menu "Bench" of 100 items and its pointer file.
+void WriteMenu(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::string data;
+    for (int n = 1; n <= 100; ++n) {
+        MenuRecord r;
+        r.Set(mr::kMenu, "Bench");
+        r.Set(mr::kItem, "Item " + std::to_string(n));
+        r.Set(mr::kFile, "PROG.EXE");
+        r.Set(mr::kPath, "C:\\PROG");
+        r.Set(mr::kLevel, "50");
+        data += r.Bytes();
+    }
+    std::ofstream(dir / "MAINMENU.DAT", std::ios::binary | std::ios::trunc) << data;
+    vtl::MenuNameEntry entry;
+    entry.Set(vtl::menu_name_entry::kMenu, "Bench");
+    entry.Set(vtl::menu_name_entry::kLevel, "50");
+    std::ofstream(dir / "MENUNME.FIL", std::ios::binary | std::ios::trunc)
+        << vtl::MenuNameEntry::Header().Bytes() << entry.Bytes();
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-menu") {
+        WriteMenu(argv[2]);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--write-data") {
         WriteData(argv[2]);
         std::cout << "menus to sort: \"" << kSortMenu << "\"\n";

@@ -51,12 +51,34 @@ class EntrySearch {
     dos::DirectorySearch search_;
 };
 
-void WriteListEntry(dos::RecordFile& list, long slot, std::string_view name) {
-    std::string entry(list_entry::kLength, list_entry::kNotChosen);
-    entry.replace(list_entry::kName.offset, list_entry::kName.width,
-                  Padded(name, list_entry::kName.width));
-    list.Write(slot, entry);
-}
+// The entries of one work list, written a block of them at a time: a folder
+// of 100,000 files is not 100,000 writes.
+class ListWriter {
+  public:
+    explicit ListWriter(dos::RecordFile& list) : list_(list) {}
+
+    void Add(std::string_view name) {
+        std::string entry(list_entry::kLength, list_entry::kNotChosen);
+        entry.replace(list_entry::kName.offset, list_entry::kName.width,
+                      Padded(name, list_entry::kName.width));
+        block_ += entry;
+        if (block_.size() >= kBlockEntries * list_entry::kLength) Flush();
+    }
+
+    void Flush() {
+        if (block_.empty()) return;
+        list_.WriteRecords(next_, block_);
+        next_ += static_cast<long>(block_.size() / list_entry::kLength);
+        block_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kBlockEntries = 4096;
+
+    dos::RecordFile& list_;
+    long next_ = 1;
+    std::string block_;
+};
 
 std::string LocationPath(std::string_view pattern) {
     return Padded(PatternDirectory(pattern), location_record::kPath.width);
@@ -114,8 +136,8 @@ void ListDirectory(TreeState& state, std::string_view pattern) {
     UnderTreeTrap(state, [] { dos::Delete(kFileList); });
     state.directoryList.Open(kDirectoryList, list_entry::kLength);
     state.fileList.Open(kFileList, list_entry::kLength);
-    long nextDirectory = 1;
-    long nextFile = 1;
+    ListWriter directories(state.directoryList);
+    ListWriter files(state.fileList);
 
     EntrySearch search;
     dos::FindEntry entry;
@@ -126,11 +148,13 @@ void ListDirectory(TreeState& state, std::string_view pattern) {
         for (int a : kPlainFileAttributes) plainFile = plainFile || attribute == a;
         if (plainFile) {
             if (state.programFilter && !IsProgramFileName(entry.name)) continue;
-            WriteListEntry(state.fileList, nextFile++, entry.name);
+            files.Add(entry.name);
         } else if (attribute == dos::kAttrDirectory) {
-            WriteListEntry(state.directoryList, nextDirectory++, entry.name);
+            directories.Add(entry.name);
         }
     }
+    directories.Flush();
+    files.Flush();
 }
 
 void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,

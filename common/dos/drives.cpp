@@ -83,7 +83,8 @@ const fs::path& ReadyRoot(int drive) {
     DosState& s = State();
     if (drive < 0 || drive >= kDriveCount || !s.roots[drive]) Throw(kDeviceUnavailable);
     const fs::path& root = *s.roots[drive];
-    if (!IsDirectory(root) || access(root.c_str(), R_OK | X_OK) != 0) Throw(err::kDiskNotReady);
+    // One call tells a readable directory: "." inside a file does not resolve.
+    if (access((root / ".").c_str(), R_OK | X_OK) != 0) Throw(err::kDiskNotReady);
     return root;
 }
 

@@ -144,6 +144,14 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
     WriteWhole(fd_, record, offset);
 }
 
+void RecordFile::WriteRecords(std::int64_t n, std::string_view bytes) {
+    RequireOpen(fd_);
+    if (bytes.size() % static_cast<std::size_t>(recordLength_) != 0) Throw(err::kIllegalCall);
+    off_t offset = RecordOffset(n, recordLength_);
+    if (readOnly_) Throw(err::kPermissionDenied);
+    WriteWhole(fd_, bytes, offset);
+}
+
 std::int64_t RecordFile::Length() const {
     return LengthOf(fd_);
 }

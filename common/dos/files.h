@@ -36,6 +36,9 @@ class RecordFile {
     // Replaces record n; `bytes` shorter than the record length is padded
     // with zero bytes, longer throws 5.
     void Write(std::int64_t n, std::string_view bytes);
+    // Writes records n, n+1, ... at once: `bytes` holds a whole number of
+    // records, else 5.
+    void WriteRecords(std::int64_t n, std::string_view bytes);
     std::int64_t Length() const;
     // Length / record length (a partial last record is not counted).
     std::int64_t Records() const;

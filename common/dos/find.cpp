@@ -146,8 +146,12 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
     SearchPath path(*State().roots[where.drive], where.host);
     for (const NamedEntry& entry : *names) {
         if (!MatchesPattern(entry.dos, namePart)) continue;
-        fs::path full = where.host / entry.host;
         unsigned char type = entry.type;
+        if (type == DT_REG && detail == FindDetail::kKinds) {
+            found.push_back({entry.dos, 0, 0});
+            continue;
+        }
+        fs::path full = where.host / entry.host;
         struct stat st {};
         if (type == DT_UNKNOWN) {
             if (lstat(full.c_str(), &st) != 0) continue;

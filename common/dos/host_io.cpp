@@ -28,7 +28,7 @@ int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode) {
         Throw(err::kPathAccess);
     }
     // Plain files never block; the flag goes so that nothing else sees it.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);  // only the file status flags count
     return fd;
 }
 

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace vtl::dos::detail {
@@ -26,7 +27,10 @@ struct KeptListing {
     ino_t inode;
     long long changed;
     std::shared_ptr<const Listing> entries;
+    std::uint64_t lastUse;
 };
+
+std::uint64_t g_uses = 0;
 
 std::unordered_map<std::string, KeptListing>& Kept() {
     static std::unordered_map<std::string, KeptListing> kept;
@@ -51,14 +55,20 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     auto at = kept.find(directory.native());
     if (at != kept.end() && at->second.device == st.st_dev && at->second.inode == st.st_ino &&
         at->second.changed == changed) {
+        at->second.lastUse = ++g_uses;
         return at->second.entries;
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     auto entries = std::make_shared<const Listing>(ListDosNames(directory));
     if (changed + kSettledNanoseconds < Nanoseconds(now)) {
-        if (kept.size() >= kKeptListings && at == kept.end()) kept.clear();
-        kept[directory.native()] = {st.st_dev, st.st_ino, changed, entries};
+        if (kept.size() >= kKeptListings && at == kept.end()) {
+            // The one used longest ago makes room.
+            kept.erase(std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            }));
+        }
+        kept[directory.native()] = {st.st_dev, st.st_ino, changed, entries, ++g_uses};
     } else if (at != kept.end()) {
         kept.erase(at);
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "common/console/cp437.h"
 #include "common/dos/host_error.h"
@@ -219,63 +219,88 @@ std::string MakeAlias(std::string_view hostName, int n) {
 
 std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
     // Valid names first, so that no alias ever takes a name a host entry has.
-    struct Plain {
-        std::string name;
-        int rank;  // 0 written in capitals, 1 in small letters, 2 otherwise
-        std::size_t index;
-    };
-    std::vector<Plain> plains;
+    // `owner` maps each DOS name given so far to its entry (the keys view the
+    // entries' own names, which stay where they are).
+    std::unordered_map<std::string_view, std::size_t> owner;
+    owner.reserve(entries.size());
+    std::vector<int> rank(entries.size(), 0);  // 0 in capitals, 1 small letters, 2 other
     std::vector<std::size_t> needAlias;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& host = entries[i].host;
-        std::optional<std::string> cp437 = HostToCp437(host);
+        NamedEntry& entry = entries[i];
+        std::optional<std::string> cp437 = HostToCp437(entry.host);
         std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
         if (!valid) {
             needAlias.push_back(i);
             continue;
         }
-        int rank = host == Cp437ToHost(*valid) ? 0 : host == SmallLetterHostName(*valid) ? 1 : 2;
-        plains.push_back({std::move(*valid), rank, i});
-    }
-    std::sort(plains.begin(), plains.end(), [&](const Plain& a, const Plain& b) {
-        return std::tie(a.name, a.rank, entries[a.index].host) <
-               std::tie(b.name, b.rank, entries[b.index].host);
-    });
-    std::unordered_set<std::string> taken;
-    taken.reserve(entries.size());
-    for (std::size_t k = 0; k < plains.size(); ++k) {
-        if (k > 0 && plains[k].name == plains[k - 1].name) {
-            needAlias.push_back(plains[k].index);  // a case twin that lost
-            continue;
+        entry.dos = std::move(*valid);
+        rank[i] = entry.host == Cp437ToHost(entry.dos)           ? 0
+                  : entry.host == SmallLetterHostName(entry.dos) ? 1
+                                                                 : 2;
+        auto [at, inserted] = owner.try_emplace(entry.dos, i);
+        if (inserted) continue;
+        // Case twins: the better one keeps the name, the other needs an alias.
+        const std::size_t other = at->second;
+        const bool better =
+            std::tie(rank[i], entry.host) < std::tie(rank[other], entries[other].host);
+        if (better) {
+            owner.erase(at);
+            owner.emplace(entry.dos, i);
         }
-        taken.insert(plains[k].name);
-        entries[plains[k].index].dos = plains[k].name;
+        needAlias.push_back(better ? other : i);
     }
 
-    struct Candidate {
-        std::string alias;
-        std::size_t index;
-    };
-    std::vector<Candidate> candidates;
+    // Aliases: an alias that no other entry wants is given at once; those
+    // that collide are numbered in host byte order below.
+    std::vector<std::string> candidates;
     candidates.reserve(needAlias.size());
-    for (std::size_t i : needAlias) candidates.push_back({MakeAlias(entries[i].host), i});
-    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
-        return std::tie(a.alias, entries[a.index].host) < std::tie(b.alias, entries[b.index].host);
+    for (std::size_t i : needAlias) candidates.push_back(MakeAlias(entries[i].host));
+    std::vector<bool> alone(candidates.size(), true);
+    {
+        std::unordered_map<std::string_view, std::size_t> first;
+        first.reserve(candidates.size());
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            auto [at, inserted] = first.try_emplace(candidates[k], k);
+            if (!inserted) alone[k] = alone[at->second] = false;
+            if (owner.count(candidates[k]) != 0) alone[k] = false;
+        }
+    }
+    std::vector<std::size_t> colliding;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (!alone[k]) {
+            colliding.push_back(k);
+            continue;
+        }
+        NamedEntry& entry = entries[needAlias[k]];
+        entry.dos = std::move(candidates[k]);
+        owner.emplace(entry.dos, needAlias[k]);
+    }
+    std::sort(colliding.begin(), colliding.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(candidates[a], entries[needAlias[a]].host) <
+               std::tie(candidates[b], entries[needAlias[b]].host);
     });
     int n = 0;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        NamedEntry& entry = entries[candidates[k].index];
-        if (k == 0 || candidates[k].alias != candidates[k - 1].alias) n = 0;
+    for (std::size_t k = 0; k < colliding.size(); ++k) {
+        const std::size_t c = colliding[k];
+        NamedEntry& entry = entries[needAlias[c]];
+        if (k == 0 || candidates[c] != candidates[colliding[k - 1]]) n = 0;
         std::string alias;
         do {
-            alias = ++n == 1 ? candidates[k].alias : MakeAlias(entry.host, n);
-        } while (taken.count(alias) != 0);
-        taken.insert(alias);
+            alias = ++n == 1 ? candidates[c] : MakeAlias(entry.host, n);
+        } while (owner.count(alias) != 0);
         entry.dos = std::move(alias);
+        owner.emplace(entry.dos, needAlias[c]);
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const NamedEntry& a, const NamedEntry& b) { return a.dos < b.dos; });
-    return entries;
+    owner.clear();
+
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return entries[a].dos < entries[b].dos; });
+    std::vector<NamedEntry> sorted;
+    sorted.reserve(entries.size());
+    for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    return sorted;
 }
 
 std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory) {

@@ -80,6 +80,12 @@ TEST_F(FilesTest, RecordFilesCreateReadZerosAndExtend) {
 
     EXPECT_EQ(CodeOf([&] { f.Write(1, "toolong"); }), err::kIllegalCall);
     EXPECT_EQ(CodeOf([&] { f.Read(0); }), 63);
+
+    // Several records at once: whole records only.
+    f.WriteRecords(2, "BBBBCCCCDDDD");
+    EXPECT_EQ(Read(C() / "DATA.DAT"), "1234BBBBCCCCDDDD");
+    EXPECT_EQ(CodeOf([&] { f.WriteRecords(1, "EEEEE"); }), err::kIllegalCall);
+    EXPECT_EQ(Read(C() / "DATA.DAT"), "1234BBBBCCCCDDDD");
     EXPECT_EQ(CodeOf([] { RecordFile g("X.DAT", 0); }), err::kIllegalCall);
 }
 
