@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ class Backend {
         return PollKey(-1);
     }
 };
+
+// Held by the console calls that change the screen; a backend that updates
+// the device on its own takes it first.
+std::recursive_mutex& ConsoleLock();
 
 // nullptr when standard input is no terminal it can drive.
 std::unique_ptr<Backend> MakeTerminalBackend();

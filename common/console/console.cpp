@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "common/console/backend.h"
@@ -35,6 +36,13 @@ struct ConsoleState {
 
 ConsoleState state;
 bool closeRegistered = false;
+
+// Held by every call that changes the screen or talks to the backend, and by
+// the terminal's own updates between calls, so that they never meet halfway.
+std::recursive_mutex consoleLock;
+struct Guard {
+    std::lock_guard<std::recursive_mutex> hold{consoleLock};
+};
 
 void CloseAtExit() {
     Close();
@@ -139,6 +147,7 @@ void LineEnd() {
 }  // namespace
 
 void Open() {
+    Guard guard;
     if (state.open) return;
     state = ConsoleState{};
     // The setting is checked first, so that a refusal leaves no video memory behind.
@@ -156,6 +165,7 @@ void Open() {
 }
 
 void Close() {
+    Guard guard;
     if (!state.open) return;
     state.backend->Present();
     state.backend->Stop();
@@ -165,7 +175,12 @@ void Close() {
     state.mem = nullptr;
 }
 
+std::recursive_mutex& ConsoleLock() {
+    return consoleLock;
+}
+
 void testing::Reset() {
+    Guard guard;
     Close();
     video::Detach(true);
     state = ConsoleState{};
@@ -174,10 +189,12 @@ void testing::Reset() {
 // --- screen -----------------------------------------------------------------
 
 void SetTextMode(int active, int visible) {
+    Guard guard;
     SetPages(active, visible);
 }
 
 void SetPages(int active, int visible) {
+    Guard guard;
     CheckPage(active);
     CheckPage(visible);
     ConsoleState& s = S();
@@ -187,6 +204,7 @@ void SetPages(int active, int visible) {
 }
 
 void CopyPage(int source, int target) {
+    Guard guard;
     CheckPage(source);
     CheckPage(target);
     if (source == target) return;
@@ -197,6 +215,7 @@ void CopyPage(int source, int target) {
 
 void SetColours(std::optional<int> foreground, std::optional<int> background,
                 std::optional<int> border) {
+    Guard guard;
     ConsoleState& s = S();
     // Two's complement makes & fold negative numbers too.
     if (foreground) s.foreground = *foreground & 31;
@@ -206,6 +225,7 @@ void SetColours(std::optional<int> foreground, std::optional<int> background,
 
 void Locate(std::optional<int> row, std::optional<int> column, std::optional<int> visible,
             std::optional<int> start, std::optional<int> stop) {
+    Guard guard;
     ConsoleState& s = S();
     int r = row.value_or(CursorRowByte(s.activePage));
     int c = column.value_or(CursorColumnByte(s.activePage));
@@ -222,6 +242,7 @@ void Locate(std::optional<int> row, std::optional<int> column, std::optional<int
 }
 
 void Print(std::string_view text) {
+    Guard guard;
     for (unsigned char code : text) {
         if (code == 7) {
             Beep();
@@ -234,6 +255,7 @@ void Print(std::string_view text) {
 }
 
 void PrintLine(std::string_view text) {
+    Guard guard;
     Print(text);
     LineEnd();
 }
@@ -245,14 +267,17 @@ std::string FormatNumber(long value) {
 }
 
 void PrintNumber(long value) {
+    Guard guard;
     Print(FormatNumber(value));
 }
 
 void PrintBlanks(int count) {
+    Guard guard;
     for (int i = 0; i < count; ++i) PutCharacter(' ');
 }
 
 void TabTo(int column) {
+    Guard guard;
     if (column < 1 || column > kColumns) Throw(err::kIllegalCall);
     ConsoleState& s = S();
     // A due wrap puts the cursor past column 80.
@@ -265,6 +290,7 @@ void TabTo(int column) {
 }
 
 void Clear() {
+    Guard guard;
     ConsoleState& s = S();
     std::uint8_t attribute = CurrentAttribute();
     for (int r = s.windowFirst; r <= s.windowLast; ++r) FillRow(s.activePage, r, attribute);
@@ -328,24 +354,28 @@ int Border() {
 // --- keyboard -----------------------------------------------------------------
 
 std::string ReadKey() {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     return b.PollKey(0);
 }
 
 std::string WaitKey() {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     return b.PollKey(-1);
 }
 
 std::string WaitKeyAfterUserProgram(std::string_view prompt) {
+    Guard guard;
     return S().backend->KeyAfterUserProgram(prompt);
 }
 
 // --- speaker and clock ----------------------------------------------------------
 
 void Signal(std::span<const ToneStep> tones) {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     b.Signal(tones);
@@ -360,6 +390,7 @@ void Tone(int hertz, int ticks) {
 }
 
 void Beep() {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     b.Beep();
@@ -370,6 +401,7 @@ double Clock() {
 }
 
 void Pause(double seconds) {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     b.Pause(seconds);
@@ -378,6 +410,7 @@ void Pause(double seconds) {
 // --- child programs ---------------------------------------------------------------
 
 void BeforeChild(bool userShell) {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     video::Sync();
@@ -385,10 +418,12 @@ void BeforeChild(bool userShell) {
 }
 
 void AfterChild(bool userShell) {
+    Guard guard;
     S().backend->AfterChild(userShell);
 }
 
 void BeforeHandOver() {
+    Guard guard;
     Backend& b = *S().backend;
     b.Present();
     video::Sync();

@@ -3,14 +3,18 @@
 // so what a program leaves stays readable, and the alternate screen is never
 // used, so a child program of the suite takes over what its caller shows.
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include "common/console/backend.h"
 #include "common/console/cp437.h"
@@ -31,6 +35,8 @@ using Steady = std::chrono::steady_clock;
 
 // How often a pause looks at the terminal.
 constexpr int kPauseStepMs = 20;
+// While a program works, what it drew reaches the terminal at least this often.
+constexpr auto kUpdateInterval = std::chrono::milliseconds(50);
 // How long a terminal asked for a 25th row may take to give it.
 constexpr int kRoomWaitMs = 300;
 constexpr int kRoomStepMs = 10;
@@ -114,10 +120,14 @@ class TerminalBackend : public Backend {
         repaint_ = firstProgram || memory_[video::kShadowValid] != 1;
         started_ = true;
         Present();
+        StartUpdates();
     }
+
+    ~TerminalBackend() override { StopUpdates(); }
 
     void Stop() override {
         if (!started_) return;
+        StopUpdates();
         GiveBack();
         if (AskedHere()) {
             GiveBackSize();
@@ -200,6 +210,7 @@ class TerminalBackend : public Backend {
     void BeforeChild(bool userShell) override {
         if (!started_) return;
         Present();
+        childRunning_ = true;    // the child draws now; this program waits
         if (!userShell) return;  // a program of the suite goes on from here
         GiveBack();
         memory_[video::kShadowValid] = 0;
@@ -209,6 +220,7 @@ class TerminalBackend : public Backend {
 
     void AfterChild(bool userShell) override {
         if (!started_) return;
+        childRunning_ = false;
         EnterRaw(tty_);
         owned_ = true;
         SetTerminalOwned(true);
@@ -234,6 +246,7 @@ class TerminalBackend : public Backend {
 
     void BeforeHandOver() override {
         if (!started_) return;
+        childRunning_ = true;
         GiveBack();  // the shadow stays valid: the next program goes on from it
         // Should the next program not start, AfterChild takes the terminal
         // back and this program goes on showing its screen.
@@ -241,6 +254,40 @@ class TerminalBackend : public Backend {
     }
 
   private:
+    // Between the program's own calls, which bring the terminal up to date
+    // when they wait, a thread does it while the program works: progress
+    // messages show as they are drawn, not at the next key read.
+    void StartUpdates() {
+        stopUpdates_ = false;
+        // Signals go to the program's own thread, whose waits they wake.
+        sigset_t all;
+        sigset_t before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &before);
+        updater_ = std::thread([this] { UpdateWhileWorking(); });
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    void StopUpdates() {
+        if (!updater_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(updateMutex_);
+            stopUpdates_ = true;
+        }
+        updateWake_.notify_all();
+        updater_.join();
+    }
+
+    void UpdateWhileWorking() {
+        std::unique_lock<std::mutex> wait(updateMutex_);
+        while (!updateWake_.wait_for(wait, kUpdateInterval, [this] { return stopUpdates_; })) {
+            // A program inside a console call is drawing or waiting, and
+            // brings the terminal up to date itself.
+            std::unique_lock<std::recursive_mutex> console(ConsoleLock(), std::try_to_lock);
+            if (console.owns_lock() && !childRunning_) Present();
+        }
+    }
+
     // False while the notice stands instead of the page: a key typed then
     // would act on a screen nobody can see, so it is dropped with the bell.
     bool Shown() {
@@ -333,6 +380,11 @@ class TerminalBackend : public Backend {
     bool notice_ = false;
     bool silent_ = false;
     int escapeDelayMs_ = kEscapeDelayMs;
+    bool childRunning_ = false;
+    std::thread updater_;
+    std::mutex updateMutex_;
+    std::condition_variable updateWake_;
+    bool stopUpdates_ = false;
 };
 
 }  // namespace
