@@ -20,27 +20,21 @@ bool IsDropped(std::string_view record, bool dmMode, std::string_view menuName) 
 
 }  // namespace
 
-std::string CompactRecords(std::string data, bool dmMode, std::string_view menuName) {
-    constexpr std::size_t kRecord = menu_record::kLength;
-    const std::int64_t records = WholeRecords(data);
-    if (records == 0) {
+void CompactRecords(DataBytes& data, bool dmMode, std::string_view menuName) {
+    if (data.Records() == 0) {
         // The first record is read before the end is tested: past the end it
         // reads as zero bytes, and such a record is never dropped.
-        data.insert(0, kRecord, '\0');
-        return data;
+        data.PrependZeroRecord();
+        return;
     }
-    // Kept records close up in place; the bytes after the last whole record
-    // follow them.
-    std::size_t write = 0;
-    for (std::int64_t n = 1; n <= records; ++n) {
-        if (IsDropped(RecordAt(data, n), dmMode, menuName)) continue;
-        const std::size_t read = static_cast<std::size_t>(n - 1) * kRecord;
-        if (read != write) data.replace(write, kRecord, data, read, kRecord);
-        write += kRecord;
-    }
-    const std::size_t end = static_cast<std::size_t>(records) * kRecord;
-    data.erase(write, end - write);
-    return data;
+    // Kept records close up; the bytes after the last whole record follow them.
+    data.DropRecords([&](std::string_view record) { return IsDropped(record, dmMode, menuName); });
+}
+
+std::string CompactRecords(std::string old, bool dmMode, std::string_view menuName) {
+    DataBytes data(std::move(old));
+    CompactRecords(data, dmMode, menuName);
+    return std::move(data).Joined();
 }
 
 void RemoveDeletedItems(MaintState& state) {
@@ -51,7 +45,9 @@ void RemoveDeletedItems(MaintState& state) {
 
     // A missing data file is created empty by the read, so the backup comes
     // out empty too and an older backup never poses as the last data.
-    WriteDataFile(state, CompactRecords(ReadDataFile(state), state.dmMode, state.menuName), true);
+    DataBytes data = ReadDataFile(state);
+    CompactRecords(data, state.dmMode, state.menuName);
+    WriteDataFile(state, std::move(data), true);
     dos::CloseAll();
 
     const ColourScheme& c = state.colours;

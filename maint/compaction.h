@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "maint/data_bytes.h"
 #include "maint/maint_state.h"
 
 namespace vtl::maint {
@@ -14,6 +15,8 @@ namespace vtl::maint {
 // records gives one record of zero bytes (the next pointer build names it
 // with the new-item name). Bytes after the last whole record stay at the end.
 std::string CompactRecords(std::string old, bool dmMode, std::string_view menuName);
+// The same on the data as the jobs hold it.
+void CompactRecords(DataBytes& data, bool dmMode, std::string_view menuName);
 
 // The whole job with its messages (location word "DI").
 void RemoveDeletedItems(MaintState& state);

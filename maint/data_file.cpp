@@ -6,21 +6,18 @@
 
 namespace vtl::maint {
 
-std::string ReadDataFile(MaintState& state) {
+DataBytes ReadDataFile(MaintState& state) {
     if (state.writtenData) {
-        std::string data = std::move(*state.writtenData);
+        DataBytes data = std::move(*state.writtenData);
         state.writtenData.reset();
         return data;
     }
-    dos::ByteFile file(kMenuDataFile);
-    std::string data(static_cast<std::size_t>(file.Length()), '\0');
-    data.resize(file.Read(0, data.data(), data.size()));
-    return data;
+    return DataBytes(dos::MappedFile(kMenuDataFile));
 }
 
-void WriteDataFile(MaintState& state, std::string data, bool takeBackup) {
+void WriteDataFile(MaintState& state, DataBytes data, bool takeBackup) {
     state.writtenData.reset();
-    dos::ReplaceFile(kMenuDataFile, data, takeBackup ? kMenuDataBackup : "");
+    dos::ReplaceFile(kMenuDataFile, data.Pieces(), takeBackup ? kMenuDataBackup : "");
     state.writtenData = std::move(data);
 }
 

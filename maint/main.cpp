@@ -54,6 +54,9 @@ void Run(MaintState& state, int argc, char** argv) {
         return;
     }
     dos::ClearWorkFiles();
+    // The data file, the pointer file and their backups are flushed as each
+    // is replaced; the folder's entries once, when the jobs are done.
+    dos::FolderFlushAtEnd flush;
 
     state.location = "GF";
     state.removeFlag = state.words[2] == kFlagOn;

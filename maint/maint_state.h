@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/profile.h"
+#include "maint/data_bytes.h"
 
 namespace vtl::maint {
 
@@ -25,9 +26,9 @@ struct MaintState {
     ColourScheme colours;
     // The step the trap names when it fires.
     std::string location;
-    // The data file as this run last wrote it, so the next job need not
-    // read it back; empty until the first write.
-    std::optional<std::string> writtenData;
+    // The data file as this run last read or wrote it, so the next job need
+    // not read it again.
+    std::optional<DataBytes> writtenData;
 
     const std::string& ModeWord() const { return words[1]; }
     // Words 3, 4 and 5 run together, as the trap line shows them.

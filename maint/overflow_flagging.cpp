@@ -73,8 +73,10 @@ void FlagOverflowItems(MaintState& state) {
     state.location = "FO";
     ShowOverflowNotice(state);
     con::WaitKey();
-    std::string data = ReadDataFile(state);
-    if (MarkOverflowItems(data, state.menuName)) WriteDataFile(state, std::move(data), false);
+    std::string data = ReadDataFile(state).Joined();
+    if (MarkOverflowItems(data, state.menuName)) {
+        WriteDataFile(state, DataBytes(std::move(data)), false);
+    }
     dos::CloseAll();
     CloseNoticeWindow();
 }

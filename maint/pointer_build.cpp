@@ -61,44 +61,61 @@ void ShowTooManyMenusNotice(MaintState& state) {
 
 }  // namespace
 
-MenuTable CollectMenus(std::string& data) {
+MenuTable CollectMenus(DataBytes& data) {
     using menu_name_entry::kMaxMenus;
     MenuTable table;
-    const std::int64_t records = WholeRecords(data);
-    for (std::int64_t n = 1; n <= records; ++n) {
-        if (IsZeroName(RecordAt(data, n))) {
-            StoreField(data, n, menu_record::kMenu, kNewItemName);
+    // The names and lowest level values of the menus met so far, for a
+    // quick look-up: every record is looked up.
+    struct Known {
+        std::string name;
+        long value;
+    };
+    std::vector<Known> known;
+    known.reserve(kMaxMenus);
+    data.ForEachRecord([&](char* bytes) {
+        const std::string_view record(bytes, menu_record::kLength);
+        if (IsZeroName(record)) {
+            StoreField(bytes, menu_record::kMenu, kNewItemName);
             table.recordsChanged = true;
         }
-        const std::string_view record = RecordAt(data, n);
         const std::string_view name = FieldOf(record, menu_record::kMenu);
         const std::string_view level = FieldOf(record, menu_record::kLevel);
-        if (TrimRight(name) == kNewItemNameTrimmed) continue;
+        if (TrimRight(name) == kNewItemNameTrimmed) return;
         const bool wasFlagged = FieldOf(record, menu_record::kCp) == kOverflowMenu;
         if (wasFlagged) {
-            StoreField(data, n, menu_record::kCp, "");
+            StoreField(bytes, menu_record::kCp, "");
         } else if (FieldOf(record, menu_record::kCp) == kOverflowItem) {
-            continue;
+            return;
         }
-        MenuNameEntry* known = nullptr;
-        for (MenuNameEntry& e : table.menus)
-            if (e.Menu() == name) known = &e;
+        std::size_t found = 0;
+        while (found < known.size() && known[found].name != name) ++found;
         bool flagged = false;
-        if (known) {
-            if (LevelValue(level) < LevelValue(known->Level()))
-                known->Set(menu_name_entry::kLevel, level);
+        if (found < known.size()) {
+            const long value = LevelValue(level);
+            if (value < known[found].value) {
+                known[found].value = value;
+                table.menus[found].Set(menu_name_entry::kLevel, level);
+            }
         } else if (static_cast<int>(table.menus.size()) >= kMaxMenus) {
             table.tooMany = true;
-            StoreField(data, n, menu_record::kCp, kOverflowMenu);
+            StoreField(bytes, menu_record::kCp, kOverflowMenu);
             flagged = true;
         } else {
             MenuNameEntry e;
             e.Set(menu_name_entry::kMenu, name);
             e.Set(menu_name_entry::kLevel, level);
             table.menus.push_back(e);
+            known.push_back({std::string(name), LevelValue(level)});
         }
         if (flagged != wasFlagged) table.recordsChanged = true;
-    }
+    });
+    return table;
+}
+
+MenuTable CollectMenus(std::string& data) {
+    DataBytes bytes(std::move(data));
+    MenuTable table = CollectMenus(bytes);
+    data = std::move(bytes).Joined();
     return table;
 }
 
@@ -121,7 +138,7 @@ std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus) {
 void BuildPointerFile(MaintState& state) {
     state.location = "GP";
     const ColourScheme& c = state.colours;
-    std::string data = ReadDataFile(state);
+    DataBytes data = ReadDataFile(state);
 
     if (state.dmMode) {
         con::Locate(kDmRow, kDmColumn, 0);

@@ -23,6 +23,7 @@ struct MenuTable {
 };
 
 // Walks the records of `data`, changing them in place as described above.
+MenuTable CollectMenus(DataBytes& data);
 MenuTable CollectMenus(std::string& data);
 // The table's entries in the order of the pointer file (by name).
 std::vector<MenuNameEntry> SortedMenus(const std::vector<MenuNameEntry>& menus);

@@ -71,13 +71,13 @@ void SortItems(MaintState& state, const std::vector<std::int64_t>& index) {
     con::Print(kSortingMessage);
     if (index.empty()) return;
 
-    std::string data = ReadDataFile(state);
+    std::string data = ReadDataFile(state).Joined();
     state.location = "SA";
     const bool moved = SortMenuRecords(data, index);
     state.location = "SI2";
     // The sorted menu goes in with the rest of the file in one step; the
     // backup is left to the compaction, so it still holds the data before it.
-    if (moved) WriteDataFile(state, std::move(data), false);
+    if (moved) WriteDataFile(state, DataBytes(std::move(data)), false);
 }
 
 }  // namespace vtl::maint

@@ -143,7 +143,9 @@ void Sync() {
 
 void Detach(bool forgetRun) {
     if (memory) {
-        msync(memory, kFileSize, MS_SYNC);
+        // The programs of a run share the pages themselves: nothing has to
+        // wait for the disk (that wait was most of a short program's run).
+        msync(memory, kFileSize, MS_ASYNC);
         munmap(memory, kFileSize);
         memory = nullptr;
         if (OwnsPrivateFile()) unlink(std::getenv(kVideoVar));

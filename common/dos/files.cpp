@@ -3,11 +3,13 @@
 #include "common/dos/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #include "common/dos/change_points.h"
 #include "common/dos/dos_paths.h"
@@ -62,6 +64,23 @@ Opened OpenForUpdate(std::string_view dosName) {
     int fd = OpenDataFile(where.host, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
     if (fd < 0) ThrowErrno(errno);
     return {fd, false};
+}
+
+// Opens a file for reading, creating it when missing (BASIC's binary open
+// did); returns the descriptor.
+int OpenForReading(std::string_view dosName) {
+    ResolvedPath where = Resolve(dosName);
+    struct stat st {};
+    int fd = -1;
+    if (PlainFileStat(where.host, st)) {
+        fd = OpenDataFile(where.host, O_RDONLY | O_NOFOLLOW);
+    } else {
+        RequireWritableDirectory(where.host.parent_path());
+        NoteChange("create", where.host);
+        fd = OpenDataFile(where.host, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
+    }
+    if (fd < 0) ThrowErrno(errno);
+    return fd;
 }
 
 std::int64_t LengthOf(int fd) {
@@ -168,16 +187,7 @@ ByteFile::~ByteFile() {
 
 void ByteFile::Open(std::string_view dosName) {
     Close();
-    ResolvedPath where = Resolve(dosName);
-    struct stat st {};
-    if (PlainFileStat(where.host, st)) {
-        fd_ = OpenDataFile(where.host, O_RDONLY | O_NOFOLLOW);
-    } else {
-        RequireWritableDirectory(where.host.parent_path());
-        NoteChange("create", where.host);
-        fd_ = OpenDataFile(where.host, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
-    }
-    if (fd_ < 0) ThrowErrno(errno);
+    fd_ = OpenForReading(dosName);
     Register(&fd_);
 }
 
@@ -202,6 +212,35 @@ std::size_t ByteFile::Read(std::int64_t offset, char* buffer, std::size_t count)
     RequireOpen(fd_);
     if (offset < 0) Throw(err::kIllegalCall);
     return ReadAt(fd_, buffer, count, static_cast<off_t>(offset));
+}
+
+// --- MappedFile ------------------------------------------------------------------
+
+MappedFile::MappedFile(std::string_view dosName) {
+    Descriptor fd(OpenForReading(dosName));
+    const std::int64_t length = LengthOf(fd.get());
+    if (length == 0) return;
+    void* map = mmap(nullptr, static_cast<std::size_t>(length), PROT_READ | PROT_WRITE, MAP_PRIVATE,
+                     fd.get(), 0);
+    if (map == MAP_FAILED) ThrowErrno(errno);
+    data_ = static_cast<char*>(map);
+    size_ = static_cast<std::size_t>(length);
+}
+
+MappedFile::~MappedFile() {
+    if (data_) munmap(data_, size_);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept {
+    *this = std::move(other);
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this == &other) return *this;
+    if (data_) munmap(data_, size_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
 }
 
 // --- all files -----------------------------------------------------------------------

@@ -9,7 +9,9 @@
 // 57 device error, 67 too many files, 5 for the rest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,29 @@ class ByteFile {
     int fd_ = -1;
 };
 
+// The whole content of a file, read without copying: the file is mapped
+// into memory privately, so changes made here stay in memory and never
+// reach the file. Opening creates a missing file, as ByteFile does; the
+// content stays readable after the file has been replaced or deleted.
+class MappedFile {
+  public:
+    MappedFile() = default;
+    explicit MappedFile(std::string_view dosName);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // Closes every file this program has open (BASIC's CLOSE).
 void CloseAll();
 
@@ -104,6 +129,20 @@ bool Exists(std::string_view dosName);
 // A link, folder or pipe under either name is refused (75), a read-only file
 // with 70, before anything changes.
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName);
+// The same with the new content given in pieces, written one after the other.
+void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
+                 std::string_view backupName);
+
+// While one lives, ReplaceFile leaves the flush of the folder entries to it:
+// a run that replaces several files flushes each folder once, at its end,
+// instead of after every file.
+class FolderFlushAtEnd {
+  public:
+    FolderFlushAtEnd();
+    ~FolderFlushAtEnd();
+    FolderFlushAtEnd(const FolderFlushAtEnd&) = delete;
+    FolderFlushAtEnd& operator=(const FolderFlushAtEnd&) = delete;
+};
 
 // Finishes or clears what killed replacements left in the current directory
 // of the default drive: a new file that was whole when its old file had

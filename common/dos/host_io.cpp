@@ -1,10 +1,14 @@
 #include "common/dos/host_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "common/dos/host_error.h"
 #include "common/error_code.h"
@@ -54,6 +58,33 @@ void WriteAll(int fd, std::string_view bytes, off_t offset) {
         // A write that takes nothing is a full disk.
         if (n == 0) Throw(err::kDiskFull);
         done += static_cast<std::size_t>(n);
+    }
+}
+
+void WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
+    std::vector<iovec> vectors;
+    vectors.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        if (!piece.empty()) vectors.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    std::size_t next = 0;
+    while (next < vectors.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+        ssize_t n = writev(fd, vectors.data() + next, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0) Throw(err::kDiskFull);
+        // Past what was written whole; a piece written in part goes on by itself.
+        auto done = static_cast<std::size_t>(n);
+        while (next < vectors.size() && done >= vectors[next].iov_len)
+            done -= vectors[next++].iov_len;
+        if (done > 0) {
+            WriteAll(fd, std::string_view(static_cast<const char*>(vectors[next].iov_base) + done,
+                                          vectors[next].iov_len - done));
+            ++next;
+        }
     }
 }
 

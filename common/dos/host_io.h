@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ bool PlainFileStat(const std::filesystem::path& path, struct stat& st);
 
 // Writes every byte at `offset` (or at the file position when offset < 0).
 void WriteAll(int fd, std::string_view bytes, off_t offset = -1);
+// WriteAll of several pieces one after the other, at the file position, in
+// as few calls as the system allows.
+void WriteAllPieces(int fd, std::span<const std::string_view> pieces);
 // WriteAll that takes back what it added when it fails (a full disk part-way
 // through): a file keeps whole records and whole lines, never a torn one.
 void WriteWhole(int fd, std::string_view bytes, off_t offset = -1);

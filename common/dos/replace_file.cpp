@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <optional>
@@ -44,6 +45,18 @@ constexpr int kNameAttempts = 100;
 constexpr std::string_view kWorkPrefix = ".vtl";
 constexpr char kSecondNameMark = 'b';
 constexpr char kReadyMark = '=';
+
+// Folders whose flush a FolderFlushAtEnd holds back.
+int g_flushesHeld = 0;
+std::vector<fs::path> g_unflushed;
+
+void FlushFolder(const fs::path& directory) {
+    if (g_flushesHeld == 0) {
+        SyncDirectory(directory);
+    } else if (std::find(g_unflushed.begin(), g_unflushed.end(), directory) == g_unflushed.end()) {
+        g_unflushed.push_back(directory);
+    }
+}
 
 mode_t NewFileMode() {
     mode_t mask = umask(0);
@@ -92,9 +105,9 @@ class WorkFile {
     // The name of the hidden second name of the current file.
     fs::path SecondName() const { return base_.string() + kSecondNameMark; }
 
-    void Write(std::string_view contents, mode_t mode) {
+    void Write(std::span<const std::string_view> pieces, mode_t mode) {
         NoteChange("write", path_);
-        WriteAll(fd_.get(), contents);
+        WriteAllPieces(fd_.get(), pieces);
         if (fchmod(fd_.get(), mode) != 0) ThrowErrno(errno);
         SyncFile(fd_.get());
         fd_.Reset();
@@ -179,6 +192,12 @@ bool CheckReplaceable(const fs::path& path, struct stat& st) {
 }  // namespace
 
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName) {
+    const std::string_view pieces[] = {contents};
+    ReplaceFile(dosName, pieces, backupName);
+}
+
+void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
+                 std::string_view backupName) {
     ResolvedPath target = Resolve(dosName);
     ResolvedPath backup;
     if (!backupName.empty()) backup = Resolve(backupName);
@@ -196,7 +215,7 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
     }
 
     WorkFile fresh(directory);
-    fresh.Write(contents, hasCurrent ? current.st_mode & 07777 : NewFileMode());
+    fresh.Write(pieces, hasCurrent ? current.st_mode & 07777 : NewFileMode());
     if (takeBackup) {
         SecondName second(target.host, current, fresh.SecondName());
         fresh.MarkReady(target.host);
@@ -204,7 +223,17 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
         fresh.Commit();
     }
     fresh.MoveTo(target.host);
-    SyncDirectory(directory);
+    FlushFolder(directory);
+}
+
+FolderFlushAtEnd::FolderFlushAtEnd() {
+    ++g_flushesHeld;
+}
+
+FolderFlushAtEnd::~FolderFlushAtEnd() {
+    if (--g_flushesHeld > 0) return;
+    for (const fs::path& directory : g_unflushed) SyncDirectory(directory);
+    g_unflushed.clear();
 }
 
 namespace {
