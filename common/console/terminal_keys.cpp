@@ -17,10 +17,42 @@ struct Capability {
 };
 
 constexpr Capability kCapabilities[] = {
-    {"khome", scan::kHome, false}, {"kcuu1", scan::kUp, false},      {"kpp", scan::kPgUp, false},
-    {"kcub1", scan::kLeft, false}, {"kcuf1", scan::kRight, false},   {"kend", scan::kEnd, false},
-    {"kcud1", scan::kDown, false}, {"knp", scan::kPgDn, false},      {"kich1", scan::kIns, false},
-    {"kdch1", scan::kDel, false},  {"kcbt", scan::kShiftTab, false}, {"kbs", 8, true},
+    {"khome", scan::kHome, false},
+    {"kcuu1", scan::kUp, false},
+    {"kpp", scan::kPgUp, false},
+    {"kcub1", scan::kLeft, false},
+    {"kcuf1", scan::kRight, false},
+    {"kend", scan::kEnd, false},
+    {"kcud1", scan::kDown, false},
+    {"knp", scan::kPgDn, false},
+    {"kich1", scan::kIns, false},
+    {"kdch1", scan::kDel, false},
+    {"kcbt", scan::kShiftTab, false},
+    {"kbs", 8, true},
+    {"kent", 13, true},
+    // Shifted cursor keys are the keys themselves on the PC.
+    {"kHOM", scan::kHome, false},
+    {"kEND", scan::kEnd, false},
+    {"kLFT", scan::kLeft, false},
+    {"kRIT", scan::kRight, false},
+    {"kIC", scan::kIns, false},
+    {"kDC", scan::kDel, false},
+    {"kPRV", scan::kPgUp, false},
+    {"kNXT", scan::kPgDn, false},
+    {"kri", scan::kUp, false},
+    {"kind", scan::kDown, false},
+    // The keypad's corners.
+    {"ka1", scan::kHome, false},
+    {"ka3", scan::kPgUp, false},
+    {"kc1", scan::kEnd, false},
+    {"kc3", scan::kPgDn, false},
+    // Ctrl with a cursor key (ncurses' extended names).
+    {"kLFT5", scan::kCtrlLeft, false},
+    {"kRIT5", scan::kCtrlRight, false},
+    {"kHOM5", scan::kCtrlHome, false},
+    {"kEND5", scan::kCtrlEnd, false},
+    {"kPRV5", scan::kCtrlPgUp, false},
+    {"kNXT5", scan::kCtrlPgDn, false},
 };
 
 constexpr int kLastFunctionKey = 63;

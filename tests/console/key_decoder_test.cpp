@@ -189,7 +189,10 @@ TEST(KeyDecoder, TerminfoSequencesGiveThePcCodes) {
           {"\x1b[18;2~", X(90)},
           {"\x1b[15;5~", X(98)},
           {"\x1b[1;3P", X(104)},
-          {"\x1b[24;2~", X(136)}}},
+          {"\x1b[24;2~", X(136)},
+          {"\x1bOM", K(13)},
+          {"\x1b[1;5H", X(119)},
+          {"\x1b[6;5~", X(118)}}},
     };
     const char* saved = getenv("TERM");
     std::string before = saved ? saved : "";
