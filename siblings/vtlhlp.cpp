@@ -12,6 +12,7 @@
 
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "common/dos/suite_place.h"
 #include "common/error_code.h"
 #include "common/invocation.h"
 
@@ -75,8 +76,8 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// The help file from the current directory, else from the suite's own
-// directory, where the build puts the help files beside the programs.
+// The help file from the current directory, else from the suite's help
+// directories: beside the programs in the build, share/vantrel when installed.
 bool FindHelpFile(const std::string& name, std::string& text) {
     if (!IsPlainName(name)) return false;
     try {
@@ -86,16 +87,17 @@ bool FindHelpFile(const std::string& name, std::string& text) {
         }
     } catch (const vtl::ErrorCode&) {
     }
-    std::error_code ec;
-    fs::path suite = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) return false;
-    for (const auto& entry : fs::directory_iterator(suite, ec)) {
-        if (Upper(entry.path().filename().string()) != name || !entry.is_regular_file(ec)) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        text = bytes.str();
-        return true;
+    for (const fs::path& suite : vtl::dos::SuiteDataDirectories()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(suite, ec)) {
+            if (Upper(entry.path().filename().string()) != name || !entry.is_regular_file(ec))
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            text = bytes.str();
+            return true;
+        }
     }
     return false;
 }

@@ -1,5 +1,5 @@
-// Where a program name is found: the suite's own programs beside the
-// running one first, others in the current directory, the suite's directory
+// Where a program name is found: the suite's own programs in the suite's
+// directories first, others in the current directory, the suite's directories
 // and PATH; case ignored, with or without .EXE, .COM or .BAT.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "common/dos/dos_state.h"
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
+#include "common/dos/suite_place.h"
 #include "common/error_code.h"
 
 namespace vtl::dos {
@@ -39,12 +40,6 @@ std::string Lower(std::string_view s) {
 bool IsExecutableFile(const fs::path& p) {
     struct stat st {};
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
-}
-
-fs::path SuiteDirectory() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
 }
 
 // The executable in `directory` whose name is `base` or `base` with a
@@ -114,13 +109,13 @@ std::string FindProgram(std::string_view name) {
 
     std::error_code ec;
     fs::path current = fs::current_path(ec);
-    fs::path suite = SuiteDirectory();
+    std::vector<fs::path> suite = SuiteProgramDirectories();
     bool ours =
         std::find(kSuitePrograms.begin(), kSuitePrograms.end(), base) != kSuitePrograms.end();
     std::vector<fs::path> order;
-    if (ours) order.push_back(suite);
+    if (ours) order = suite;
     order.push_back(current);
-    if (!ours) order.push_back(suite);
+    if (!ours) order.insert(order.end(), suite.begin(), suite.end());
     for (const fs::path& dir : PathDirectories()) order.push_back(dir);
     for (const fs::path& dir : order) {
         std::string found = FindIn(dir, base);

@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
 # The README's first command as a newcomer meets it (./scripts/demo, with the
 # build that holds these programs, so its build step has nothing to do): the
-# demo drive copied to a scratch folder, the marker file left as the menu
-# system leaves it, and the editor started on it in a real terminal. The utilities screen shows the
-# demo's menus in the demo profile's colours; F10 starts the stand-in menu,
-# where a demo item runs its program and shows the parameters it was given;
-# E brings the editor back, whose Esc hands over to VTLCTRL, and Esc there
-# ends the run with the terminal given back.
+# demo drive copied to the demo folder, which is named on the terminal, the
+# marker file left as the menu system leaves it, and the editor started on it
+# in a real terminal. The utilities screen shows the demo's menus in the demo
+# profile's colours; F10 starts the stand-in menu, where a demo item runs its
+# program and shows the parameters it was given; E brings the editor back,
+# whose Esc hands over to VTLCTRL, and Esc there ends the run with the
+# terminal given back.
 # Arguments: the bin directory and the source directory.
 set -u
 BIN=$1
 SRC=$2
 source "$(dirname "$0")/tmux_support.bash"
 
+# Without VTL_DEMO_DIR the demo uses one folder in the user's cache, run
+# after run, and says so (headless here: the key script is empty, so the
+# editor ends at its first key with 3).
+for run in 1 2; do
+    said=$(XDG_CACHE_HOME=$WORK/cache VTL_BUILD_DIR=$(dirname "$BIN") VTL_CONSOLE=headless \
+        VTL_VIDEO=$WORK/video.mem VTL_KEYS=/dev/null "$SRC/scripts/demo" </dev/null 2>&1)
+    [ $? = 3 ] || fail "headless demo run $run did not end at the first key: $said"
+    grep -qxF "Demo drive C: is $WORK/cache/vantrel/demo" <<<"$said" ||
+        fail "run $run does not name the cache folder: $said"
+    [ -f "$WORK/cache/vantrel/demo/MAINMENU.DAT" ] || fail "no demo drive in the cache"
+done
+[ "$(ls "$WORK/cache/vantrel")" = demo ] || fail "more than one demo folder: $(ls "$WORK/cache/vantrel")"
+
 DRIVE=$WORK/demo
 start_pane xterm-256color
 run_in_pane "VTL_BUILD_DIR='$(dirname "$BIN")' VTL_DEMO_DIR='$DRIVE' '$SRC/scripts/demo'; echo EN\"\"D"
+# The folder stays named on the terminal until the editor takes it.
+poll_long "Demo drive C: is $DRIVE" || fail "the demo does not say where its drive is"
+sleep 1
+tm capture-pane -p -t vtl | grep -qF "Demo drive C: is $DRIVE" || fail "the demo folder's line went at once"
 poll_long "MENU UTILITIES" || fail "no utilities screen"
 poll_long "CHOOSE A MENU TO EDIT" || fail "no menu list"
 # The list is drawn entry by entry: wait for each before reading the screen.
@@ -76,6 +94,7 @@ poll_long "VTLCTRL" || fail "Esc did not hand over to VTLCTRL"
 [ -e "$DRIVE/PASS.IT" ] || fail "no marker file left for the hand-over"
 tm send-keys -t vtl Escape
 poll_long "END" || fail "the stand-in did not end on Esc"
+poll_long "The demo drive stays in $DRIVE" || fail "the demo does not say where its drive stays"
 [ "$(tm display -p -t vtl '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
 [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 stop_pane
