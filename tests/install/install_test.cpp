@@ -68,7 +68,7 @@ class InstallTest : public ::testing::Test {
 
 TEST_F(InstallTest, EachFileGoesToItsPlace) {
     for (const char* program :
-         {"bin/vtledit", "bin/vtlfm", "bin/vtltree", "bin/vtlmenu", "bin/vtlkeys",
+         {"bin/vtledit", "bin/vtlfm", "bin/vtltree", "bin/vtlmenu", "bin/vtlkeys", "bin/vtlcheck",
           "libexec/vantrel/vtlctrl", "libexec/vantrel/vtlhlp"}) {
         EXPECT_TRUE(Executable(Prefix() / program)) << program;
     }
