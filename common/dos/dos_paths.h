@@ -19,6 +19,9 @@ struct ResolvedPath {
 // 76 missing directory on the way, 64 malformed name.
 ResolvedPath Resolve(std::string_view dosName);
 
+// Whether host path `path` is `root` or lies below it, part by part.
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& root);
+
 // The drive a DOS name refers to (its own letter or the current drive);
 // -1 for a letter that is no drive letter.
 int DriveOf(std::string_view dosName);

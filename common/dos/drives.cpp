@@ -35,11 +35,6 @@ std::string DriveVariable(int drive) {
     return std::string("VTL_DRIVE_") + DriveLetter(drive);
 }
 
-bool IsWithin(const fs::path& path, const fs::path& root) {
-    auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return mismatch.first == root.end();
-}
-
 fs::path WorkingDirectory() {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
@@ -67,6 +62,11 @@ bool IsDirectory(const fs::path& p) {
 }  // namespace
 
 namespace detail {
+
+bool IsWithin(const fs::path& path, const fs::path& root) {
+    auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return mismatch.first == root.end();
+}
 
 DosState& State() {
     DosState& s = RawState();

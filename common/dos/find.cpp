@@ -54,11 +54,6 @@ std::string FcbForm(std::string_view name) {
     return fcb;
 }
 
-bool IsWithin(const fs::path& path, const fs::path& root) {
-    auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return mismatch.first == root.end();
-}
-
 // The directories from a drive's root down to a searched directory, by
 // device and inode, read when the first directory entry needs them.
 class SearchPath {
