@@ -1,5 +1,6 @@
 #include "common/item_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/dos/files.h"
@@ -40,7 +41,10 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
     std::int64_t blockStart = 0;
     std::int64_t remaining = length;
     while (keyLength < remaining) {
-        const std::size_t got = file.Read(blockStart, block.data(), kScanBlockSize);
+        // Shorter where the file ends: no read is spent finding the end.
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(kScanBlockSize, remaining));
+        const std::size_t got = file.Read(blockStart, block.data(), wanted);
         if (got == 0) break;
         const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(got);
         // A hit can only be a record start, so only those places are tried;
