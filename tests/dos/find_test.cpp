@@ -84,6 +84,40 @@ TEST_F(FindTest, FirstAndNextWalkTheEntries) {
     EXPECT_FALSE(search.First("Q:\\*.*", kAttrDirectory, entry));  // no such drive
 }
 
+TEST_F(FindTest, ADirectoryOnItsOwnPathOrOutOfTheDriveIsListedButNotSearched) {
+    fs::create_directories(C() / "a" / "b");
+    Write(C() / "a" / "b" / "x.exe", "");
+    fs::create_directory_symlink(".", C() / "l1");
+    fs::create_directory_symlink("..", C() / "a" / "b" / "up");
+    fs::create_directory_symlink("../..", C() / "a" / "b" / "top");
+    fs::create_directory_symlink("/", C() / "root");
+    fs::create_directory_symlink(Root(), C() / "above");
+    fs::create_directory_symlink("a", C() / "side");
+    fs::create_directory_symlink("nothing", C() / "dangling");
+    auto searchable = [](const char* pattern) {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const FindEntry& e : FindAll(pattern, kAttrDirectory)) {
+            if (e.name != "." && e.name != "..") out.emplace_back(e.name, e.searchable);
+        }
+        return out;
+    };
+    using P = std::pair<std::string, bool>;
+    EXPECT_EQ(searchable("*.*"),
+              (std::vector<P>{
+                  {"A", true}, {"ABOVE", false}, {"L1", false}, {"ROOT", false}, {"SIDE", true}}));
+    EXPECT_EQ(searchable("A\\B\\*.*"),
+              (std::vector<P>{{"TOP", false}, {"UP", false}, {"X.EXE", false}}));
+    // Through the side link the way is C:\SIDE\B: UP is on it again.
+    EXPECT_EQ(searchable("SIDE\\B\\*.*"),
+              (std::vector<P>{{"TOP", false}, {"UP", false}, {"X.EXE", false}}));
+    // Only file or directory: the same entries, files without the rest.
+    MakeReadOnly(C() / "a" / "b" / "x.exe");
+    std::vector<FindEntry> kinds = FindAll("A\\B\\*.*", 0, FindDetail::kKinds);
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0].attributes, 0);
+    EXPECT_EQ(FindAll("A\\B\\*.*", 0).at(0).attributes, kAttrReadOnly);
+}
+
 TEST_F(FindTest, ADriveThatIsNotReadyIsReported) {
     setenv("VTL_DRIVE_E", (Root() / "gone").c_str(), 1);
     testing::Reset();
