@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/base/text.h"
+#include "common/dos/files.h"
+
 namespace vtl {
 namespace {
 
@@ -13,9 +16,6 @@ constexpr std::size_t kTokenLength = 8;
 // Starts VTLEDIT without the marker file. VTL_BYPASS overrides it.
 constexpr const char* kDefaultBypass = "KVELDRON";
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -43,7 +43,7 @@ std::string NormaliseTail(std::string_view raw) {
     if (end != std::string_view::npos) raw = raw.substr(0, end);
     std::string tail;
     tail.reserve(raw.size());
-    for (char c : raw) tail += Upper(c);
+    for (char c : raw) tail += AsciiCapital(c);
     // Blanks before a CR come off here, and so does anything the cut left.
     std::size_t first = tail.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -121,7 +121,7 @@ std::string DecodeName(std::string_view word) {
         char c = marked[i];
         if (static_cast<unsigned char>(c) == kCapitalMark) {
             if (i + 1 == word.size()) break;
-            c = Upper(marked[i + 1]);
+            c = AsciiCapital(marked[i + 1]);
             ++i;
         } else {
             c = Lower(c);
@@ -130,6 +130,11 @@ std::string DecodeName(std::string_view word) {
     }
     std::size_t last = name.find_last_not_of(' ');
     return last == std::string::npos ? std::string() : name.substr(0, last + 1);
+}
+
+void LeaveMarkerFile() {
+    // Opening for random access creates it empty and leaves one that is there.
+    dos::RecordFile marker(kMarkerFile, 1);
 }
 
 }  // namespace vtl

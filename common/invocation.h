@@ -32,6 +32,12 @@ std::string InvocationToken();
 // capitals, as the command tail it is compared with is.
 std::string BypassWord();
 
+// The marker file that admits VTLEDIT: the program that starts the editor
+// leaves it in the current directory, and the editor deletes it as it starts.
+inline constexpr const char* kMarkerFile = "PASS.IT";
+// Leaves the marker file: created empty, or kept as it is when it is there.
+void LeaveMarkerFile();
+
 inline constexpr unsigned char kCapitalMark = 238;
 inline constexpr unsigned char kEndMark = 236;
 inline constexpr std::size_t kEncodedNameWidth = 30;

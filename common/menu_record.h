@@ -2,10 +2,12 @@
 // left-aligned and blank-padded.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "common/base/fixed_record.h"
+#include "common/base/text.h"
 
 namespace vtl {
 
@@ -13,10 +15,7 @@ inline constexpr const char* kMenuDataFile = "MAINMENU.DAT";
 inline constexpr const char* kMenuDataBackup = "MAINMENU.BAK";
 
 namespace menu_record {
-struct Field {
-    std::size_t offset;
-    std::size_t width;
-};
+using Field = RecordField;
 inline constexpr std::size_t kLength = 114;
 inline constexpr Field kMenu{0, 15};
 inline constexpr Field kItem{15, 20};
@@ -37,24 +36,14 @@ inline constexpr std::string_view kDeletedMark = "DEL";
 inline constexpr std::string_view kOverflowItem = "OI";
 inline constexpr std::string_view kOverflowMenu = "OM";
 
-// One record of MAINMENU.DAT, always exactly 114 bytes.
-class MenuRecord {
+// One record of MAINMENU.DAT, always exactly 114 bytes; a new one is blank.
+class MenuRecord : public FixedRecord<menu_record::kLength, ' '> {
   public:
-    MenuRecord() { bytes_.fill(' '); }
     // Takes the first 114 bytes of `raw`, zero-filling what is missing.
     static MenuRecord FromBytes(std::string_view raw) {
         MenuRecord r;
-        r.bytes_.fill(0);
-        raw.copy(r.bytes_.data(), std::min(raw.size(), menu_record::kLength));
+        r.Assign(raw);
         return r;
-    }
-    std::string_view Bytes() const { return {bytes_.data(), bytes_.size()}; }
-
-    std::string_view Get(menu_record::Field f) const { return Bytes().substr(f.offset, f.width); }
-    // Stores `text` left-aligned, blank-padded and cut to the field's width.
-    void Set(menu_record::Field f, std::string_view text) {
-        for (std::size_t i = 0; i < f.width; ++i)
-            bytes_[f.offset + i] = i < text.size() ? text[i] : ' ';
     }
 
     std::string_view Menu() const { return Get(menu_record::kMenu); }
@@ -64,17 +53,7 @@ class MenuRecord {
     std::string_view Level() const { return Get(menu_record::kLevel); }
     std::string_view Cp() const { return Get(menu_record::kCp); }
     std::string_view Command() const { return Get(menu_record::kCommand); }
-
-  private:
-    std::array<char, menu_record::kLength> bytes_;
 };
-
-// Text without its trailing blanks.
-inline std::string_view TrimRight(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
-}
 
 // Numeric value of a level text: the number its leading digits spell after
 // blanks; "DEL", blanks and anything not starting with a digit count as 0.

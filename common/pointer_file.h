@@ -2,11 +2,11 @@
 // onward one menu each, sorted by name.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "common/base/fixed_record.h"
 #include "common/menu_record.h"
 
 namespace vtl {
@@ -15,7 +15,7 @@ inline constexpr const char* kPointerFile = "MENUNME.FIL";
 inline constexpr const char* kPointerBackup = "MENUNME.BAK";
 
 namespace menu_name_entry {
-using menu_record::Field;
+using Field = RecordField;
 inline constexpr std::size_t kLength = 48;
 inline constexpr Field kMenu{0, 15};
 inline constexpr Field kReserved{15, 30};
@@ -30,13 +30,12 @@ inline constexpr std::string_view kHeaderReserved = "RES";
 inline constexpr std::string_view kFormatVersion = "2.0";
 }  // namespace menu_name_entry
 
-class MenuNameEntry {
+// A new entry is all zero bytes.
+class MenuNameEntry : public FixedRecord<menu_name_entry::kLength, '\0'> {
   public:
-    // A new entry: all zero bytes.
-    MenuNameEntry() { bytes_.fill(0); }
     static MenuNameEntry FromBytes(std::string_view raw) {
         MenuNameEntry e;
-        raw.copy(e.bytes_.data(), std::min(raw.size(), menu_name_entry::kLength));
+        e.Assign(raw);
         return e;
     }
     // The header record: "RES" blank-padded, reserved "RES" blank-padded, "2.0".
@@ -47,17 +46,8 @@ class MenuNameEntry {
         e.Set(menu_name_entry::kLevel, menu_name_entry::kFormatVersion);
         return e;
     }
-    std::string_view Bytes() const { return {bytes_.data(), bytes_.size()}; }
-    std::string_view Get(menu_record::Field f) const { return Bytes().substr(f.offset, f.width); }
-    void Set(menu_record::Field f, std::string_view text) {
-        for (std::size_t i = 0; i < f.width; ++i)
-            bytes_[f.offset + i] = i < text.size() ? text[i] : ' ';
-    }
     std::string_view Menu() const { return Get(menu_name_entry::kMenu); }
     std::string_view Level() const { return Get(menu_name_entry::kLevel); }
-
-  private:
-    std::array<char, menu_name_entry::kLength> bytes_;
 };
 
 }  // namespace vtl

@@ -74,15 +74,12 @@ void ReadLocations(EditorState& s, const std::string& level) {
 
     bool written = false;
     for (std::int64_t n = 1; n <= entries; ++n) {
-        std::string entry = locations.Read(n);
-        if (entry[location_record::kState.offset] != location_record::kActive) continue;
-        std::string_view file = std::string_view(entry).substr(location_record::kFile.offset,
-                                                               location_record::kFile.width);
-        std::string_view path = std::string_view(entry).substr(location_record::kPath.offset,
-                                                               location_record::kPath.width);
+        const LocationRecord entry = LocationRecord::FromBytes(locations.Read(n));
+        if (entry.State() != location_record::kActive) continue;
+        const std::string_view file = entry.File();
         MenuRecord& r = s.recordBuffer;
         r.Set(menu_record::kFile, file);
-        r.Set(menu_record::kPath, path);
+        r.Set(menu_record::kPath, entry.Path());
         r.Set(menu_record::kLevel, level);
         r.Set(menu_record::kCp, "");
         r.Set(menu_record::kCommand, "");

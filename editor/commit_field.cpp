@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "common/base/text.h"
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/files.h"
@@ -24,12 +26,6 @@ namespace {
 constexpr int kSeparatorRow = 16;
 constexpr long kHighestLevel = 100;
 
-std::string Capitals(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // Keys whose command has put its value into the record buffer already.
 bool ValueAlreadyInBuffer(int k) {
     return k == key::kAltC || k == key::kAltP || (k >= key::kF1 && k <= key::kF10) ||
@@ -47,7 +43,7 @@ bool StoreField(EditorState& s) {
     MenuRecord& r = s.recordBuffer;
     switch (s.currentField) {
         case field::kCp:
-            r.Set(menu_record::kCp, Capitals(text));
+            r.Set(menu_record::kCp, AsciiCapitals(text));
             return true;
         case field::kLevel:
             if (IsAllDigits(text) == 1 && DigitsValue(text) <= kHighestLevel) {
@@ -79,7 +75,7 @@ bool StoreField(EditorState& s) {
                 Refuse(s);
                 return false;
             }
-            r.Set(f, s.currentField == field::kPath ? Capitals(s.changedText) : s.changedText);
+            r.Set(f, s.currentField == field::kPath ? AsciiCapitals(s.changedText) : s.changedText);
             return true;
         }
         case field::kCmd:
@@ -141,7 +137,7 @@ void OutOfRange(EditorState& s) {
     con::Pause(2);
     con::SetColours(s.colours.frame, s.colours.background);
     con::Locate(kSeparatorRow, 2, 0);
-    con::Print(std::string(40, '\xDC'));
+    con::Print(std::string(40, con::box::kLowerHalf));
 }
 
 void NewBlankRecord(EditorState& s) {
@@ -200,7 +196,7 @@ void LeaveRecordEditor(EditorState& s) {
     con::Locate(kSeparatorRow, 1, 0);
     if (s.menuDeletionFlag != 1) {
         con::SetColours(s.colours.frame, s.colours.background);
-        con::Print(std::string(60, '\xDC'));
+        con::Print(std::string(60, con::box::kLowerHalf));
     }
     if (s.deletedFlag == 1 || s.itemFlag == 1 || s.menuFlag == 1) {
         dos::CloseAll();

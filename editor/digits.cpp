@@ -7,12 +7,6 @@ constexpr long kValueCap = 1000000;
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 int IsAllDigits(std::string_view text) {
     bool digit = false;
     for (const char c : TrimBlanks(text)) {

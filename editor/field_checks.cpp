@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/drives.h"
@@ -37,12 +38,7 @@ bool OnDiskette(std::string_view text) {
 
 // A drive named at the front of a path ("D:..."), or 0.
 char DriveOf(std::string_view path) {
-    if (path.size() >= 2 && path[1] == ':') {
-        char c = path[0];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return c;
-    }
-    return 0;
+    return path.size() >= 2 && path[1] == ':' ? AsciiCapital(path[0]) : 0;
 }
 
 // Changes into the directory and back; a drive named in the path keeps the
@@ -233,7 +229,7 @@ void ShowPathWarning(EditorState& s) {
     Line(18, 12, "[Alt+F] for help finding the Path or File.");
     Line(19, 12, "[Esc] to re-enter the data.           ");
     Line(20, 12, "[ENTER] to save the data as it is.    ");
-    con::SetColours(c.background + 16, c.text);
+    con::SetColours(c.background + con::kBlink, c.text);
     Line(22, 15, "WARNING!!! Invalid data in this field ");
     Line(23, 15, "will cause errors.                    ");
 

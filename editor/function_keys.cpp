@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/base/text.h"
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "editor/commit_field.h"
@@ -19,18 +21,6 @@ const std::array<const char*, kKeyEntries + 1> kDefaults{
 
 constexpr int kPanelTop = 17;
 constexpr int kFirstNameRow = 18;
-
-std::string Entry(const char* text) {
-    std::string e(text);
-    e.resize(kKeyEntryWidth, ' ');
-    return e;
-}
-
-std::string LeftTrimmed(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    return std::string(text.substr(i));
-}
 
 // Where entry n (1..10) stands in the panel: odd keys on the left, even on
 // the right; F10's name one column further, behind its longer key name.
@@ -51,7 +41,7 @@ void LoadKeyTable(EditorState& s) {
     const std::string never(kKeyEntryWidth, '\0');
     for (int n = 1; n <= kKeyEntries; ++n) {
         std::string e = keys.Read(n);
-        s.keyTable[n] = e == never ? Entry(kDefaults[n]) : e;
+        s.keyTable[n] = e == never ? PaddedTo(kDefaults[n], kKeyEntryWidth) : e;
     }
     for (int n = 1; n <= kKeyEntries; ++n) keys.Write(n, s.keyTable[n]);
     keys.Close();
@@ -78,7 +68,7 @@ void KeyLevel(EditorState& s, int keyNumber) {
     if (keyNumber == 84) {
         s.recordBuffer.Set(menu_record::kLevel, kDeletedMark);
     } else {
-        s.recordBuffer.Set(menu_record::kLevel, LeftTrimmed(s.keyTable[keyNumber - 79]));
+        s.recordBuffer.Set(menu_record::kLevel, TrimLeft(s.keyTable[keyNumber - 79]));
         s.menuFlag = 1;
     }
     const std::string_view level = s.recordBuffer.Level();
@@ -157,7 +147,7 @@ void ShowKeyPanel(EditorState& s) {
         PanelColours(s);
         con::Print(l.text);
         con::SetColours(c.frame, c.text);
-        con::Print("\xDE");
+        con::Print(std::string(1, con::box::kRightHalf));
     }
 }
 
@@ -167,7 +157,7 @@ void ClearLeftPanel(EditorState& s) {
     for (int row = kPanelTop; row <= con::kRows; ++row) {
         con::Locate(row, 1, 0);
         con::PrintBlanks(40);
-        con::Print("\xDE");
+        con::Print(std::string(1, con::box::kRightHalf));
     }
 }
 

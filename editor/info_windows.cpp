@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/menu_record.h"
 
@@ -31,12 +32,7 @@ void Text(const EditorState& s, std::string_view text) {
     con::Print(text);
 }
 
-// Blanks up to `width`; a longer line is kept whole (it runs on to column 80).
-std::string PaddedTo(std::string text, std::size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text;
-}
-
+// A line longer than the area is kept whole: it runs on to column 80.
 // The text of window 2 for each field: rows 17..24, then row 25.
 using FieldHelp = std::array<const char*, 9>;
 const std::string kGrave = "\x60";
@@ -167,7 +163,7 @@ void ShowInfoKeys(EditorState& s) {
     }
     con::Locate(25, 42, 0);
     Key(s, "  Alt+(F)");
-    Text(s, PaddedTo("ind files on disk", 30));
+    Text(s, PaddedAtLeast("ind files on disk", 30));
 }
 
 void ShowInfoField(EditorState& s) {
@@ -178,10 +174,10 @@ void ShowInfoField(EditorState& s) {
     con::SetColours(s.colours.background, s.colours.text);
     for (int i = 0; i < 8; ++i) {
         con::Locate(kAreaTop + i, 43);
-        con::Print(PaddedTo(help[i], 37));
+        con::Print(PaddedAtLeast(help[i], 37));
     }
     con::Locate(25, 42);
-    con::Print(PaddedTo(std::string(" ") + help[8], kAreaWidth));
+    con::Print(PaddedAtLeast(std::string(" ") + help[8], kAreaWidth));
 }
 
 void ShowInfoMoves(EditorState& s) {
@@ -205,7 +201,7 @@ void ShowInfoMoves(EditorState& s) {
     Text(s, "Move Right one Field");
     con::Locate(25, 42);
     Key(s, " Shft+Tab ");
-    Text(s, PaddedTo("Move Left one Field", 29));
+    Text(s, PaddedAtLeast("Move Left one Field", 29));
 }
 
 }  // namespace vtl::editor

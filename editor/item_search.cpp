@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/files.h"
@@ -13,7 +14,7 @@ namespace vtl::editor {
 
 void ShowSearching(EditorState& s) {
     s.location = "CLCTR";
-    const std::string shade(65, '\xB0');
+    const std::string shade(65, con::box::kLightShade);
     con::SetColours(s.colours.frame, s.colours.background);
     // The shaded field closes in from rows 24 and 12 over the chooser's box.
     for (int k = 1; k <= 8; ++k) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "editor/shown_text.h"
@@ -32,14 +33,16 @@ struct Layout {
 void DrawBox(const EditorState& s, const Layout& l, int boxColour) {
     con::SetColours(boxColour, s.colours.background);
     con::Locate(l.top, l.boxColumn, 0);
-    con::Print("\xC9" + std::string(l.leftRule, '\xCD') + kTitle +
-               std::string(l.rightRule, '\xCD') + "\xBB");
+    namespace box = con::box;
+    con::Print(box::kDoubleTopLeft + std::string(l.leftRule, box::kDoubleHorizontal) + kTitle +
+               std::string(l.rightRule, box::kDoubleHorizontal) + box::kDoubleTopRight);
     for (int r = 1; r <= l.rows; ++r) {
         con::Locate(l.top + r, l.boxColumn, 0);
-        con::Print("\xBA" + std::string(l.innerWidth, ' ') + "\xBA");
+        con::Print(box::Edge(box::kDoubleVertical, ' ', l.innerWidth, box::kDoubleVertical));
     }
     con::Locate(l.top + l.rows + 1, l.boxColumn, 0);
-    con::Print("\xC8" + std::string(l.innerWidth, '\xCD') + "\xBC");
+    con::Print(box::Edge(box::kDoubleBottomLeft, box::kDoubleHorizontal, l.innerWidth,
+                         box::kDoubleBottomRight));
 }
 
 void DrawEntry(const EditorState& s, int entry, int row, int letterColumn, int nameColumn) {

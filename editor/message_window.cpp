@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 
 namespace vtl::editor {
@@ -13,18 +14,21 @@ void MessageWindow(EditorState& s, int top, int left, int rows) {
     con::SetPages(s.overlayPage, s.overlayPage);
     con::SetColours(s.colours.background, s.colours.text, s.colours.border);
 
-    const std::string edge(48, '\xCD');
-    const std::string shadow = "\xB1";
+    namespace box = con::box;
+    constexpr std::size_t kInside = 48;
+    const char shadow = box::kMediumShade;
     con::Locate(top, left);
-    con::Print("\xC9" + edge + "\xBB");
+    con::Print(
+        box::Edge(box::kDoubleTopLeft, box::kDoubleHorizontal, kInside, box::kDoubleTopRight));
     for (int r = top + 1; r <= top + rows; ++r) {
         con::Locate(r, left - 1);
-        con::Print(shadow + "\xBA" + std::string(48, ' ') + "\xBA");
+        con::Print(shadow + box::Edge(box::kDoubleVertical, ' ', kInside, box::kDoubleVertical));
     }
     con::Locate(top + rows + 1, left - 1);
-    con::Print(shadow + "\xC8" + edge + "\xBC");
+    con::Print(shadow + box::Edge(box::kDoubleBottomLeft, box::kDoubleHorizontal, kInside,
+                                  box::kDoubleBottomRight));
     con::Locate(top + rows + 2, left - 1);
-    con::Print(std::string(50, '\xB1'));
+    con::Print(std::string(kInside + 2, shadow));
 }
 
 void ShowBasePage(EditorState& s) {

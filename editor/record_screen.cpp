@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "editor/function_keys.h"
 #include "editor/info_windows.h"
@@ -11,6 +12,8 @@
 
 namespace vtl::editor {
 namespace {
+
+namespace box = con::box;
 
 constexpr int kSeparatorRow = 16;
 constexpr int kPanelTop = 17;
@@ -48,15 +51,15 @@ void DrawEditorScreen(EditorState& s) {
     LoadKeyTable(s);
     con::SetColours(c.frame, c.background);
     con::Locate(3, 2, 0);
-    con::Print("\xC8");
+    con::Print(std::string(1, box::kDoubleBottomLeft));
     con::Locate(3, 79, 0);
-    con::Print("\xBC");
+    con::Print(std::string(1, box::kDoubleBottomRight));
 
     for (int row = kLabelRow; row <= con::kRows; ++row) Blanks(row, con::kColumns);
 
     for (int column : {1, 4, 8, 24, 45, 63, 76, 80}) {
         con::Locate(kLabelRow, column, 0);
-        con::Print("\xB3");
+        con::Print(std::string(1, box::kVertical));
     }
     con::SetColours(c.key, c.background);
     const struct {
@@ -70,17 +73,17 @@ void DrawEditorScreen(EditorState& s) {
     }
     con::SetColours(c.frame, c.background);
     con::Locate(5, 1, 0);
-    con::Print(std::string(con::kColumns, '\xDF'));
+    con::Print(std::string(con::kColumns, box::kUpperHalf));
 
     con::SetColours(c.background, c.text);
     for (int row = kPanelTop; row <= con::kRows; ++row) Blanks(row, con::kColumns);
     con::SetColours(c.frame, c.background);
     con::Locate(kSeparatorRow, 1, 0);
-    con::Print(std::string(con::kColumns, '\xDC'));
+    con::Print(std::string(con::kColumns, box::kLowerHalf));
     con::SetColours(c.frame, c.text);
     for (int row = kPanelTop; row <= con::kRows; ++row) {
         con::Locate(row, 41, 0);
-        con::Print("\xDE");
+        con::Print(std::string(1, box::kRightHalf));
     }
 
     ClearLeftPanel(s);
@@ -146,7 +149,7 @@ void MarkField(EditorState& s) {
         case field::kPath:
             con::Print(ShownText(r.Path()));
             con::SetColours(s.bright, c.background);
-            con::Print("\xB0\xDD");
+            con::Print(std::string{box::kLightShade, box::kLeftHalf});
             break;
         case field::kCmd:
             break;

@@ -9,7 +9,6 @@
 namespace vtl::editor {
 
 inline constexpr const char* kVersionBanner = "VTLEDIT Ver 2.0  BETA  [891130-5]";
-inline constexpr const char* kMarkerFile = "PASS.IT";
 
 // Base and overlay page 0; colour text mode with page 0 active and visible.
 void SetUpScreen(EditorState& s);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/base/text.h"
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/files.h"
@@ -18,7 +20,9 @@ namespace vtl::editor {
 
 namespace {
 
-const std::string kShade(77, '\xB0');
+namespace box = con::box;
+
+const std::string kShade(77, box::kLightShade);
 
 // One row of the options box: its frame, then key names in the key colour
 // and their descriptions in the background colour on the box's text field.
@@ -41,13 +45,13 @@ void DrawOptionsRow(const EditorState& s, int row) {
     con::SetColours(c.background, c.text);
     con::Locate(row, 11, 0);
     if (row == 5) {
-        con::Print("\xDA" + std::string(20, '\xC4') + " UTILITY OPTIONS " +
-                   std::string(21, '\xC4') + "\xBF");
+        con::Print(box::kTopLeft + std::string(20, box::kHorizontal) + " UTILITY OPTIONS " +
+                   std::string(21, box::kHorizontal) + box::kTopRight);
     } else if (row == 10) {
-        con::Print("\xC0" + std::string(58, '\xC4') + "\xD9");
+        con::Print(box::Edge(box::kBottomLeft, box::kHorizontal, 58, box::kBottomRight));
     } else if (row > 5 && row < 10) {
         const OptionRow& o = kOptionRows[row - 6];
-        con::Print("\xB3" + std::string(58, ' ') + "\xB3");
+        con::Print(box::Edge(box::kVertical, ' ', 58, box::kVertical));
         con::Locate(row, 13, 0);
         con::SetColours(c.key);
         con::Print(o.firstKey);
@@ -74,9 +78,11 @@ void DrawUtilitiesScreen(EditorState& s) {
     con::SetColours(c.frame, c.background, c.border);
     con::Clear();
     con::Locate(1, 2, 0);
-    con::Print("\xC9" + std::string(76, '\xCD') + "\xBB ");
+    // Each edge line ends in a blank, so column 80 is written too.
+    con::Print(box::Edge(box::kDoubleTopLeft, box::kDoubleHorizontal, 76, box::kDoubleTopRight) +
+               " ");
     con::Locate(2, 2, 0);
-    con::Print("\xBA");
+    con::Print(std::string(1, box::kDoubleVertical));
     con::SetColours(c.text, c.background);
     con::Locate(2, 5, 0);
     con::Print("Vantrel  V 2.0");
@@ -85,20 +91,23 @@ void DrawUtilitiesScreen(EditorState& s) {
     con::Print("MENU UTILITIES");
     con::SetColours(c.frame, c.background);
     con::Locate(2, 79, 0);
-    con::Print("\xBA");
+    con::Print(std::string(1, box::kDoubleVertical));
     con::Locate(3, 2, 0);
-    con::Print("\xCC" + std::string(76, '\xCD') + "\xB9 ");
+    con::Print(box::Edge(box::kDoubleTeeRight, box::kDoubleHorizontal, 76, box::kDoubleTeeLeft) +
+               " ");
     for (int row = 4; row <= 24; ++row) {
         con::Locate(row, 2, 0);
-        con::Print("\xBA");
+        con::Print(std::string(1, box::kDoubleVertical));
         con::Locate(row, 3, 0);
         con::Print(kShade);
         DrawOptionsRow(s, row);
         con::Locate(row, 79, 0);
-        con::Print("\xBA");
+        con::Print(std::string(1, box::kDoubleVertical));
     }
     con::Locate(25, 2, 0);
-    con::Print("\xC8" + std::string(76, '\xCD') + "\xBC ");
+    con::Print(
+        box::Edge(box::kDoubleBottomLeft, box::kDoubleHorizontal, 76, box::kDoubleBottomRight) +
+        " ");
     con::Locate(4, 3, 0);
     con::SetColours(c.frame, c.background, c.border);
 }
@@ -108,8 +117,7 @@ void UtilitiesKeyLoop(EditorState& s, int menuCount) {
         s.keyNumber = 0;
         std::string keyText = con::WaitKey();
         if (keyText.empty()) continue;
-        unsigned char first = static_cast<unsigned char>(keyText[0]);
-        if (first >= 'a' && first <= 'z') first = static_cast<unsigned char>(first - 32);
+        const auto first = static_cast<unsigned char>(AsciiCapital(keyText[0]));
         s.keyNumber = first;
 
         if (s.keyNumber == key::kEsc) {

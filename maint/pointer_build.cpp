@@ -142,12 +142,12 @@ void BuildPointerFile(MaintState& state) {
 
     if (state.dmMode) {
         con::Locate(kDmRow, kDmColumn, 0);
-        con::SetColours(c.key + kBlink);
+        con::SetColours(c.key + con::kBlink);
         con::Print(kDmMessage);
         HideInterpreterOutput(state);
     } else {
         con::Locate(kStatusRow, kStatusColumn, 0);
-        con::SetColours(c.key + kBlink, c.background, c.border);
+        con::SetColours(c.key + con::kBlink, c.background, c.border);
         con::Signal(con::tones::kProgress);
         con::Print(kCreatingMessage);
         con::SetColours(c.text, c.background, c.border);
@@ -164,7 +164,7 @@ void BuildPointerFile(MaintState& state) {
 
     if (!state.dmMode) {
         con::Locate(kStatusRow, kStatusColumn, 0);
-        con::SetColours(c.key + kBlink);
+        con::SetColours(c.key + con::kBlink);
         con::Signal(con::tones::kProgress);
         con::Print(kBuildingMessage);
     }
@@ -176,7 +176,7 @@ void BuildPointerFile(MaintState& state) {
     con::Signal(con::tones::kProgress);
     if (!state.dmMode) {
         con::Locate(kStatusRow, kStatusColumn);
-        con::SetColours(c.key + kBlink, c.background, c.border);
+        con::SetColours(c.key + con::kBlink, c.background, c.border);
         con::Print(kWritingMessage);
         con::Pause(kWritingPause);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 
 namespace vtl::maint {
@@ -16,11 +17,11 @@ constexpr int kWindowInside = 48;
 void ShowProgress(const MaintState& state, std::string_view message) {
     const ColourScheme& c = state.colours;
     if (state.dmMode) {
-        con::SetColours(c.key + kBlink, c.text);
+        con::SetColours(c.key + con::kBlink, c.text);
         con::Locate(kDmRow, kDmColumn, 0);
     } else {
         con::Locate(kStatusRow, kStatusColumn, 0);
-        con::SetColours(c.key + kBlink, c.background);
+        con::SetColours(c.key + con::kBlink, c.background);
     }
     con::Print(message);
 }
@@ -28,7 +29,7 @@ void ShowProgress(const MaintState& state, std::string_view message) {
 void RestoreStrip(const MaintState& state) {
     con::SetColours(state.colours.frame);
     con::Locate(kStatusRow, kStatusColumn, 0);
-    con::Print(std::string(kStripLength, static_cast<char>(kLowerHalfBlock)));
+    con::Print(std::string(kStripLength, con::box::kLowerHalf));
 }
 
 void HideInterpreterOutput(const MaintState& state) {
@@ -42,15 +43,17 @@ void OpenNoticeWindow(MaintState& state) {
     con::CopyPage(0, 1);
     con::SetPages(1, 1);
     con::SetColours(c.key, c.text, c.border);
-    const std::string rule(kWindowInside, '\xCD');
+    namespace box = con::box;
     con::Locate(kWindowTop, kWindowColumn);
-    con::Print("\xC9" + rule + "\xBB");
+    con::Print(box::Edge(box::kDoubleTopLeft, box::kDoubleHorizontal, kWindowInside,
+                         box::kDoubleTopRight));
     for (int row = kWindowTop + 1; row < kWindowBottom; ++row) {
         con::Locate(row, kWindowColumn);
-        con::Print("\xBA" + std::string(kWindowInside, ' ') + "\xBA");
+        con::Print(box::Edge(box::kDoubleVertical, ' ', kWindowInside, box::kDoubleVertical));
     }
     con::Locate(kWindowBottom, kWindowColumn);
-    con::Print("\xC8" + rule + "\xBC");
+    con::Print(box::Edge(box::kDoubleBottomLeft, box::kDoubleHorizontal, kWindowInside,
+                         box::kDoubleBottomRight));
 }
 
 void CloseNoticeWindow() {

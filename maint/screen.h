@@ -16,8 +16,6 @@ inline constexpr int kDmRow = 8;
 inline constexpr int kDmColumn = 17;
 // The editor's strip under the status line.
 inline constexpr int kStripLength = 40;
-inline constexpr unsigned char kLowerHalfBlock = 220;
-inline constexpr int kBlink = 16;
 
 // A blinking progress message: FM mode on the status line over the screen
 // background, DM mode on the DM message line over the screen text colour.

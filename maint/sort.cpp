@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "maint/data_file.h"
 #include "maint/screen.h"
@@ -13,8 +14,7 @@ namespace {
 constexpr const char* kSortingMessage = " Sorting Menu Items... ";
 
 unsigned char Upper(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+    return static_cast<unsigned char>(AsciiCapital(c));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void SortItems(MaintState& state, const std::vector<std::int64_t>& index) {
     const ColourScheme& c = state.colours;
     con::SetColours(c.text, c.background, c.border);
     con::Locate(kStatusRow, kStatusColumn);
-    con::SetColours(c.key + kBlink);
+    con::SetColours(c.key + con::kBlink);
     con::Print(kSortingMessage);
     if (index.empty()) return;
 

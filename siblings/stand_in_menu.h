@@ -11,10 +11,10 @@
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/error_code.h"
+#include "common/invocation.h"
 
 namespace vtl::siblings {
 
-inline constexpr const char* kMarkerFile = "PASS.IT";
 inline constexpr std::string_view kEditOption = "E - Edit the menus (VTLEDIT)";
 inline constexpr std::string_view kEndOption = "Esc - End";
 inline constexpr std::string_view kNotStarted = "VTLEDIT could not be started.";
@@ -37,7 +37,7 @@ inline void DrawStandInMenu(std::string_view title) {
 // editor, and hands over; when the editor cannot be started it says so and
 // the menu stays.
 inline void StartEditor() {
-    { dos::RecordFile marker(kMarkerFile, 1); }
+    LeaveMarkerFile();
     try {
         dos::HandOverTo("VTLEDIT", "");
     } catch (const ErrorCode&) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/base/text.h"
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/suite_place.h"
@@ -50,10 +52,15 @@ void DrawBox(int top, int bottom, int left, int right) {
     for (int row = top; row <= bottom; ++row) {
         con::Locate(row, left);
         std::string line(static_cast<std::size_t>(right - left + 1), ' ');
-        char side = row == top || row == bottom ? '\xC4' : ' ';
+        namespace box = con::box;
+        char side = row == top || row == bottom ? box::kHorizontal : ' ';
         std::fill(line.begin() + 1, line.end() - 1, side);
-        line.front() = row == top ? '\xDA' : row == bottom ? '\xC0' : '\xB3';
-        line.back() = row == top ? '\xBF' : row == bottom ? '\xD9' : '\xB3';
+        line.front() = row == top      ? box::kTopLeft
+                       : row == bottom ? box::kBottomLeft
+                                       : box::kVertical;
+        line.back() = row == top      ? box::kTopRight
+                      : row == bottom ? box::kBottomRight
+                                      : box::kVertical;
         con::Print(line);
     }
 }
@@ -70,12 +77,6 @@ bool IsPlainName(std::string_view name) {
            name.find_first_of("\\/:") == std::string_view::npos;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The help file from the current directory, else from the suite's help
 // directories: beside the programs in the build, share/vantrel when installed.
 bool FindHelpFile(const std::string& name, std::string& text) {
@@ -90,7 +91,8 @@ bool FindHelpFile(const std::string& name, std::string& text) {
     for (const fs::path& suite : vtl::dos::SuiteDataDirectories()) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(suite, ec)) {
-            if (Upper(entry.path().filename().string()) != name || !entry.is_regular_file(ec))
+            if (vtl::AsciiCapitals(entry.path().filename().string()) != name ||
+                !entry.is_regular_file(ec))
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::ostringstream bytes;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "common/base/text.h"
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 
 namespace vtl::menu {
 namespace {
 
-constexpr char kLine = '\xC4';  // horizontal box line
+constexpr char kLine = con::box::kHorizontal;
 constexpr int kLeft = 3;
 constexpr int kRight = 78;
 constexpr int kUpperLine = 3;
@@ -22,10 +24,6 @@ void DrawLine(const MenuState& state, int row) {
     UseFrame(state);
     con::Locate(row, kLeft);
     con::Print(std::string(kRight - kLeft + 1, kLine));
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
 }  // namespace
@@ -141,7 +139,7 @@ bool MoveInGrid(const ChoiceGrid& grid, const std::string& key, int count, int& 
 
 int LetterChoice(const ChoiceGrid& grid, const std::string& key, int count, int current) {
     if (key.size() != 1) return -1;
-    std::size_t place = grid.letters.find(Upper(key[0]));
+    std::size_t place = grid.letters.find(AsciiCapital(key[0]));
     if (place == std::string_view::npos) return -1;
     int n = current / grid.PageSize() * grid.PageSize() + static_cast<int>(place);
     return n < count ? n : -1;

@@ -49,7 +49,7 @@ void DrawMenus(MenuState& state, const std::vector<UserMenu>& menus, int current
 // Leaves the marker file, as the menu system does before it starts the
 // editor, and hands over; when the editor cannot be started it says so.
 void StartEditor(MenuState& state) {
-    { dos::RecordFile marker(siblings::kMarkerFile, 1); }
+    LeaveMarkerFile();
     try {
         dos::HandOverTo("VTLEDIT", "");
     } catch (const ErrorCode&) {

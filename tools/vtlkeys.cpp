@@ -2,6 +2,7 @@
 // can see which keys the terminal sends. Esc twice in a row ends it.
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 
 namespace {
@@ -20,15 +21,7 @@ constexpr int kTextColumn = 3;
 
 constexpr char kTitle[] = "VTLKEYS - press keys, Esc twice to end";
 
-// Double-line box parts of the code page.
-constexpr char kTopLeft = '\xC9';
-constexpr char kTopRight = '\xBB';
-constexpr char kBottomLeft = '\xC8';
-constexpr char kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD';
-constexpr char kVertical = '\xBA';
-constexpr char kTeeLeft = '\xCC';
-constexpr char kTeeRight = '\xB9';
+namespace box = con::box;
 
 void FrameRow(int row, char left, char middle, char right) {
     con::Locate(row, 1);
@@ -38,9 +31,9 @@ void FrameRow(int row, char left, char middle, char right) {
 void Sides(int row) {
     con::SetColours(kFrameColour, kBackground);
     con::Locate(row, 1);
-    con::Print(std::string(1, kVertical));
+    con::Print(std::string(1, box::kDoubleVertical));
     con::Locate(row, con::kColumns);
-    con::Print(std::string(1, kVertical));
+    con::Print(std::string(1, box::kDoubleVertical));
 }
 
 void DrawScreen() {
@@ -49,11 +42,11 @@ void DrawScreen() {
     con::Clear();
     con::Locate(1, 1, 0);
     con::SetColours(kFrameColour, kBackground);
-    FrameRow(1, kTopLeft, kHorizontal, kTopRight);
+    FrameRow(1, box::kDoubleTopLeft, box::kDoubleHorizontal, box::kDoubleTopRight);
     Sides(kTitleRow);
-    FrameRow(kTitleRow + 1, kTeeLeft, kHorizontal, kTeeRight);
+    FrameRow(kTitleRow + 1, box::kDoubleTeeRight, box::kDoubleHorizontal, box::kDoubleTeeLeft);
     for (int row = kFirstLine; row <= kLastLine; ++row) Sides(row);
-    FrameRow(con::kRows, kBottomLeft, kHorizontal, kBottomRight);
+    FrameRow(con::kRows, box::kDoubleBottomLeft, box::kDoubleHorizontal, box::kDoubleBottomRight);
     con::SetColours(kTitleColour, kBackground);
     con::Locate(kTitleRow, (con::kColumns - static_cast<int>(sizeof kTitle - 1)) / 2 + 1);
     con::Print(kTitle);

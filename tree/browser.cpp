@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/console/scan_codes.h"
 #include "common/console/tones.h"
@@ -59,7 +60,7 @@ std::string AskDrive(TreeState& state) {
         for (;;) {
             std::string k = con::WaitKey();
             if (k.size() != 1) continue;  // extended keys are ignored
-            char c = k[0] >= 'a' && k[0] <= 'z' ? static_cast<char>(k[0] - 'a' + 'A') : k[0];
+            const char c = AsciiCapital(k[0]);
             if (c == kEnter || c == kEsc || (c >= 'A' && c <= 'Z')) {
                 key = c;
                 break;
@@ -237,32 +238,16 @@ class Browse {
     bool filesEmpty_ = false;
 };
 
-std::string LocationOf(std::string_view path, std::string_view name) {
-    std::string record(location_record::kLength, location_record::kActive);
-    auto put = [&record](menu_record::Field f, std::string_view text) {
-        std::string padded(text.substr(0, f.width));
-        padded.resize(f.width, ' ');
-        record.replace(f.offset, f.width, padded);
-    };
-    put(location_record::kPath, path);
-    put(location_record::kFile, name);
-    return record;
-}
-
 // The first standing record of this file in this directory is taken back.
 void Withdraw(TreeState& state, std::string_view pattern, std::string_view name) {
-    std::string wanted = TrimRight(name);
+    const std::string_view wanted = TrimRight(name);
     std::int64_t records = state.locations.Records();
     for (std::int64_t n = 1; n <= records; ++n) {
-        std::string record = state.locations.Read(n);
-        std::string path = TrimRight(std::string_view(record).substr(location_record::kPath.offset,
-                                                                     location_record::kPath.width));
-        std::string file = TrimRight(std::string_view(record).substr(location_record::kFile.offset,
-                                                                     location_record::kFile.width));
-        if (path + "\\*.*" == pattern && file == wanted &&
-            record[location_record::kState.offset] != location_record::kWithdrawn) {
-            record[location_record::kState.offset] = location_record::kWithdrawn;
-            state.locations.Write(n, record);
+        LocationRecord record = LocationRecord::FromBytes(state.locations.Read(n));
+        if (std::string(TrimRight(record.Path())) + "\\*.*" == pattern &&
+            TrimRight(record.File()) == wanted && record.State() != location_record::kWithdrawn) {
+            record.SetState(location_record::kWithdrawn);
+            state.locations.Write(n, record.Bytes());
             return;
         }
     }
@@ -280,7 +265,7 @@ void ToggleChoice(TreeState& state, const std::string& pattern, long current, in
         Withdraw(state, pattern, name);
     } else {
         state.locations.Write(state.locations.Records() + 1,
-                              LocationOf(PatternDirectory(pattern), name));
+                              LocationRecord(PatternDirectory(pattern), name).Bytes());
         ShowMark(state, row, true);
         mark = list_entry::kChosen;
     }

@@ -7,12 +7,11 @@
 namespace vtl::tree {
 namespace {
 
-constexpr char kInputCell = '\xB2';
+constexpr char kInputCell = box::kDarkShade;
 constexpr char kRightArrow = '\x10';
 constexpr char kLeftArrow = '\x11';
 constexpr char kUpArrow = '\x18';
 constexpr char kDownArrow = '\x19';
-constexpr int kBlinking = 16;
 
 constexpr int kWindowLeft = 19;
 constexpr int kWindowRight = 77;
@@ -33,7 +32,7 @@ constexpr std::size_t kPatternWidth = kWindowRight - kPatternColumn;
 
 void Shadow(const TreeState& state, int row, int column, int count) {
     con::SetColours(state.colours.window, state.colours.shadowBackground);
-    At(row, column, Repeat(kShadow, count));
+    At(row, column, Repeat(box::kLightShade, count));
 }
 
 // A key name in accent colour followed by what it does.
@@ -73,22 +72,22 @@ const dos::RecordFile& ListOf(const TreeState& state, Pane pane) {
 void DrawBrowserWindow(const TreeState& state) {
     const int inner = kWindowRight - kWindowLeft - 1;
     con::SetColours(state.colours.line, state.colours.window, state.colours.border);
-    At(kWindowTop, kWindowLeft, kTopLeft + Repeat(kHorizontal, inner) + kTopRight);
+    At(kWindowTop, kWindowLeft, box::kTopLeft + Repeat(box::kHorizontal, inner) + box::kTopRight);
     for (int row = kWindowTop + 1; row < kWindowBottom; ++row) {
         Shadow(state, row, kWindowLeft - 1, 1);
         Lines(state);
-        con::Print(kVertical + Repeat(' ', inner) + kVertical);
+        con::Print(box::kVertical + Repeat(' ', inner) + box::kVertical);
     }
     Shadow(state, kWindowBottom, kWindowLeft - 1, 1);
     Lines(state);
-    con::Print(kBottomLeft + Repeat(kHorizontal, inner) + kBottomRight);
+    con::Print(box::kBottomLeft + Repeat(box::kHorizontal, inner) + box::kBottomRight);
     Shadow(state, kWindowBottom + 1, kWindowLeft - 1, inner + 2);
 
     Legend(state, 5, "[Esc]", "   Exit");
     Legend(state, 6, "[F1]", "    Previous Screen");
     Legend(state, 7, "[Enter]", " Select/UnSelect");
-    Legend(state, 8, std::string("[-") + kRightArrow + kVertical + "]", "   Move Right");
-    Legend(state, 9, std::string("[") + kVertical + kLeftArrow + "-]", "   Move Left");
+    Legend(state, 8, std::string("[-") + kRightArrow + box::kVertical + "]", "   Move Right");
+    Legend(state, 9, std::string("[") + box::kVertical + kLeftArrow + "-]", "   Move Left");
     Accent(state);
     At(12, kTextColumn, "Movement Keys:");
     Ink(state);
@@ -98,19 +97,22 @@ void DrawBrowserWindow(const TreeState& state) {
 
     Lines(state);
     At(kPaneHeadingRow, kPaneLeft,
-       std::string(1, kTopLeft) + kHorizontal + " DIRECTORIES " + kHorizontal + kTeeDown +
-           Repeat(kHorizontal, 4) + " FILES " + Repeat(kHorizontal, 4) + kTeeLeft);
+       std::string(1, box::kTopLeft) + box::kHorizontal + " DIRECTORIES " + box::kHorizontal +
+           box::kTeeDown + Repeat(box::kHorizontal, 4) + " FILES " + Repeat(box::kHorizontal, 4) +
+           box::kTeeLeft);
     for (int row = kPaneHeadingRow + 1; row < kWindowBottom; ++row) {
-        At(row, kPaneLeft, kVertical + Repeat(' ', 15) + kVertical + Repeat(' ', 15) + kVertical);
+        At(row, kPaneLeft,
+           box::kVertical + Repeat(' ', 15) + box::kVertical + Repeat(' ', 15) + box::kVertical);
     }
     At(kWindowBottom, kPaneLeft,
-       kTeeUp + Repeat(kHorizontal, 15) + kTeeUp + Repeat(kHorizontal, 15) + kBottomRight);
+       box::kTeeUp + Repeat(box::kHorizontal, 15) + box::kTeeUp + Repeat(box::kHorizontal, 15) +
+           box::kBottomRight);
 }
 
 void ShowDrivePrompt(const TreeState& state) {
     Ink(state);
     At(kHeaderRow, kTextColumn, "Enter the Drive you want to search:   ");
-    con::SetColours(state.colours.ink + kBlinking, state.colours.window);
+    con::SetColours(state.colours.ink + con::kBlink, state.colours.window);
     At(kHeaderRow, kDriveInputColumn, std::string(1, kInputCell));
     con::Locate(kHeaderRow, kDriveInputColumn, 0);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/drives.h"
@@ -29,14 +30,10 @@ void RefusedKey() {
     con::Signal(con::tones::kRefusedKey);
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The type a key chooses, or "" for any other key.
 std::string TypeFor(const std::string& key) {
     if (key.size() != 1) return "";
-    switch (Upper(key[0])) {
+    switch (AsciiCapital(key[0])) {
         case 'A':
             return ".BAS";
         case 'B':
@@ -62,7 +59,7 @@ Entry EnterDrives(const TreeState& state, Choices& choices) {
             choices.drives.clear();
             return wasEmpty ? Entry::kLeave : Entry::kAgain;
         }
-        char letter = key.size() == 1 ? Upper(key[0]) : 0;
+        char letter = key.size() == 1 ? AsciiCapital(key[0]) : 0;
         if (letter < 'C' || letter > 'Z' ||
             std::find(choices.drives.begin(), choices.drives.end(), letter) !=
                 choices.drives.end()) {

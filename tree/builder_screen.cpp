@@ -9,8 +9,7 @@
 namespace vtl::tree {
 namespace {
 
-constexpr char kInputCell = '\xDB';
-constexpr int kBlinking = 16;
+constexpr char kInputCell = box::kFullBlock;
 
 constexpr int kLeft = 11;
 constexpr int kShadowColumn = 71;
@@ -44,7 +43,7 @@ void WindowRow(const TreeState& state, int row, std::string_view text, bool shad
     At(row, kLeft, text);
     if (!shadow) return;
     con::SetColours(state.colours.window, state.colours.shadowBackground);
-    con::Print(std::string(1, kShadow));
+    con::Print(std::string(1, box::kLightShade));
 }
 
 // Ink text with some letters in accent colour: pieces alternate, ink first.
@@ -62,7 +61,7 @@ void Pieces(const TreeState& state, std::initializer_list<std::string_view> piec
 }
 
 void InputCell(const TreeState& state) {
-    con::SetColours(state.colours.ink + kBlinking, state.colours.window);
+    con::SetColours(state.colours.ink + con::kBlink, state.colours.window);
     con::Print(std::string(1, kInputCell));
 }
 
@@ -81,28 +80,31 @@ void BlankPromptRows(const TreeState& state) {
 
 void DrawBuilderWindow(const TreeState& state) {
     con::SetColours(state.colours.window, state.colours.shadowBackground, state.colours.border);
-    At(4, kLeft + 1, Repeat(kShadow, 60));
-    const std::string plain = kVertical + Repeat(' ', 58) + kVertical;
-    WindowRow(state, 5, kTopLeft + Repeat(kHorizontal, 58) + kTopRight);
-    WindowRow(
-        state, 6,
-        kVertical + Repeat(' ', 15) + "AUTOMATED MENU DATA BUILDER" + Repeat(' ', 16) + kVertical);
+    At(4, kLeft + 1, Repeat(box::kLightShade, 60));
+    const std::string plain = box::kVertical + Repeat(' ', 58) + box::kVertical;
+    WindowRow(state, 5, box::kTopLeft + Repeat(box::kHorizontal, 58) + box::kTopRight);
+    WindowRow(state, 6,
+              box::kVertical + Repeat(' ', 15) + "AUTOMATED MENU DATA BUILDER" + Repeat(' ', 16) +
+                  box::kVertical);
     Accent(state);
     At(6, 27, "AUTOMATED MENU DATA BUILDER");
     WindowRow(state, 7,
-              kTeeRight + Repeat(kHorizontal, 42) + kTeeDown + Repeat(kHorizontal, 5) + kTeeDown +
-                  Repeat(kHorizontal, 9) + kTeeLeft);
+              box::kTeeRight + Repeat(box::kHorizontal, 42) + box::kTeeDown +
+                  Repeat(box::kHorizontal, 5) + box::kTeeDown + Repeat(box::kHorizontal, 9) +
+                  box::kTeeLeft);
     for (int row = 8; row <= 19; ++row) {
         WindowRow(state, row,
-                  kVertical + Repeat(' ', 42) + kVertical + Repeat(' ', 5) + kVertical +
-                      Repeat(' ', 9) + kVertical);
+                  box::kVertical + Repeat(' ', 42) + box::kVertical + Repeat(' ', 5) +
+                      box::kVertical + Repeat(' ', 9) + box::kVertical);
     }
     WindowRow(state, 20,
-              kTeeRight + Repeat(kHorizontal, 42) + kTeeUp + Repeat(kHorizontal, 5) + kTeeUp +
-                  Repeat(kHorizontal, 9) + kTeeLeft);
+              box::kTeeRight + Repeat(box::kHorizontal, 42) + box::kTeeUp +
+                  Repeat(box::kHorizontal, 5) + box::kTeeUp + Repeat(box::kHorizontal, 9) +
+                  box::kTeeLeft);
     WindowRow(state, 21, plain);
     WindowRow(state, 22, plain);
-    WindowRow(state, 23, kBottomLeft + Repeat(kHorizontal, 58) + kBottomRight, false);
+    WindowRow(state, 23, box::kBottomLeft + Repeat(box::kHorizontal, 58) + box::kBottomRight,
+              false);
 
     Accent(state);
     At(8, kTypeColumn, "EXT");
@@ -154,7 +156,7 @@ void ShowMissingInput(const TreeState& state) {
 
 void ShowPleaseWait(const TreeState& state) {
     BlankPromptRows(state);
-    con::SetColours(state.colours.accent + kBlinking, state.colours.window);
+    con::SetColours(state.colours.accent + con::kBlink, state.colours.window);
     At(kKeyLineRow, kTextColumn, "Please Wait");
     con::SetColours(0, 0);
     con::Locate(1, 1, 0);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
@@ -22,16 +23,6 @@ constexpr std::size_t kLongestDirectory = 66;
 // Only these three attribute values are listed as files by the browser:
 // normal, read-only, archive.
 constexpr std::array<int, 3> kPlainFileAttributes = {0x00, 0x01, 0x20};
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string Padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
 
 // One search of one directory. A failing search ends it, whatever DOS said:
 // a directory that cannot be read looks empty.
@@ -60,7 +51,7 @@ class ListWriter {
     void Add(std::string_view name) {
         std::string entry(list_entry::kLength, list_entry::kNotChosen);
         entry.replace(list_entry::kName.offset, list_entry::kName.width,
-                      Padded(name, list_entry::kName.width));
+                      PaddedTo(name, list_entry::kName.width));
         block_ += entry;
         if (block_.size() >= kBlockEntries * list_entry::kLength) Flush();
     }
@@ -80,24 +71,15 @@ class ListWriter {
     std::string block_;
 };
 
-std::string LocationPath(std::string_view pattern) {
-    return Padded(PatternDirectory(pattern), location_record::kPath.width);
-}
-
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 }  // namespace
 
-std::string TrimRight(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
-}
-
 bool IsProgramFileName(std::string_view name) {
     // Only the last three characters count, so XBAT without a dot is taken.
-    std::string trimmed = TrimRight(name);
+    std::string_view trimmed = TrimRight(name);
     for (std::string_view type : {"BAS", "BAT", "COM", "EXE"}) {
         if (EndsWith(trimmed, type)) return true;
     }
@@ -109,7 +91,7 @@ std::string CurrentDriveText() {
 }
 
 std::string CurrentDirectoryText(std::string_view hint) {
-    char drive = hint.empty() ? dos::CurrentDrive() : Upper(hint.front());
+    char drive = hint.empty() ? dos::CurrentDrive() : AsciiCapital(hint.front());
     try {
         std::string path = dos::CurrentDirectory(drive);
         if (!path.empty() && path.front() == '\\') path.erase(0, 1);
@@ -159,16 +141,14 @@ void ListDirectory(TreeState& state, std::string_view pattern) {
 
 void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
                 long& counter) {
-    std::string record(location_record::kLength, location_record::kActive);
-    record.replace(location_record::kPath.offset, location_record::kPath.width,
-                   LocationPath(pattern));
+    LocationRecord record(PatternDirectory(pattern), "");
 
     EntrySearch search;
     dos::FindEntry entry;
     for (bool found = search.First(pattern, entry); found; found = search.Next(entry)) {
         if (counter > location_record::kMaxRecords) return;  // the editor reads no more
         if (!entry.name.empty() && entry.name.front() == '.') continue;
-        std::string name = TrimRight(entry.name);
+        std::string name(TrimRight(entry.name));
         if (entry.attributes & dos::kAttrDirectory) {
             // A link back onto the search's own path, or out of the drive, is
             // not searched: each program is found once on every path that is
@@ -182,16 +162,12 @@ void SearchTree(TreeState& state, std::string_view pattern, const std::vector<st
         }
         for (const std::string& type : types) {
             if (!EndsWith(name, type)) continue;
-            record.replace(location_record::kFile.offset, location_record::kFile.width,
-                           Padded(name, location_record::kFile.width));
-            state.locations.Write(counter, record);
+            record.Set(location_record::kFile, name);
+            state.locations.Write(counter, record.Bytes());
             con::Locate(21, 20);
             con::PrintBlanks(50);
             con::Locate(21, 13);
-            con::Print("Found: " +
-                       TrimRight(record.substr(location_record::kPath.offset,
-                                               location_record::kPath.width)) +
-                       "\\" + name);
+            con::Print("Found: " + std::string(TrimRight(record.Path())) + "\\" + name);
             ++counter;
             break;
         }
@@ -207,7 +183,7 @@ std::string SubPattern(std::string_view pattern, std::string_view name) {
     std::string base(pattern);
     if (base.find('\\') == std::string::npos) base.insert(0, "\\");
     base.erase(base.rfind('\\') + 1);
-    return base + TrimRight(name) + "\\" + std::string(kAllEntries);
+    return base + std::string(TrimRight(name)) + "\\" + std::string(kAllEntries);
 }
 
 std::string UpOneLevel(std::string_view pattern) {

@@ -47,7 +47,6 @@ std::string UpOneLevel(std::string_view pattern);
 // drive prompt.
 inline constexpr std::size_t kShortestPattern = 6;
 
-std::string TrimRight(std::string_view text);
 bool IsProgramFileName(std::string_view name);
 
 }  // namespace vtl::tree

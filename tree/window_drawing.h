@@ -4,23 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "tree/tree_state.h"
 
 namespace vtl::tree {
 
-// Box, legend and shadow characters of code page 437.
-inline constexpr char kTopLeft = '\xDA';
-inline constexpr char kTopRight = '\xBF';
-inline constexpr char kBottomLeft = '\xC0';
-inline constexpr char kBottomRight = '\xD9';
-inline constexpr char kHorizontal = '\xC4';
-inline constexpr char kVertical = '\xB3';
-inline constexpr char kTeeDown = '\xC2';
-inline constexpr char kTeeUp = '\xC1';
-inline constexpr char kTeeRight = '\xC3';
-inline constexpr char kTeeLeft = '\xB4';
-inline constexpr char kShadow = '\xB0';
+// The box and shadow characters, named once for the suite.
+namespace box = con::box;
 
 inline std::string Repeat(char c, int count) {
     return std::string(static_cast<std::size_t>(count), c);

@@ -40,6 +40,8 @@ void CopyPage(int source, int target);
 // modulo 8, border modulo 16.
 void SetColours(std::optional<int> foreground, std::optional<int> background = std::nullopt,
                 std::optional<int> border = std::nullopt);
+// Added to a foreground colour: the same colour, blinking.
+inline constexpr int kBlink = 16;
 
 // Moves the cursor of the active page. `visible` 0 hides, 1 shows; `start`
 // and `stop` are the scan lines (0..7) of the cursor shape. Left-out
