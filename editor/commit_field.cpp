@@ -28,8 +28,8 @@ constexpr long kHighestLevel = 100;
 
 // Keys whose command has put its value into the record buffer already.
 bool ValueAlreadyInBuffer(int k) {
-    return k == key::kAltC || k == key::kAltP || (k >= key::kF1 && k <= key::kF10) ||
-           k == key::kAltD || (k >= key::kShiftF7 && k <= key::kShiftF10);
+    return k == key::kAltC || k == key::kAltP || IsFunctionKey(k) || k == key::kAltD ||
+           IsShiftedLevelKey(k);
 }
 
 void Refuse(EditorState& s) {

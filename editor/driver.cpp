@@ -5,6 +5,7 @@
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "editor/item_search.h"
+#include "editor/keys.h"
 #include "editor/maintenance_call.h"
 #include "editor/menu_chooser.h"
 #include "editor/message_window.h"
@@ -46,7 +47,7 @@ void CheckAndChoose(EditorState& s) {
 // its DM mode, without the data file opened or the editor drawn.
 void LeaveForMenuDeletion(EditorState& s) {
     s.menuFlag = 1;
-    s.keyNumber = 27;
+    s.keyNumber = key::kEsc;
     s.newMenuState = 0;
     con::Locate(16, 1, 0);
     dos::CloseAll();
@@ -98,7 +99,7 @@ void ActOnChooserResult(EditorState& s) {
             LeaveForMenuDeletion(s);
             return;
         case chooser::kAddMenu:
-            s.keyNumber = 85;  // the add-mode key
+            s.keyNumber = key::kAltA;  // the add-mode key
             s.addMarker.clear();
             s.changedText.clear();
             EnterRecordEditor(s);

@@ -243,7 +243,7 @@ void ShowPathWarning(EditorState& s) {
             break;
         }
         if (code == key::kEsc) break;
-        if (code == 256 * scan::kAltF) {
+        if (code == scan::Extended(scan::kAltF)) {
             s.findFilesRequest = 1;
             break;
         }

@@ -49,7 +49,7 @@ void LoadKeyTable(EditorState& s) {
 
 void KeyMenuName(EditorState& s, int keyNumber) {
     s.location = "CGMNK";
-    const int n = keyNumber - 58;
+    const int n = FunctionKeyNumber(keyNumber);
     s.previousRow = s.currentRow;
     s.recordBuffer.Set(menu_record::kMenu, s.keyTable[n]);
     con::SetColours(s.colours.text, s.colours.background);
@@ -65,10 +65,11 @@ void KeyMenuName(EditorState& s, int keyNumber) {
 void KeyLevel(EditorState& s, int keyNumber) {
     s.location = "CGL";
     s.previousRow = s.currentRow;
-    if (keyNumber == 84) {
+    if (keyNumber == key::kAltD) {
         s.recordBuffer.Set(menu_record::kLevel, kDeletedMark);
     } else {
-        s.recordBuffer.Set(menu_record::kLevel, TrimLeft(s.keyTable[keyNumber - 79]));
+        s.recordBuffer.Set(menu_record::kLevel,
+                           TrimLeft(s.keyTable[LevelEntry(ShiftedKeyNumber(keyNumber))]));
         s.menuFlag = 1;
     }
     const std::string_view level = s.recordBuffer.Level();
@@ -83,7 +84,7 @@ void KeyLevel(EditorState& s, int keyNumber) {
 
 void ProgramKey(EditorState& s, int keyNumber) {
     s.location = "PRGFKY";
-    const int n = keyNumber - 103;
+    const int n = AltFunctionKeyNumber(keyNumber);
     int row = 0;
     int column = 0;
     NamePlace(n, row, column);

@@ -12,19 +12,24 @@ namespace vtl::editor {
 inline constexpr const char* kFunctionKeyFile = "VTLFKEY";
 inline constexpr int kKeyEntries = 14;
 inline constexpr int kKeyEntryWidth = 15;
+// Entries 1..10 are the menu names of F1..F10, 11..14 the levels of
+// Shift+F7..F10.
+constexpr int LevelEntry(int shiftedKey) {
+    return shiftedKey + 4;
+}
 
 // Reads VTLFKEY into the table, gives never-written entries their defaults
 // and writes all fourteen back.
 void LoadKeyTable(EditorState& s);
 
-// F1..F10 (key numbers 59..68): the key's menu name into the Menu field.
+// F1..F10: the key's menu name into the Menu field.
 void KeyMenuName(EditorState& s, int keyNumber);
 
-// Shift+F7..F10 (90..93): the key's level into the Level field; Alt+D (84)
+// Shift+F7..F10: the key's level into the Level field; Alt+D
 // puts the deletion mark there.
 void KeyLevel(EditorState& s, int keyNumber);
 
-// Alt+F1..F10 (104..113): edits that key's menu name in the panel and saves it.
+// Alt+F1..F10: edits that key's menu name in the panel and saves it.
 void ProgramKey(EditorState& s, int keyNumber);
 
 // The lower left panel: the ten menu names with their keys.

@@ -6,6 +6,7 @@
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/menu_record.h"
+#include "editor/function_keys.h"
 
 namespace vtl::editor {
 namespace {
@@ -141,7 +142,7 @@ void ShowInfoKeys(EditorState& s) {
             const int row = k <= 8 ? 18 : 19;
             con::Locate(row, k % 2 == 1 ? 47 : 60, 0);
             Key(s, ("Shft-F" + std::to_string(k) + " ").c_str());
-            Text(s, TrimRight(s.keyTable[k + 4]));
+            Text(s, TrimRight(s.keyTable[LevelEntry(k)]));
         }
         con::Locate(20, 57);
         Text(s, "CP field");

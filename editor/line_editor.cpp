@@ -9,7 +9,6 @@
 namespace vtl::editor {
 namespace {
 
-constexpr int kExtended = 256;
 constexpr int kBackspace = 8;
 // Cursor shapes: a low bar while inserting, a block while overwriting.
 constexpr int kInsertStart = 6;
@@ -20,37 +19,13 @@ constexpr int kCursorStop = 7;
 // end it. Enter and Alt+E are handled by the caller (they keep the text).
 int EndingKeyNumber(int code) {
     if (code == key::kEsc || code == key::kTab) return code;
-    if (code % kExtended != 0) return key::kNone;
-    const int sc = code / kExtended;
-    if (sc >= scan::kF1 && sc <= scan::kF10) return sc;
-    if (sc >= scan::kAltF1 && sc <= scan::kAltF10) return sc;
-    if (sc >= scan::kShiftF7 && sc <= scan::kShiftF10) return sc;
-    switch (sc) {
-        case scan::kShiftTab:
-        case scan::kHome:
-        case scan::kUp:
-        case scan::kPgUp:
-        case scan::kEnd:
-        case scan::kDown:
-        case scan::kPgDn:
-            return sc;
-        case scan::kAltC:
-            return key::kAltC;
-        case scan::kAltP:
-            return key::kAltP;
-        case scan::kAltD:
-            return key::kAltD;
-        case scan::kAltA:
-            return key::kAltA;
-        case scan::kAltF:
-            return key::kAltF;
-        case scan::kAltI:
-            return key::kAltI;
-        case scan::kAltH:
-            return key::kAltH;
-        default:
-            return key::kNone;
-    }
+    if (!scan::IsExtended(code)) return key::kNone;
+    const int sc = scan::ScanCodeOf(code);
+    for (const ScanRange& r : kEndingScanCodes)
+        if (InRange(sc, r.first, r.last)) return sc;
+    for (const AltKey& a : kEndingAltKeys)
+        if (sc == a.scanCode) return a.keyNumber;
+    return key::kNone;
 }
 
 // The field may end at column 80; the cursor behind it stays on the screen.
@@ -63,7 +38,7 @@ int CursorColumn(int column, int offset) {
 int ReadKey(EditorState& s) {
     s.location = "KCD";
     const std::string k = con::WaitKey();
-    if (k.size() >= 2 && k[0] == '\0') return kExtended * static_cast<unsigned char>(k[1]);
+    if (k.size() >= 2 && k[0] == '\0') return scan::Extended(static_cast<unsigned char>(k[1]));
     return static_cast<unsigned char>(k[0]);
 }
 
@@ -87,7 +62,7 @@ int EditLine(EditorState& s, std::string& text, int row, int column, int width, 
                     insert ? kInsertStart : kOverwriteStart, kCursorStop);
 
         const int code = ReadKey(s);
-        if (code == kExtended * scan::kIns) {
+        if (code == scan::Extended(scan::kIns)) {
             insert = !insert;
         } else if (code == kBackspace) {
             if (offset > 0) {
@@ -95,22 +70,22 @@ int EditLine(EditorState& s, std::string& text, int row, int column, int width, 
                 text.erase(offset - 1, 1);
                 --offset;
             }
-        } else if (code == kExtended * scan::kDel) {
+        } else if (code == scan::Extended(scan::kDel)) {
             text += ' ';
             text.erase(std::min(offset, w), 1);
-        } else if (code == kExtended * scan::kLeft) {
+        } else if (code == scan::Extended(scan::kLeft)) {
             if (offset > 0) --offset;
-        } else if (code == kExtended * scan::kRight) {
+        } else if (code == scan::Extended(scan::kRight)) {
             if (offset + 1 < w) ++offset;
         } else if (code == key::kEnter) {
             return s.keyNumber = key::kEnter;
-        } else if (code == kExtended * scan::kAltE) {
+        } else if (code == scan::Extended(scan::kAltE)) {
             text.assign(w, ' ');
             return s.keyNumber = key::kEnter;
         } else if (const int ending = EndingKeyNumber(code); ending != key::kNone) {
             text = saved;
             return s.keyNumber = ending;
-        } else if (code >= kExtended || code < ' ') {
+        } else if (scan::IsExtended(code) || code < ' ') {
             con::Signal(con::tones::kRefusedEdit);
         } else if (!typingRefused) {
             const char ch = static_cast<char>(code);

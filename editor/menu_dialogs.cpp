@@ -41,7 +41,7 @@ void DeleteMenuDialog(EditorState& s) {
         // The window stays: the maintenance run writes into it.
         s.searchKey = name;
         s.selectedMenu = s.searchKey;
-        s.keyNumber = key::kF3;
+        s.keyNumber = scan::kF3;
         return;
     }
     con::Locate(1, 1, 0);
@@ -75,7 +75,7 @@ void AddMenuDialog(EditorState& s) {
         // The record number the menu's first record will get.
         s.itemIndex[1] = data.Records() + 1;
         data.Close();
-        s.keyNumber = key::kF4;
+        s.keyNumber = scan::kF4;
     } else {
         con::Locate(1, 1, 0);
         s.newMenuState = 0;

@@ -19,8 +19,7 @@ namespace vtl::editor {
 namespace {
 
 bool IsRecordMove(int k) {
-    return k == key::kHome || k == key::kUp || k == key::kPgUp || k == key::kEnd ||
-           k == key::kDown || k == key::kPgDn;
+    return InRange(k, scan::kHome, scan::kPgUp) || InRange(k, scan::kEnd, scan::kPgDn);
 }
 
 void StartView(EditorState& s) {
@@ -87,75 +86,64 @@ void EditStep(EditorState& s) {
     }
 }
 
+// Enter on a field: what changed is committed, an unchanged field moves on.
+void CommitOrMoveOn(EditorState& s, int k) {
+    if (s.changedText.empty()) {
+        FieldRight(s);
+        return;
+    }
+    s.location = "MAIN19";
+    CommitField(s, k);
+    s.location = "MAIN20";
+    if (s.findFilesRequest == 1) FindFiles(s);
+}
+
+using Command = void (*)(EditorState& s, int keyNumber);
+
+// One row per key number, or run of key numbers, that the record editor acts
+// on; a key with no row does nothing. A new command key needs its row here
+// and, for an Alt letter, its number in editor/keys.h.
+struct CommandKey {
+    int first;
+    int last;
+    Command run;
+};
+
+const CommandKey kCommands[] = {
+    {key::kEnter, key::kEnter, CommitOrMoveOn},
+    {scan::kF1, scan::kF10, KeyMenuName},
+    {scan::kAltF1, scan::kAltF10, ProgramKey},
+    {scan::kShiftF7, scan::kShiftF10, KeyLevel},
+    {scan::kHome, scan::kHome, [](EditorState& s, int) { MoveHome(s); }},
+    {scan::kUp, scan::kUp, [](EditorState& s, int) { MoveUp(s); }},
+    {scan::kPgUp, scan::kPgUp, [](EditorState& s, int) { PageUp(s); }},
+    {scan::kEnd, scan::kEnd, [](EditorState& s, int) { MoveEnd(s); }},
+    {scan::kDown, scan::kDown, [](EditorState& s, int) { MoveDown(s); }},
+    {scan::kPgDn, scan::kPgDn, [](EditorState& s, int) { PageDown(s); }},
+    {scan::kShiftTab, scan::kShiftTab, [](EditorState& s, int) { FieldLeft(s); }},
+    {key::kTab, key::kTab, [](EditorState& s, int) { FieldRight(s); }},
+    {key::kAltA, key::kAltA, [](EditorState& s, int) { SwitchAddMode(s); }},
+    {key::kAltD, key::kAltD, [](EditorState& s, int) { MarkDeleted(s); }},
+    {key::kAltF, key::kAltF,
+     [](EditorState& s, int) {
+         s.findFilesRequest = 1;
+         FindFiles(s);
+     }},
+    {key::kAltI, key::kAltI, [](EditorState& s, int) { ToggleInfo(s); }},
+    {key::kAltH, key::kAltH, [](EditorState& s, int) { ShowHelp(s, kRecordEditorHelp); }},
+    {key::kAltC, key::kAltC, ToggleCpFlag},
+    {key::kAltP, key::kAltP, ToggleCpFlag},
+};
+
 // Returns false on Esc.
 bool Dispatch(EditorState& s) {
     s.location = "MAIN17";
     const int k = s.keyNumber;
     if (k == key::kEsc) return false;
-    if (k == key::kNone) return true;
-    if (k >= key::kF1 && k <= key::kF10) {
-        KeyMenuName(s, k);
-    } else if (k >= key::kAltF1 && k <= key::kAltF10) {
-        ProgramKey(s, k);
-    } else if (k >= key::kShiftF7 && k <= key::kShiftF10) {
-        KeyLevel(s, k);
-    } else if ((k >= 86 && k <= 89) || (k >= 97 && k <= 103)) {
-        // keys without a command
-    } else {
-        switch (k) {
-            case key::kHome:
-                MoveHome(s);
-                break;
-            case key::kUp:
-                MoveUp(s);
-                break;
-            case key::kPgUp:
-                PageUp(s);
-                break;
-            case key::kEnd:
-                MoveEnd(s);
-                break;
-            case key::kDown:
-                MoveDown(s);
-                break;
-            case key::kPgDn:
-                PageDown(s);
-                break;
-            case key::kShiftTab:
-                FieldLeft(s);
-                break;
-            case key::kTab:
-                FieldRight(s);
-                break;
-            case key::kAltA:
-                SwitchAddMode(s);
-                break;
-            case key::kAltD:
-                MarkDeleted(s);
-                break;
-            case key::kAltF:
-                s.findFilesRequest = 1;
-                FindFiles(s);
-                break;
-            case key::kAltI:
-                ToggleInfo(s);
-                break;
-            case key::kAltH:
-                ShowHelp(s, kRecordEditorHelp);
-                break;
-            case key::kAltC:
-            case key::kAltP:
-                ToggleCpFlag(s, k);
-                break;
-            default:
-                if (s.changedText.empty()) {
-                    FieldRight(s);
-                } else {
-                    s.location = "MAIN19";
-                    CommitField(s, k);
-                    s.location = "MAIN20";
-                    if (s.findFilesRequest == 1) FindFiles(s);
-                }
+    for (const CommandKey& c : kCommands) {
+        if (InRange(k, c.first, c.last)) {
+            c.run(s, k);
+            break;
         }
     }
     return true;

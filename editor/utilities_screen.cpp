@@ -65,6 +65,11 @@ void DrawOptionsRow(const EditorState& s, int row) {
     con::SetColours(c.frame, c.background);
 }
 
+// The list entry a capital letter chooses: A is entry 1.
+int EntryOfLetter(int code) {
+    return code - 'A' + 1;
+}
+
 void RefusedChoice() {
     con::Signal(con::tones::kRefusedChoice);
 }
@@ -125,7 +130,7 @@ void UtilitiesKeyLoop(EditorState& s, int menuCount) {
             HandOver(s, "VTLCTRL");
         }
         // Letters past the list, and every character above them.
-        if (s.keyNumber - 64 > menuCount) {
+        if (EntryOfLetter(s.keyNumber) > menuCount) {
             RefusedChoice();
             s.keyNumber = 0;
             continue;
@@ -133,7 +138,7 @@ void UtilitiesKeyLoop(EditorState& s, int menuCount) {
         if (first != 0) {
             if (first >= 'A' && first <= 'Z') {
                 ShowBasePage(s);
-                ChooseEntry(s, first - 64);
+                ChooseEntry(s, EntryOfLetter(first));
                 return;
             }
             continue;  // digits, Enter and the like are ignored without a sound
@@ -148,24 +153,24 @@ void UtilitiesKeyLoop(EditorState& s, int menuCount) {
                 s.chooserResult = chooser::kWholeFile;
                 dos::CloseAll();
                 return;
-            case scan::kF1 + 1:  // F2
+            case scan::kF2:
                 ShowBasePage(s);
                 s.chooserResult = AutoBuild(s);
                 return;
-            case scan::kF1 + 2:  // F3
+            case scan::kF3:
                 if (s.pointerState != 0) break;
                 ShowBasePage(s);
                 DeleteMenuDialog(s);
                 if (s.keyNumber == key::kEsc) break;
                 s.chooserResult = chooser::kDeleteMenu;
                 return;
-            case scan::kF1 + 3:  // F4
+            case scan::kF4:
                 ShowBasePage(s);
                 AddMenuDialog(s);
                 if (s.keyNumber == key::kEsc) break;
                 s.chooserResult = chooser::kAddMenu;
                 return;
-            case scan::kF1 + 8:  // F9
+            case scan::kF9:
                 ShowBasePage(s);
                 ShellToDos(s);
                 s.chooserResult = chooser::kShell;

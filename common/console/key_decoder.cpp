@@ -12,10 +12,6 @@ namespace {
 
 constexpr char kEsc = 27;
 
-// Scan codes of the letter keys, a to z, as Alt+letter reports them.
-constexpr std::array<int, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 Modifier FromParameter(int m) {
     if (m < 2) return Modifier::kNone;
@@ -202,8 +198,7 @@ std::string CsiKey(std::string_view parameters, char final) {
 }
 
 std::string AltOf(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return ExtendedKey(kLetterScan[c - 'a']);
-    if (c >= 'A' && c <= 'Z') return ExtendedKey(kLetterScan[c - 'A']);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return ExtendedKey(scan::AltLetter(c));
     if (c >= '1' && c <= '9') return ExtendedKey(scan::kAlt1 + (c - '1'));
     if (c == '0') return ExtendedKey(scan::kAlt1 + 9);
     if (c == '-') return ExtendedKey(scan::kAltMinus);
