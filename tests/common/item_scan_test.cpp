@@ -12,6 +12,7 @@
 
 #include "common/dos/testing.h"
 #include "common/menu_record.h"
+#include "tests/support/menu_files.h"
 
 namespace vtl {
 namespace {
@@ -19,12 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Record(const std::string& menu, const std::string& rest = "") {
-    MenuRecord r;
-    r.Set(menu_record::kMenu, menu);
-    r.Set(menu_record::kItem, rest);
-    r.Set(menu_record::kPath, "C:\\" + rest);
-    r.Set(menu_record::kCommand, rest);
-    return std::string(r.Bytes());
+    return test::MenuRecordBytes(
+        {.menu = menu, .item = rest, .path = "C:\\" + rest, .command = rest});
 }
 
 class ItemScanTest : public ::testing::Test {

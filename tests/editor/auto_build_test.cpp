@@ -9,10 +9,6 @@
 namespace vtl::test::editor {
 namespace {
 
-std::string Location(const std::string& path, const std::string& file, char state) {
-    return Padded(path, 30) + Padded(file, 12) + std::string(1, state);
-}
-
 class ReadLocationsTest : public InProcessDrive {
   protected:
     // The state an automated build leaves before it reads the locations.
@@ -28,10 +24,11 @@ class ReadLocationsTest : public InProcessDrive {
 TEST_F(ReadLocationsTest, ActiveLocationsAreAppendedAsNewItems) {
     const std::string data = Record("Games") + Record("Tools");
     scratch_.Write("MAINMENU.DAT", data);
-    scratch_.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE", location_record::kActive) +
-                                   Location("C:\\OLD", "GONE.COM", location_record::kWithdrawn) +
-                                   Location("C:", "LONGNAMEX.BAT", location_record::kActive) +
-                                   Location("C:\\UTIL", "NODOT", location_record::kActive));
+    scratch_.Write("FLOC.DAT",
+                   LocationBytes("C:\\WP", "WP.EXE", location_record::kActive) +
+                       LocationBytes("C:\\OLD", "GONE.COM", location_record::kWithdrawn) +
+                       LocationBytes("C:", "LONGNAMEX.BAT", location_record::kActive) +
+                       LocationBytes("C:\\UTIL", "NODOT", location_record::kActive));
     vtl::editor::EditorState s = AfterBuild();
     vtl::editor::ReadLocations(s, "75");
     EXPECT_EQ(s.firstNewRecord, 3);
@@ -66,7 +63,8 @@ TEST_F(ReadLocationsTest, NothingFoundLeavesTheDataFileAlone) {
     };
     const Case cases[] = {
         {"empty exchange file", "", true},
-        {"only withdrawn choices", Location("C:\\A", "A.EXE", location_record::kWithdrawn), false},
+        {"only withdrawn choices", LocationBytes("C:\\A", "A.EXE", location_record::kWithdrawn),
+         false},
     };
     for (const Case& c : cases) {
         const std::string data = Record("Games");
@@ -83,7 +81,7 @@ TEST_F(ReadLocationsTest, NothingFoundLeavesTheDataFileAlone) {
 TEST_F(ReadLocationsTest, EditModeReplacesTheCurrentRecordsFileAndKeepsItsNames) {
     scratch_.Write("MAINMENU.DAT",
                    Record("Games", "Chess") + Record("Office", "Letters", "10", "CP"));
-    scratch_.Write("FLOC.DAT", Location("C:\\WP", "WP.EXE", location_record::kActive));
+    scratch_.Write("FLOC.DAT", LocationBytes("C:\\WP", "WP.EXE", location_record::kActive));
     vtl::editor::EditorState s;
     s.selectedMenu = Padded("Office", 15);
     s.itemIndex[1] = 2;

@@ -15,37 +15,27 @@
 #include "common/pointer_file.h"
 #include "common/profile.h"
 #include "tests/support/program_run.h"
+#include "tests/support/menu_files.h"
 
 namespace vtl::test::editor {
 
-inline std::string Padded(const std::string& text, std::size_t width) {
-    std::string s = text.substr(0, width);
-    s.resize(width, ' ');
-    return s;
-}
+using test::Padded;
 
 inline std::string Record(const std::string& menu, const std::string& item = "Item",
                           const std::string& level = "50", const std::string& cp = "  ") {
-    MenuRecord r;
-    r.Set(menu_record::kMenu, menu);
-    r.Set(menu_record::kItem, item);
-    r.Set(menu_record::kFile, "PROG.EXE");
-    r.Set(menu_record::kPath, "C:\\PROG");
-    r.Set(menu_record::kLevel, level);
-    r.Set(menu_record::kCp, cp);
-    return std::string(r.Bytes());
+    return MenuRecordBytes({.menu = menu,
+                            .item = item,
+                            .file = "PROG.EXE",
+                            .path = "C:\\PROG",
+                            .level = level,
+                            .cp = cp});
 }
 
 // The pointer file VTLFM writes for these menu names, in the order given.
 inline std::string PointerFile(const std::vector<std::string>& menus) {
-    std::string out(MenuNameEntry::Header().Bytes());
-    for (const std::string& m : menus) {
-        MenuNameEntry e;
-        e.Set(menu_name_entry::kMenu, m);
-        e.Set(menu_name_entry::kLevel, "50");
-        out += e.Bytes();
-    }
-    return out;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& m : menus) entries.emplace_back(m, "50");
+    return PointerEntries(entries);
 }
 
 // "Menu 01", "Menu 02", ...

@@ -10,6 +10,7 @@
 
 #include "common/menu_record.h"
 #include "tests/support/program_run.h"
+#include "tests/support/menu_files.h"
 
 namespace vtl {
 namespace {
@@ -29,11 +30,8 @@ std::vector<int> Hertz(const std::string& log) {
 class HelpCallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        MenuRecord r;
-        r.Set(menu_record::kMenu, "Games");
-        r.Set(menu_record::kItem, "Chess");
-        r.Set(menu_record::kLevel, "50");
-        scratch_.Write(kMenuDataFile, std::string(r.Bytes()));
+        scratch_.Write(kMenuDataFile,
+                       test::MenuRecordBytes({.menu = "Games", .item = "Chess", .level = "50"}));
         test::RunProgram(scratch_, "vtlfm", {kToken + " DM 0 0 1 MAINMENU.DATVTL"}, Options(""));
     }
 

@@ -19,6 +19,7 @@
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "tests/support/program_run.h"
+#include "tests/support/menu_files.h"
 
 namespace vtl::editor {
 namespace {
@@ -212,13 +213,8 @@ std::vector<int> Hertz(const std::string& log) {
 }
 
 std::string Record(const std::string& menu, const std::string& item) {
-    MenuRecord r;
-    r.Set(menu_record::kMenu, menu);
-    r.Set(menu_record::kItem, item);
-    r.Set(menu_record::kFile, "RUN.EXE");
-    r.Set(menu_record::kPath, "C:\\");
-    r.Set(menu_record::kLevel, "50");
-    return std::string(r.Bytes());
+    return test::MenuRecordBytes(
+        {.menu = menu, .item = item, .file = "RUN.EXE", .path = "C:\\", .level = "50"});
 }
 
 class MenuOperationsTest : public ::testing::Test {

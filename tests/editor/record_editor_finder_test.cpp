@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Location(const std::string& path, const std::string& file, char state = '\0') {
-    return Padded(path, 30) + Padded(file, 12) + std::string(1, state);
-}
-
 // A copy of the editor and VTLFM with a stand-in browser that leaves, as
 // its FLOC.DAT, the file "choices.<mode word>" beside the drive when there
 // is one for the mode it was started in, and nothing otherwise.
@@ -66,7 +62,7 @@ TEST(RecordEditorFinder, InEditModeTheChosenFileReplacesTheCurrentRecordsProgram
     Scratch scratch;
     const std::string second = Rec({.item = "Go"});
     WriteData(scratch, Rec({.item = "Chess", .cp = "CP", .command = "/x"}) + second, {"Games"});
-    Choose(scratch, "FLOC3", Location("C:\\WP", "WP.EXE"));
+    Choose(scratch, "FLOC3", LocationBytes("C:\\WP", "WP.EXE"));
     RunResult r = RunCopy(scratch, "a<A-f>75<Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(scratch.Read("MAINMENU.DAT"),
@@ -81,7 +77,7 @@ TEST(RecordEditorFinder, AfterAMoveTheLineAboveKeepsItsOwnRecord) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 3);
     WriteData(scratch, data, {"Games"});
-    Choose(scratch, "FLOC3", Location("C:\\WP", "WP.EXE"));
+    Choose(scratch, "FLOC3", LocationBytes("C:\\WP", "WP.EXE"));
     for (const char* keys : {"a<Down><A-f><Enter>", "a<Down><Tab><A-f><Enter>"}) {
         RunResult r = RunCopy(scratch, keys);
         EXPECT_EQ(Row(r, 6), Row(RunEditor(scratch, "a"), 6)) << keys;
@@ -96,8 +92,8 @@ TEST(RecordEditorFinder, InAddModeEveryActiveChoiceBecomesARecordOfTheMenu) {
     const std::string data = MenuRecords("Games", 2) + Rec({.menu = "Tools"});
     WriteData(scratch, data, {"Games", "Tools"});
     Choose(scratch, "FLOC2",
-           Location("C:\\WP", "WP.EXE") + Location("C:\\X", "GONE.EXE", '1') +
-               Location("D:\\", "LONGNAME") + Location("C:\\B", "BASIC.BAS"));
+           LocationBytes("C:\\WP", "WP.EXE") + LocationBytes("C:\\X", "GONE.EXE", '1') +
+               LocationBytes("D:\\", "LONGNAME") + LocationBytes("C:\\B", "BASIC.BAS"));
     // Then a Z over the Item where the cursor stands: the last new record.
     RunResult r = RunCopy(scratch, "a<A-a><A-f><Enter>Z<Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
@@ -110,8 +106,8 @@ TEST(RecordEditorFinder, InAddModeEveryActiveChoiceBecomesARecordOfTheMenu) {
 }
 
 TEST(RecordEditorFinder, OnlyTheCurrentRecordTakesAChoiceInEditMode) {
-    const std::string one = Location("C:\\WP", "WP.EXE");
-    const std::string two = one + Location("C:\\X", "X.COM");
+    const std::string one = LocationBytes("C:\\WP", "WP.EXE");
+    const std::string two = one + LocationBytes("C:\\X", "X.COM");
     struct Case {
         const char* what;
         const char* keys;
@@ -194,7 +190,7 @@ TEST(RecordEditorFinder, EscAtTheLevelQuestionChangesNothing) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 2);
     WriteData(scratch, data, {"Games"});
-    const std::string floc = Location("C:\\WP", "WP.EXE");
+    const std::string floc = LocationBytes("C:\\WP", "WP.EXE");
     scratch.Write("FLOC.DAT", floc);
     for (const char* keys : {"a<A-f><Esc>", "a<A-a><A-f><Esc>"}) {
         RunResult r = RunCopy(scratch, keys);
@@ -212,7 +208,7 @@ TEST(RecordEditorFinder, ChoicesOfAnEarlierRunNeverComeBack) {
     WriteData(scratch, data, {"Games"});
     for (const char* keys : {"<F2><Enter>", "a<A-f><Enter>"}) {
         SCOPED_TRACE(keys);
-        scratch.Write("FLOC.DAT", Location("C:\\OLD", "OLD.EXE"));
+        scratch.Write("FLOC.DAT", LocationBytes("C:\\OLD", "OLD.EXE"));
         RunResult r = RunCopy(scratch, keys);
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
@@ -227,7 +223,7 @@ TEST(RecordEditorFinder, AnOldExchangeFileThatCannotBeDeletedIsNoChoice) {
         Scratch scratch;
         const std::string data = MenuRecords("Games", 2);
         WriteData(scratch, data, {"Games"});
-        const std::string stale = Location("C:\\STALE", "OLD.EXE");
+        const std::string stale = LocationBytes("C:\\STALE", "OLD.EXE");
         scratch.Write("FLOC.DAT", stale);
         fs::permissions(scratch.Path("FLOC.DAT"), fs::perms::owner_read);
         RunResult r = RunCopy(scratch, keys);
@@ -246,7 +242,7 @@ TEST(RecordEditorFinder, AfterABuildTheWholeFileIsShownFromTheFirstNewRecord) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 12);
     WriteData(scratch, data, {"Games"});
-    Choose(scratch, "BUILD", Location("C:\\WP", "WP.EXE") + Location("C:\\X", "X.COM"));
+    Choose(scratch, "BUILD", LocationBytes("C:\\WP", "WP.EXE") + LocationBytes("C:\\X", "X.COM"));
     RunResult r = RunCopy(scratch, "<F2><Enter>");
     EXPECT_EQ(r.status, 3) << r.err;
     const std::string added =

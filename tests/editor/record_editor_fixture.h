@@ -21,15 +21,7 @@ struct Fields {
 };
 
 inline std::string Rec(const Fields& f) {
-    MenuRecord r;
-    r.Set(menu_record::kMenu, f.menu);
-    r.Set(menu_record::kItem, f.item);
-    r.Set(menu_record::kFile, f.file);
-    r.Set(menu_record::kPath, f.path);
-    r.Set(menu_record::kLevel, f.level);
-    r.Set(menu_record::kCp, f.cp);
-    r.Set(menu_record::kCommand, f.command);
-    return std::string(r.Bytes());
+    return MenuRecordBytes({f.menu, f.item, f.file, f.path, f.level, f.cp, f.command});
 }
 
 // Items "Item 1".."Item n" of one menu.

@@ -4,20 +4,19 @@
 #include <string>
 
 #include "common/menu_record.h"
+#include "tests/support/menu_files.h"
 
 namespace vtl::test {
 
 inline std::string Rec(const std::string& menu, const std::string& item,
                        const std::string& level = "10", const std::string& cp = "") {
-    MenuRecord r;
-    r.Set(menu_record::kMenu, menu);
-    r.Set(menu_record::kItem, item);
-    r.Set(menu_record::kFile, "PROG.EXE");
-    r.Set(menu_record::kPath, "C:\\APPS\\" + item.substr(0, 8));
-    r.Set(menu_record::kLevel, level);
-    r.Set(menu_record::kCp, cp);
-    r.Set(menu_record::kCommand, "/x " + item);
-    return std::string(r.Bytes());
+    return MenuRecordBytes({.menu = menu,
+                            .item = item,
+                            .file = "PROG.EXE",
+                            .path = "C:\\APPS\\" + item.substr(0, 8),
+                            .level = level,
+                            .cp = cp,
+                            .command = "/x " + item});
 }
 
 inline std::string RecordOf(const std::string& data, int n) {

@@ -9,6 +9,7 @@
 
 #include "common/location_record.h"
 #include "tests/support/program_run.h"
+#include "tests/support/menu_files.h"
 
 namespace vtl::tree::test {
 
@@ -33,17 +34,12 @@ inline RunResult RunTree(const Scratch& scratch, const std::string& words, const
     return RunProgram(scratch, "vtltree", {kToken + " " + words}, options);
 }
 
-inline std::string Padded(const std::string& text, std::size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-}
+using vtl::test::Padded;
 
 // One FLOC.DAT record.
 inline std::string Location(const std::string& path, const std::string& file,
                             char state = location_record::kActive) {
-    return Padded(path, location_record::kPath.width) + Padded(file, location_record::kFile.width) +
-           std::string(1, state);
+    return vtl::test::LocationBytes(path, file, state);
 }
 
 // The frequencies of the tone log, one per tone.
