@@ -43,6 +43,8 @@ void ScanItems(EditorState& s) {
 void FlagOverflow(EditorState& s) {
     s.location = "FOFL";
     MessageWindow(s, 13, 9, 10);
+    // The system's own words, "listen in the" and "will are flagged"
+    // included: the notice stays as users have always seen it.
     const std::string lines[] = {
         "There more than 100 items listen in the",
         "menu [ " + ShownText(s.selectedMenu) + " ].  The remainder",

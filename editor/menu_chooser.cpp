@@ -57,6 +57,8 @@ void DrawEntry(const EditorState& s, int entry, int row, int letterColumn, int n
 void DrawMenuList(const EditorState& s, int count) {
     if (count <= 0) return;
     int rowCount = count + ((count % 2 == 1 && count > 10) ? 1 : 0);
+    // A frame colour equal to the background would hide the box: it is drawn
+    // in bright white (15) then, whatever the profile's other colours are.
     int boxColour = s.colours.frame == s.colours.background ? 15 : s.colours.frame;
     if (rowCount <= 10) {
         Layout l{RoundHalfEven(18 - rowCount / 2.0) - 1, 22, 34, 5, 6, rowCount};

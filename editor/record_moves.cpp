@@ -36,6 +36,8 @@ void MoveEnd(EditorState& s) {
     s.location = "ENDK";
     if (s.recordCount < 1) return;
     s.currentPosition = s.recordCount;
+    // Six records, not a full window: the last one stands on line 6 with room
+    // below it, and in add mode one more line above for the blank record.
     const std::int64_t first =
         std::max<std::int64_t>(1, s.recordCount - 5 - (InAddMode(s) ? 1 : 0));
     ShowRecords(s, first, s.recordCount);

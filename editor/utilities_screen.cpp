@@ -177,6 +177,7 @@ void UtilitiesKeyLoop(EditorState& s, int menuCount) {
                 return;
             case scan::kF10:
                 ShowBasePage(s);
+                // HandOver never returns: F10 does not run on into Alt+H below.
                 HandOver(s, "VTLMENU");
             case scan::kAltH:
                 ShowBasePage(s);
