@@ -87,7 +87,8 @@ struct EditorState {
     std::string editText;     // what the line editor works on
     int editColumn = 0;
     int editWidth = 0;
-    int lastListedRow = 5;  // screen row of the last record listed
+    int lastListedRow = 5;         // screen row of the last record listed
+    bool listedSinceMark = false;  // the window was listed after the last MarkField
 
     // Function-key table: entries 1..14 (F1..F10, Shift+F7..F10), 15 characters each
     std::array<std::string, 15> keyTable{};

@@ -125,6 +125,10 @@ void ToggleCpFlag(EditorState& s, int keyNumber) {
         con::SetColours(s.colours.text, s.colours.background);
     con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kCp).column, 0);
     con::Print(s.recordBuffer.Cp());
+    // The field the cursor left is redrawn from this copy: it shows the new
+    // flags too, as the file holds them.
+    s.previousRow = s.currentRow;
+    s.previousCopy = s.recordBuffer;
     CommitField(s, keyNumber);
 }
 

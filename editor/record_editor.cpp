@@ -28,6 +28,8 @@ void StartView(EditorState& s) {
         s.location = "MAIN12";
         if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
         ShowRecords(s, s.firstNewRecord, s.firstNewRecord + kWindowLines - 1);
+        // MAIN12 again, not MAIN13: after a build the step behind the first
+        // list has always been logged under this word.
         s.location = "MAIN12";
         s.currentPosition = s.firstNewRecord;
     } else {

@@ -38,6 +38,24 @@ void WriteLevel(const EditorState& s, std::string_view level, int background) {
     con::Print(ShownText(level));
 }
 
+void RedrawLeftField(const EditorState& s) {
+    const MenuRecord& was = s.previousCopy;
+    Normal(s);
+    con::Locate(ScreenRow(s.previousRow), PlaceOf(s.previousField).column, 0);
+    switch (s.previousField) {
+        case field::kLevel:
+            WriteLevel(s, was.Level(), s.colours.background);
+            break;
+        case field::kPath:
+            // The path's edit area runs over the Filename column.
+            con::Print(ShownText(std::string(was.Path().substr(0, 17)) + " " +
+                                 std::string(was.File()) + "  "));
+            break;
+        default:
+            con::Print(ShownText(ListText(was, s.previousField)));
+    }
+}
+
 }  // namespace
 
 void DrawEditorScreen(EditorState& s) {
@@ -113,6 +131,7 @@ void ShowRecords(EditorState& s, std::int64_t first, std::int64_t last) {
         WriteListLine(s, row++, s.recordBuffer);
     }
     s.lastListedRow = row - 1;
+    s.listedSinceMark = true;
     con::SetColours(s.colours.background, s.colours.background);
     for (; row < kFirstListRow + kWindowLines; ++row) Blanks(row, con::kColumns - 1);
 }
@@ -121,22 +140,10 @@ void MarkField(EditorState& s) {
     s.location = "SCP";
     const ColourScheme& c = s.colours;
 
-    // The field the cursor left, from the record it belonged to.
-    const MenuRecord& was = s.previousCopy;
-    Normal(s);
-    con::Locate(ScreenRow(s.previousRow), PlaceOf(s.previousField).column, 0);
-    switch (s.previousField) {
-        case field::kLevel:
-            WriteLevel(s, was.Level(), c.background);
-            break;
-        case field::kPath:
-            // The path's edit area runs over the Filename column.
-            con::Print(ShownText(std::string(was.Path().substr(0, 17)) + " " +
-                                 std::string(was.File()) + "  "));
-            break;
-        default:
-            con::Print(ShownText(ListText(was, s.previousField)));
-    }
+    // The field the cursor left, from the record it belonged to; a window
+    // listed since shows every line as the list does already.
+    if (!s.listedSinceMark) RedrawLeftField(s);
+    s.listedSinceMark = false;
 
     const FieldPlace& place = PlaceOf(s.currentField);
     const MenuRecord& r = s.recordBuffer;

@@ -90,7 +90,10 @@ TEST(RecordEditorKeys, AltCAndAltPSwitchTheirOwnCharacterOfCp) {
                           {"  ", "<A-c><A-p>", "CP"},
                           {"  ", "<A-c><A-p><A-c>", " P"},
                           {"OI", "<A-c>", " I"},
-                          {"OI", "<A-p>", "O "}};
+                          {"OI", "<A-p>", "O "},
+                          // from the field after CP: the screen shows what is stored
+                          {"  ", "<S-Tab><S-Tab><S-Tab><Tab><A-c>", "C "},
+                          {"C ", "<S-Tab><S-Tab><S-Tab><Tab><A-p>", "CP"}};
     for (const Case& c : cases) {
         Scratch scratch;
         WriteData(scratch, Rec({.cp = c.cp}), {"Games"});

@@ -122,6 +122,22 @@ TEST(RecordEditorScreen, TheFieldUnderTheCursorAndTheColumnLabels) {
     RunResult left = RunEditor(scratch, "a<Tab><Down>");
     EXPECT_EQ(ScreenText(left.video, 0, 6, 46, 32), "C:\\A\\VERY\\LONG\\PA PROG.EXE      ");
 
+    // A one-line scroll lists the line the old record moved to as every line
+    // is listed: 16 characters of its path and three blanks.
+    std::string many;
+    for (int i = 1; i <= 11; ++i)
+        many += Rec({.item = "Item " + std::to_string(i), .path = "C:\\A\\VERY\\LONG\\PATH"});
+    WriteData(scratch, many, {"Games"});
+    const std::string listed = "C:\\A\\VERY\\LONG\\P  PROG.EXE      ";
+    RunResult down = RunEditor(scratch,
+                               "a<Tab><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+                               "<Down>");
+    EXPECT_EQ(ScreenText(down.video, 0, 14, 46, 32), listed) << "line 9 after scrolling down";
+    RunResult up = RunEditor(scratch,
+                             "a<Tab><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+                             "<Down><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>");
+    EXPECT_EQ(ScreenText(up.video, 0, 7, 46, 32), listed) << "line 2 after scrolling up";
+
     // A deletion mark under the cursor stays in the key colour.
     WriteData(scratch, Rec({.item = "Chess", .level = "DEL"}), {"Games"});
     RunResult marked = RunEditor(scratch, "a<S-Tab><S-Tab>");

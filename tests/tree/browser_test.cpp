@@ -397,6 +397,15 @@ TEST(BrowserTest, F1AtARootAsksForADriveAgainAndKeepsTheChoices) {
     EXPECT_EQ(s.Read(kLocationFile), Location("C:\\DOS", "FORMAT.COM"));
 }
 
+TEST(BrowserTest, UpOneLevelLeavesNothingOfTheLongerPathInTheHeader) {
+    Scratch s;
+    s.Write("DIRECTO1/DIRECTO2/DIRECTO3/A.EXE", "");
+    auto run = RunTree(s, "FLOC2 0", "c<Enter><Enter><Enter><Enter><F1>");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(ScreenText(run.video, 1, 2, 21, 56),
+              Padded("Contents of Path:", 18) + Padded("C:\\DIRECTO1\\DIRECTO2\\*.*", 38));
+}
+
 TEST(BrowserTest, AChoiceBelowALongPathCannotBeTakenBack) {
     Scratch s;
     const std::string deep = "DIRECTO1/DIRECTO2/DIRECTO3/DIRECTO4";
