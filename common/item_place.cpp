@@ -2,25 +2,19 @@
 
 #include <string>
 
+#include "common/base/text.h"
 #include "common/dos/drives.h"
 
 namespace vtl {
-namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-}  // namespace
 
 char ItemDrive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' ? Upper(path[0]) : dos::CurrentDrive();
+    return path.size() >= 2 && path[1] == ':' ? AsciiCapital(path[0]) : dos::CurrentDrive();
 }
 
 void ChangeToItemDirectory(std::string_view path) {
     if (path.empty()) return;
     if (path.size() >= 2 && path[1] == ':') {
-        const char letter = Upper(path[0]);
+        const char letter = AsciiCapital(path[0]);
         dos::ChangeDrive(letter);
         if (path.size() == 2) {
             dos::ChangeDirectory(std::string(1, letter) + ":\\");
@@ -35,7 +29,7 @@ bool IsBasicProgram(std::string_view file) {
     if (file.size() < kExtension.size()) return false;
     const std::string_view end = file.substr(file.size() - kExtension.size());
     for (std::size_t i = 0; i < end.size(); ++i) {
-        if (Upper(end[i]) != kExtension[i]) return false;
+        if (AsciiCapital(end[i]) != kExtension[i]) return false;
     }
     return true;
 }
