@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
@@ -40,9 +41,7 @@ constexpr const char* kFallbackShell = "/bin/sh";
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-        if (x != y) return false;
+        if (AsciiCapital(a[i]) != AsciiCapital(b[i])) return false;
     }
     return true;
 }

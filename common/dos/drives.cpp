@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/host_error.h"
@@ -50,10 +51,6 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsDirectory(const fs::path& p) {
     struct stat st {};
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -75,7 +72,7 @@ DosState& State() {
 }
 
 int DriveIndex(char letter) {
-    char upper = UpperAscii(letter);
+    char upper = AsciiCapital(letter);
     return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
 }
 
@@ -237,7 +234,7 @@ std::string CurrentDirectory(char drive) {
         } catch (const ErrorCode&) {
             // A directory gone from under us still shows by its own name.
             name = part.native();
-            for (char& c : name) c = UpperAscii(c);
+            for (char& c : name) c = AsciiCapital(c);
         }
         result += "\\" + name;
         dir /= part;

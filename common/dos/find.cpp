@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/host_error.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kFcbWidth = 11;
-
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The 11-character form DOS compares in: name and extension blank-padded, a
 // "*" filling the rest of its field with "?".
@@ -46,7 +43,7 @@ std::string FcbForm(std::string_view name) {
                 for (std::size_t k = i; k < width; ++k) fcb[start + k] = '?';
                 return;
             }
-            fcb[start + i] = UpperAscii(part[i]);
+            fcb[start + i] = AsciiCapital(part[i]);
         }
     };
     fill(base, 0, kNameWidth);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/base/text.h"
 #include "common/dos/dos_state.h"
 
 namespace vtl::dos {
@@ -50,12 +51,6 @@ int PassedOnHold(const struct stat& folder) {
     return fd;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // Lines of /proc/locks: "1: FLOCK  ADVISORY  WRITE 4711 fe:00:1234 0 EOF".
 FolderHolder HolderOf(const struct stat& folder) {
     FolderHolder holder;
@@ -75,7 +70,7 @@ FolderHolder HolderOf(const struct stat& folder) {
         holder.pid = pid;
         std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
         std::getline(comm, holder.program);
-        holder.program = Upper(holder.program);
+        holder.program = AsciiCapitals(holder.program);
         break;
     }
     return holder;

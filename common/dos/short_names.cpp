@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "common/base/text.h"
 #include "common/console/cp437.h"
 #include "common/dos/host_error.h"
 #include "common/dos/testing.h"
@@ -128,7 +129,7 @@ std::uint64_t g_directoryReads = 0;
 }  // namespace
 
 unsigned char DosUpper(unsigned char code) {
-    if (code >= 'a' && code <= 'z') return static_cast<unsigned char>(code - 'a' + 'A');
+    if (code < 128) return static_cast<unsigned char>(AsciiCapital(static_cast<char>(code)));
     for (const CasePair& p : kCasePairs) {
         if (p.small == code) return p.capital;
     }
