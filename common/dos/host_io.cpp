@@ -61,7 +61,10 @@ void WriteAll(int fd, std::string_view bytes, off_t offset) {
     }
 }
 
-void WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
+namespace {
+
+// The pieces with as few writes as the system allows.
+void WriteAllPiecesNow(int fd, std::span<const std::string_view> pieces) {
     std::vector<iovec> vectors;
     vectors.reserve(pieces.size());
     for (std::string_view piece : pieces) {
@@ -85,6 +88,27 @@ void WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
                                           vectors[next].iov_len - done));
             ++next;
         }
+    }
+}
+
+}  // namespace
+
+void WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
+    // The disk starts on each megabyte while the next one is written, so the
+    // flush that follows has less left to wait for.
+    constexpr std::size_t kFlushStep = 1 << 20;
+    off_t at = lseek(fd, 0, SEEK_CUR);
+    std::size_t first = 0;
+    std::size_t gathered = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        gathered += pieces[i].size();
+        if (gathered < kFlushStep && i + 1 < pieces.size()) continue;
+        WriteAllPiecesNow(fd, pieces.subspan(first, i + 1 - first));
+        // Only a hint: where the filesystem cannot, the flush does it all.
+        if (at >= 0) sync_file_range(fd, at, static_cast<off_t>(gathered), SYNC_FILE_RANGE_WRITE);
+        at += static_cast<off_t>(gathered);
+        first = i + 1;
+        gathered = 0;
     }
 }
 
