@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/dos/files.h"
 #include "common/menu_record.h"
@@ -36,15 +37,19 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
     // A partial last record belongs to no menu.
     const std::int64_t wholeEnd = length / kRecord * kRecord;
     const auto keyLength = static_cast<std::int64_t>(key.size());
-    std::string block(kScanBlockSize, '\0');
+    constexpr std::size_t kRead = kScanBlockSize * kScanBlocksPerRead;
+    // One buffer serves every scan of the program: a fresh one would cost
+    // the heap's growing and shrinking and new zeroed pages at each scan.
+    // Every byte searched is read first, so it needs no filling.
+    thread_local const std::unique_ptr<char[]> block =
+        std::make_unique_for_overwrite<char[]>(kRead);
 
     std::int64_t blockStart = 0;
     std::int64_t remaining = length;
     while (keyLength < remaining) {
         // Shorter where the file ends: no read is spent finding the end.
-        const auto wanted =
-            static_cast<std::size_t>(std::min<std::int64_t>(kScanBlockSize, remaining));
-        const std::size_t got = file.Read(blockStart, block.data(), wanted);
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kRead, remaining));
+        const std::size_t got = file.Read(blockStart, block.get(), wanted);
         if (got == 0) break;
         const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(got);
         // A hit can only be a record start, so only those places are tried;
@@ -52,7 +57,7 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
         // overlaps this one by the key's length less one.
         std::int64_t offset = (blockStart + kRecord - 1) / kRecord * kRecord;
         for (; offset + keyLength <= blockEnd && offset < wholeEnd; offset += kRecord) {
-            const char* at = block.data() + (offset - blockStart);
+            const char* at = block.get() + (offset - blockStart);
             bool match;
             if (offset + static_cast<std::int64_t>(kField) <= blockEnd) {
                 match = FieldMatches(at, key);
@@ -72,7 +77,7 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
         // A short block is the end of the file: what would follow is the
         // overlap alone, too short for a key. (A file cut short meanwhile
         // must not make the scan read the same bytes again and again.)
-        if (got < kScanBlockSize) break;
+        if (got < kRead) break;
         blockStart = blockEnd - (keyLength - 1);
         remaining = length - blockStart;
     }

@@ -1,7 +1,7 @@
 // The block scan that finds a menu's records in MAINMENU.DAT without reading
-// it record by record: 10000-byte blocks searched in memory, consecutive
-// blocks overlapping by the key's length less one, so a key across a block
-// border is found exactly once. Shared by VTLEDIT and VTLFM.
+// it record by record: blocks searched in memory, consecutive blocks
+// overlapping by the key's length less one, so a key across a block border
+// is found exactly once. Shared by VTLEDIT and VTLFM.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,10 @@
 namespace vtl {
 
 inline constexpr std::size_t kScanBlockSize = 10000;
+// A read takes this many blocks at once: the blocks are searched alike,
+// whatever their size, and one read instead of sixteen keeps the scan of a
+// small file from being all system calls.
+inline constexpr std::size_t kScanBlocksPerRead = 16;
 inline constexpr std::size_t kMaxMenuItems = 100;
 
 struct MenuRecordScan {

@@ -120,7 +120,8 @@ TEST_F(ItemScanTest, AgreesWithAPlainPassAcrossBlockBorders) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         std::mt19937 rng(seed);
         std::string data;
-        const int records = 400 + static_cast<int>(rng() % 2400);
+        // Up to about five reads' worth, so each file crosses several borders.
+        const int records = 400 + static_cast<int>(rng() % 7000);
         for (int n = 0; n < records; ++n) {
             const std::string& name = names[rng() % 7];
             data += rng() % 2 ? Record(name, "Games G") : Record("Other menu", name);
