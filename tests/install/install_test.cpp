@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,19 +33,38 @@ bool Executable(const fs::path& p) {
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXOTH);
 }
 
+// The files below `root`, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+    }
+    return files;
+}
+
 class InstallTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string command = std::string("'") + VTL_CMAKE_COMMAND + "' --install '" +
-                              VTL_BUILD_DIR + "' --prefix '" + Prefix().string() +
-                              "' >install.log 2>&1";
-        ASSERT_EQ(std::system(("cd '" + scratch_.Root().string() + "' && " + command).c_str()), 0)
-            << Slurp(scratch_.Root() / "install.log");
+        ASSERT_TRUE(Shell(std::string("'") + VTL_CMAKE_COMMAND + "' --install '" + VTL_BUILD_DIR +
+                          "' --prefix '" + Prefix().string() + "'"));
         // The demo drive, as a newcomer would try the installed suite on it.
         fs::copy(fs::path(VTL_SOURCE_DIR) / "demo", scratch_.Drive(), fs::copy_options::recursive);
     }
 
     fs::path Prefix() const { return scratch_.Root() / "prefix"; }
+
+    // Runs `command` in the scratch directory and keeps what it printed in
+    // `output`, which a failure shows.
+    bool Shell(const std::string& command, std::string* output = nullptr) const {
+        const fs::path log = scratch_.Root() / "command.log";
+        int status = std::system(("cd '" + scratch_.Root().string() + "' && " + command + " >'" +
+                                  log.string() + "' 2>&1")
+                                     .c_str());
+        std::string printed = Slurp(log);
+        EXPECT_EQ(status, 0) << command << "\n" << printed;
+        if (output) *output = printed;
+        return status == 0;
+    }
 
     // Runs `program` (a path) on the drive with `keys`; the editor is told
     // its bypass word, as a user starting it by hand would.
@@ -143,6 +163,31 @@ TEST_F(InstallTest, ALinkToAnInstalledProgramFindsTheSuite) {
     EXPECT_NE(Pages(help).find("This is the home screen of the menu editor."), std::string::npos)
         << Pages(help);
     RunResult control = Run(links / "vtledit", "<Esc>");
+    EXPECT_NE(ScreenDump(control.video, 0).find("VTLCTRL - stand-in for the Vantrel control"),
+              std::string::npos)
+        << ScreenDump(control.video, 0);
+}
+
+TEST_F(InstallTest, TheDebianPackageHoldsWhatTheInstallPutsAndRuns) {
+    const fs::path out = scratch_.Root() / "deb";
+    ASSERT_TRUE(Shell(std::string("'") + VTL_CPACK_COMMAND + "' --config '" + VTL_BUILD_DIR +
+                      "/CPackConfig.cmake' -G DEB -B '" + out.string() + "'"));
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    }
+    ASSERT_FALSE(deb.empty()) << "no package in " << out;
+    std::string fields;
+    ASSERT_TRUE(Shell("dpkg-deb -f '" + deb.string() + "' Package Depends", &fields));
+    EXPECT_NE(fields.find("Package: vantrel"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("libtinfo"), std::string::npos) << fields;
+
+    const fs::path unpacked = scratch_.Root() / "unpacked";
+    ASSERT_TRUE(Shell("dpkg-deb -x '" + deb.string() + "' '" + unpacked.string() + "'"));
+    const fs::path prefix = unpacked / fs::path(VTL_INSTALL_PREFIX).relative_path();
+    EXPECT_EQ(FilesBelow(prefix), FilesBelow(Prefix()));
+    // The package's programs are stripped; they still find each other.
+    RunResult control = Run(prefix / "bin/vtledit", "<Esc>");
     EXPECT_NE(ScreenDump(control.video, 0).find("VTLCTRL - stand-in for the Vantrel control"),
               std::string::npos)
         << ScreenDump(control.video, 0);
