@@ -64,6 +64,15 @@ RunResult Edit(const Scratch& s, const std::string& keys, long killAt = 0) {
     return RunProgram(s, "vtledit", {"KVELDRON"}, o);
 }
 
+// The next start: VTLFM with nothing to do.
+void StartAgain(const Scratch& s) {
+    RunOptions o;
+    o.env = {{"VTL_TOKEN", kToken}};
+    RunResult next = RunProgram(s, "vtlfm", {std::string(kToken) + " FM 0 0 0 X"}, o);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(HiddenFiles(s), std::vector<std::string>{});
+}
+
 TEST(KillPoints, EveryChangeOfTheLeavingStepCanBeKilledWithoutLosingARecord) {
     const Files start;
 
@@ -104,12 +113,7 @@ TEST(KillPoints, EveryChangeOfTheLeavingStepCanBeKilledWithoutLosingARecord) {
         const std::string pointerNow = s.Read("MENUNME.FIL");
         EXPECT_TRUE(pointerNow == start.pointer || pointerNow == pointer);
 
-        // The next start: VTLFM with nothing to do.
-        RunOptions o;
-        o.env = {{"VTL_TOKEN", kToken}};
-        RunResult next = RunProgram(s, "vtlfm", {std::string(kToken) + " FM 0 0 0 X"}, o);
-        EXPECT_EQ(next.status, 0) << next.err;
-        EXPECT_EQ(HiddenFiles(s), std::vector<std::string>{});
+        StartAgain(s);
         const std::string after = s.Read("MAINMENU.DAT");
         EXPECT_TRUE(after == data || (data == old && after == compacted));
         EXPECT_EQ(s.Read("MAINMENU.BAK"), after == old ? start.dataBackup : old);
@@ -118,6 +122,47 @@ TEST(KillPoints, EveryChangeOfTheLeavingStepCanBeKilledWithoutLosingARecord) {
                     (pointerNow == start.pointer && pointerAfter == pointer));
         EXPECT_EQ(s.Read("MENUNME.BAK"),
                   pointerAfter == start.pointer ? start.pointerBackup : start.pointer);
+    }
+}
+
+TEST(KillPoints, ThePointerRebuildWithoutAPointerFileNeverLeavesAnOlderBackup) {
+    // The editor's rebuild of a missing pointer file; MENUNME.BAK is left
+    // from some earlier pointer file and must not pose as the one before.
+    const std::string data = Rec("Games", "Chess") + Rec("Old", "x", "DEL") + Rec("Tools", "Saw");
+    const std::string words = std::string(kToken) + " DM 0 0 1 MAINMENU.DATVTL";
+    auto lay = [&](const Scratch& s) {
+        s.Write("VTLMENU.PRO", "");
+        s.Write("MAINMENU.DAT", data);
+        s.Write("MENUNME.BAK", "an older pointer file");
+    };
+    auto run = [&](const Scratch& s, long killAt) {
+        RunOptions o;
+        o.env = {{"VTL_TOKEN", kToken}, {"VTL_TEST_CHANGES", (s.Root() / "changes").string()}};
+        if (killAt > 0) o.env.emplace_back("VTL_TEST_KILL_AT", std::to_string(killAt));
+        return RunProgram(s, "vtlfm", {words}, o);
+    };
+    Scratch whole;
+    lay(whole);
+    ASSERT_EQ(run(whole, 0).status, 0);
+    const long changes = Lines(whole.Root() / "changes");
+    const std::string compacted = whole.Read("MAINMENU.DAT");
+    const std::string pointer = whole.Read("MENUNME.FIL");
+    ASSERT_EQ(compacted, Rec("Games", "Chess") + Rec("Tools", "Saw"));
+    ASSERT_FALSE(whole.Exists("MENUNME.BAK"));
+
+    for (long k = 1; k <= changes; ++k) {
+        SCOPED_TRACE("killed at change " + std::to_string(k));
+        Scratch s;
+        lay(s);
+        run(s, k);
+        StartAgain(s);
+        const std::string now = s.Read("MAINMENU.DAT");
+        EXPECT_TRUE(now == data || now == compacted);
+        EXPECT_EQ(s.Read("MAINMENU.BAK"), now == data ? "" : data);
+        if (s.Exists("MENUNME.FIL")) {
+            EXPECT_EQ(s.Read("MENUNME.FIL"), pointer);
+            EXPECT_FALSE(s.Exists("MENUNME.BAK")) << "an older backup beside the new file";
+        }
     }
 }
 
