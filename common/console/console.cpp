@@ -156,7 +156,7 @@ void Open() {
     state.mem = video::Memory();
     state.activePage = state.mem[video::kVisiblePage] & 3;
     state.open = true;
-    ArmEndingSignals();
+    ArmEndingSignals(false);
     if (!closeRegistered) {
         std::atexit(CloseAtExit);
         closeRegistered = true;

@@ -92,8 +92,16 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 }  // namespace
 
-void ArmEndingSignals() {
-    for (int sig : kEndingSignals) Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+void ArmEndingSignals(bool overOthers) {
+    for (int sig : kEndingSignals) {
+        // Without a terminal to put back, a signal someone else handles or
+        // ignores (a sanitizer's crash report, nohup) is left to them.
+        struct sigaction found {};
+        sigaction(sig, nullptr, &found);
+        if (!overOthers && found.sa_handler != SIG_DFL && found.sa_handler != OnEndingSignal)
+            continue;
+        Install(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+    }
 }
 
 void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_view restore) {
@@ -101,7 +109,7 @@ void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_
     g_tty = tty;
     g_memory = memory;
     g_owned = 1;
-    ArmEndingSignals();
+    ArmEndingSignals(true);
     Install(SIGTSTP, OnStop, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
     // No SA_RESTART: a resize wakes the key wait so the screen follows at once.

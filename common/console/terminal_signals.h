@@ -13,8 +13,9 @@
 namespace vtl::con {
 
 // Arms the handlers of the signals that end a program: the private video
-// memory goes with it. Every backend.
-void ArmEndingSignals();
+// memory goes with it. Every backend; only the terminal's (`overOthers`)
+// takes a signal that already has a handler or is ignored.
+void ArmEndingSignals(bool overOthers);
 // Arms the handlers for `tty`, those above included; `memory` is the video memory, whose visible
 // page's cursor is where the terminal's cursor is left.
 // `restore` is what puts the terminal's attributes, character set and

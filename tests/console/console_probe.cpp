@@ -11,6 +11,7 @@
 //   look         a double-line box in yellow on blue, an inverse field and a
 //                block cursor, at the top
 //   bottom:TEXT  TEXT on row 25; top:TEXT on row 1
+//   sleep:N      sleeps N seconds (a program at work)
 //   after:TEXT   gives the terminal to a user's program (none runs), shows
 //                TEXT after its screen, waits for a key, takes it back
 #include <sys/wait.h>
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         } else if (word == "bottom" || word == "top") {
             con::Locate(word == "top" ? 1 : 25, 1);
             con::Print(rest);
+        } else if (word == "sleep") {
+            sleep(static_cast<unsigned>(std::atoi(rest.c_str())));
         } else if (word == "beep") {
             con::Beep();
         }

@@ -1,9 +1,14 @@
 // The console as the programs of a run share it: real processes over one
 // video memory and one key script.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -44,6 +49,37 @@ TEST(ConsoleRun, AUsedUpScriptEndsTheProgramWithStatus3) {
         EXPECT_NE(r.err.find("the key script is used up (VTL_KEYS)"), std::string::npos) << r.err;
         // What was drawn before the end is in the video memory.
         EXPECT_EQ(Rows(r.video, 1, 2), (std::vector<std::string>{"before", "120"})) << wait;
+    }
+}
+
+TEST(ConsoleRun, ASignalThatEndsAHeadlessProgramTakesItsVideoMemoryAlong) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        Scratch s;
+        std::string tmp = s.Root().string();
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("VTL_CONSOLE", "headless", 1);
+            setenv("TMPDIR", tmp.c_str(), 1);
+            for (const char* v : {"VTL_VIDEO", "VTL_VIDEO_OWNER", "VTL_RUN", "VTL_KEYS"})
+                unsetenv(v);
+            execl(kProbe.c_str(), kProbe.c_str(), "print:working", "sleep:60",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        auto videoFiles = [&] {
+            int n = 0;
+            for (const auto& e : std::filesystem::directory_iterator(s.Root()))
+                n += e.path().filename().string().starts_with("vtl-video-");
+            return n;
+        };
+        for (int i = 0; i < 400 && videoFiles() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(videoFiles(), 1) << "the program made no video memory";
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+        EXPECT_EQ(videoFiles(), 0) << strsignal(sig);
     }
 }
 
