@@ -98,6 +98,14 @@ TEST_F(InstallTest, EachFileGoesToItsPlace) {
             << help;
     }
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/vantrel/README.md"));
+    // Every program the build makes is installed, in one place or the other.
+    for (const auto& entry : fs::directory_iterator(VTL_BIN_DIR)) {
+        if (!Executable(entry.path())) continue;
+        const fs::path name = entry.path().filename();
+        EXPECT_TRUE(Executable(Prefix() / "bin" / name) ||
+                    Executable(Prefix() / "libexec/vantrel" / name))
+            << name << " is not installed";
+    }
     // Every program people start has its manual page.
     for (const auto& entry : fs::directory_iterator(Prefix() / "bin")) {
         std::string name = entry.path().filename().string();
