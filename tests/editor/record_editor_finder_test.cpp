@@ -217,7 +217,8 @@ TEST(RecordEditorFinder, ChoicesOfAnEarlierRunNeverComeBack) {
 
 TEST(RecordEditorFinder, AnOldExchangeFileThatCannotBeDeletedIsNoChoice) {
     // FLOC.DAT of an earlier run, read-only: VTLTREE could neither delete
-    // nor write it, so nothing in it was chosen now.
+    // nor write it, so nothing in it was chosen now; with the stand-in
+    // browser and with the real one.
     for (const char* keys : {"<F2><Enter>", "a<A-f><Enter>", "a<A-a><A-f><Enter>"}) {
         SCOPED_TRACE(keys);
         Scratch scratch;
@@ -226,15 +227,17 @@ TEST(RecordEditorFinder, AnOldExchangeFileThatCannotBeDeletedIsNoChoice) {
         const std::string stale = LocationBytes("C:\\STALE", "OLD.EXE");
         scratch.Write("FLOC.DAT", stale);
         fs::permissions(scratch.Path("FLOC.DAT"), fs::perms::owner_read);
-        RunResult r = RunCopy(scratch, keys);
-        EXPECT_EQ(r.status, 3) << r.err;
-        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
-        EXPECT_EQ(scratch.Read("FLOC.DAT"), stale);
-        const int page = VisiblePage(r.video);
-        EXPECT_EQ(Trimmed(ScreenText(r.video, page, 18, 18, 46)),
-                  "An old FLOC.DAT could not be deleted, so the")
-            << ScreenDump(r.video, page);
-        EXPECT_EQ(Trimmed(ScreenText(r.video, page, 21, 18, 46)), "Press any key to continue.");
+        for (bool realBrowser : {false, true}) {
+            RunResult r = realBrowser ? RunEditor(scratch, keys) : RunCopy(scratch, keys);
+            EXPECT_EQ(r.status, 3) << r.err;
+            EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data) << realBrowser;
+            EXPECT_EQ(scratch.Read("FLOC.DAT"), stale);
+            const int page = VisiblePage(r.video);
+            EXPECT_EQ(Trimmed(ScreenText(r.video, page, 18, 18, 46)),
+                      "An old FLOC.DAT could not be deleted, so the")
+                << ScreenDump(r.video, page);
+            EXPECT_EQ(Trimmed(ScreenText(r.video, page, 21, 18, 46)), "Press any key to continue.");
+        }
     }
 }
 
