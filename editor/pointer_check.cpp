@@ -49,7 +49,7 @@ void CheckPointerFile(EditorState& s) {
             } else if (TrimRight(MenuRecord::FromBytes(data.Read(1)).Menu()) ==
                        kNewItemNameTrimmed) {
                 s.pointerState = 2;
-            } else if (!rebuilt) {
+            } else if (!rebuilt && !data.ReadOnly()) {
                 pointer.Close();
                 data.Close();
                 dos::CloseAll();
@@ -58,7 +58,9 @@ void CheckPointerFile(EditorState& s) {
                 continue;
             } else {
                 // VTLFM left no usable pointer file: say there are no menus
-                // rather than asking it again and again.
+                // rather than asking it again and again. A read-only data
+                // file it could not rebuild from is not given to it at all;
+                // choosing a menu says why nothing can be changed.
                 s.pointerState = 1;
             }
             pointer.Close();

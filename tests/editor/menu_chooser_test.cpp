@@ -239,6 +239,20 @@ TEST(MenuChooser, AReadOnlyDataFileIsSaidSoAndNoKeystrokeIsTaken) {
         EXPECT_EQ(ScreenText(after.video, 0, 2, 33, 14), "MENU UTILITIES");
         EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
     }
+    // Without a pointer file VTLFM is not started on it: it could not write it.
+    Scratch scratch;
+    WriteMenus(scratch, MenuNames(2));
+    std::filesystem::remove(scratch.Path("MENUNME.FIL"));
+    const std::string data = scratch.Read("MAINMENU.DAT");
+    std::filesystem::permissions(scratch.Path("MAINMENU.DAT"), std::filesystem::perms::owner_read);
+    RunResult r = RunEditor(scratch, "<F4>Music<Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
+    EXPECT_FALSE(scratch.Exists("MAINMENU.BAK"));
+    EXPECT_NE(ScreenText(r.video, 0, 1, 1, 5), "FATAL") << ScreenDump(r.video, 0);
+    EXPECT_EQ(Trimmed(ScreenText(r.video, VisiblePage(r.video), 18, 18, 46)),
+              "MAINMENU.DAT is read-only: its records can not")
+        << ScreenDump(r.video, VisiblePage(r.video));
 }
 
 }  // namespace
