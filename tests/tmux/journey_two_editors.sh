@@ -60,7 +60,13 @@ poll_two "are in use by VTLEDIT (process $editor)."
 # The editor's own VTLFM: Alt+D, Esc removes the record and keeps a backup.
 total=$(records)
 tm send-keys -t vtl M-d
-poll_long "DEL Games" || fail "no deletion mark"
+if ! poll_for "DEL Games"; then
+    # A machine under heavy load once lost the key: it is sent again only
+    # when the first record still shows its level.
+    tm capture-pane -p -t vtl | grep -q "    10  Games           Chess" || fail "no deletion mark"
+    tm send-keys -t vtl M-d
+    poll_long "DEL Games" || fail "no deletion mark"
+fi
 tm send-keys -t vtl Escape
 poll_long "CHOOSE A MENU TO EDIT" || fail "no utilities screen after VTLFM"
 for i in $(seq 100); do [ "$(records)" = $((total - 1)) ] && break; sleep 0.1; done
