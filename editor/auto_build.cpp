@@ -28,11 +28,11 @@ std::string ItemFromFileName(std::string_view file) {
 // added, else the current record; 0 when the view holds no current record,
 // so that a choice never lands on a record of another menu.
 std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
-    if (s.addMarker == "add") return data.Records() + 1;
-    if (s.currentPosition < 1 || s.currentPosition > s.recordCount) return 0;
-    if (s.selectedMenu == kWholeFileName) return s.currentPosition;
-    if (s.currentPosition >= static_cast<std::int64_t>(s.itemIndex.size())) return 0;
-    return s.itemIndex[s.currentPosition];
+    if (s.mode.adding) return data.Records() + 1;
+    if (s.cursor.position < 1 || s.cursor.position > s.selection.recordCount) return 0;
+    if (s.selection.menu == kWholeFileName) return s.cursor.position;
+    if (s.cursor.position >= static_cast<std::int64_t>(s.selection.itemIndex.size())) return 0;
+    return s.selection.itemIndex[s.cursor.position];
 }
 
 }  // namespace
@@ -40,13 +40,13 @@ std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
 void ReadLocations(EditorState& s, const std::string& level) {
     s.location = "GFD1";
     dos::RecordFile data(kMenuDataFile, menu_record::kLength);
-    const bool adding = s.addMarker == "add";
+    const bool adding = s.mode.adding;
     std::int64_t target = TargetRecord(s, data);
     if (target < 1) {
         dos::CloseAll();
         return;
     }
-    if (s.afterBuildFlag == 1) s.firstNewRecord = target;
+    if (s.mode.afterBuild) s.mode.firstNewRecord = target;
 
     dos::RecordFile locations;
     try {
@@ -54,7 +54,7 @@ void ReadLocations(EditorState& s, const std::string& level) {
     } catch (const ErrorCode& e) {
         // FLOC.DAT that cannot be opened: nothing is taken over.
         if (e.code() != err::kFileExists) {
-            if (s.afterBuildFlag == 1) s.firstNewRecord = -1;
+            if (s.mode.afterBuild) s.mode.firstNewRecord = -1;
             dos::CloseAll();
             return;
         }
@@ -63,7 +63,7 @@ void ReadLocations(EditorState& s, const std::string& level) {
     std::int64_t entries =
         std::min<std::int64_t>(locations.Records(), location_record::kMaxRecords);
     if (entries == 0) {
-        if (s.afterBuildFlag == 1) s.firstNewRecord = -1;
+        if (s.mode.afterBuild) s.mode.firstNewRecord = -1;
         locations.Close();
         dos::CloseAll();
         // Still under the exchange file's own trap: one that cannot be
@@ -91,7 +91,7 @@ void ReadLocations(EditorState& s, const std::string& level) {
         if (!adding) break;
     }
     // Only withdrawn choices: the build found nothing to show either.
-    if (!written && s.afterBuildFlag == 1) s.firstNewRecord = -1;
+    if (!written && s.mode.afterBuild) s.mode.firstNewRecord = -1;
     locations.Close();
     data.Close();
     dos::CloseAll();
@@ -119,10 +119,10 @@ int AutoBuild(EditorState& s) {
         DataFileReadOnlyNotice(s);
         return chooser::kBuildCancelled;
     }
-    s.afterBuildFlag = 1;
+    s.mode.afterBuild = true;
     std::string level;
     if (!AskLevel(s, level)) {
-        s.afterBuildFlag = 0;
+        s.mode.afterBuild = false;
         return chooser::kBuildCancelled;
     }
     con::Locate(1, 1, 0);
@@ -132,13 +132,13 @@ int AutoBuild(EditorState& s) {
         // Back to the chooser, as after a build left at its level question.
         ShowBasePage(s);
         OldLocationsLeft(s);
-        s.afterBuildFlag = 0;
+        s.mode.afterBuild = false;
         return chooser::kBuildCancelled;
     }
-    s.addMarker = "add";
+    s.mode.adding = true;
     s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
     ReadLocations(s, level);
-    s.addMarker.clear();
+    s.mode.adding = false;
     ShowBasePage(s);
     dos::CloseAll();
     return chooser::kBuilt;

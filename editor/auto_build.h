@@ -9,7 +9,7 @@
 namespace vtl::editor {
 
 // Returns the chooser result: 27 when the level question was left with Esc,
-// else 68 (s.firstNewRecord is -1 when nothing was found).
+// else 68 (s.mode.firstNewRecord is -1 when nothing was found).
 int AutoBuild(EditorState& s);
 
 // Deletes FLOC.DAT before VTLTREE runs, so choices of an earlier run never

@@ -32,50 +32,39 @@ bool ValueAlreadyInBuffer(int k) {
            IsShiftedLevelKey(k);
 }
 
-void Refuse(EditorState& s) {
-    s.changedText.clear();
-    s.keyNumber = key::kNone;
-}
-
-// Stores the changed text into the current field; false when it is refused.
-bool StoreField(EditorState& s) {
-    const std::string text(TrimBlanks(s.changedText));
+// Stores the typed text into its field; false when it is refused.
+bool StoreField(EditorState& s, const FieldText& typed, bool& findFiles) {
+    const std::string text(TrimBlanks(typed.text));
     MenuRecord& r = s.recordBuffer;
-    switch (s.currentField) {
+    switch (typed.field) {
         case field::kCp:
             r.Set(menu_record::kCp, AsciiCapitals(text));
             return true;
         case field::kLevel:
             if (IsAllDigits(text) == 1 && DigitsValue(text) <= kHighestLevel) {
                 r.Set(menu_record::kLevel, text);
-                s.menuFlag = 1;
+                s.changes.menu = true;
                 return true;
             }
             OutOfRange(s);
-            Refuse(s);
             return false;
         case field::kMenu:
             r.Set(menu_record::kMenu, text);
-            s.menuFlag = 1;
+            s.changes.menu = true;
             return true;
         case field::kItem:
             r.Set(menu_record::kItem, text);
-            s.itemFlag = 1;
+            s.changes.item = true;
             return true;
         case field::kPath:
         case field::kFile: {
-            s.changedText = text;
-            const menu_record::Field f =
-                s.currentField == field::kPath ? menu_record::kPath : menu_record::kFile;
-            // A refused value leaves the record as it was, even when a warning
-            // on the way had put it into the buffer.
-            const std::string before(r.Get(f));
-            if (CheckPath(s) == 0) {
-                r.Set(f, before);
-                Refuse(s);
-                return false;
-            }
-            r.Set(f, s.currentField == field::kPath ? AsciiCapitals(s.changedText) : s.changedText);
+            const bool path = typed.field == field::kPath;
+            const CheckResult check = CheckPath(s, typed.field, text);
+            findFiles = check.findFiles;
+            // A refused value leaves the record as it was.
+            if (!check.store) return false;
+            r.Set(path ? menu_record::kPath : menu_record::kFile,
+                  path ? AsciiCapitals(check.text) : check.text);
             return true;
         }
         case field::kCmd:
@@ -102,30 +91,32 @@ void TooManyItems(EditorState& s) {
 
 }  // namespace
 
-void CommitField(EditorState& s, int keyNumber) {
+bool CommitField(EditorState& s, int keyNumber, const std::optional<FieldText>& typed) {
     s.location = "CFD";
+    bool findFiles = false;
     if (!ValueAlreadyInBuffer(keyNumber)) {
-        if (!StoreField(s)) return;
+        if (!typed || !StoreField(s, *typed, findFiles)) return findFiles;
     }
-    if (!InAddMode(s)) {
+    if (!s.mode.adding) {
         WriteCurrentRecord(s);
-        return;
+        return false;
     }
     if (!IsComplete(s.recordBuffer)) {
         if (keyNumber == key::kEnter) FieldRight(s);
-        return;
+        return false;
     }
-    ++s.recordCount;
-    s.currentPosition = s.recordCount;
-    if (!IsWholeFileView(s) && s.recordCount > static_cast<int>(kMaxMenuItems)) {
-        s.recordCount = static_cast<int>(kMaxMenuItems);
-        s.currentPosition = s.recordCount;
+    ++s.selection.recordCount;
+    s.cursor.position = s.selection.recordCount;
+    if (!s.selection.WholeFile() && s.selection.recordCount > static_cast<int>(kMaxMenuItems)) {
+        s.selection.recordCount = static_cast<int>(kMaxMenuItems);
+        s.cursor.position = s.selection.recordCount;
         TooManyItems(s);
-        return;
+        return false;
     }
-    if (!IsWholeFileView(s)) s.itemIndex[s.currentPosition] = DataFileRecords(s) + 1;
+    if (!s.selection.WholeFile()) s.selection.itemIndex[s.cursor.position] = DataFileRecords(s) + 1;
     WriteCurrentRecord(s);
     NewBlankRecord(s);
+    return false;
 }
 
 void OutOfRange(EditorState& s) {
@@ -143,70 +134,68 @@ void OutOfRange(EditorState& s) {
 void NewBlankRecord(EditorState& s) {
     s.location = "ADR";
     const std::string menu(s.recordBuffer.Menu());
-    if (s.newMenuState == 1)
-        s.newMenuState = 2;
+    if (s.mode.newMenu == NewMenu::kJustAdded)
+        s.mode.newMenu = NewMenu::kFirstRecordOffered;
     else
         MoveEnd(s);
     // With no record in the view the line below the last one is line 1.
-    if (s.recordCount < 1) s.currentRow = 0;
-    ++s.currentRow;
-    s.previousRow = s.currentRow;
-    s.currentField = s.previousField = field::kItem;
-    s.previousCopy = s.recordBuffer;
+    if (s.selection.recordCount < 1) s.cursor.row = 0;
+    ++s.cursor.row;
+    s.cursor.previousRow = s.cursor.row;
+    s.cursor.field = s.cursor.previousField = field::kItem;
+    s.cursor.previousCopy = s.recordBuffer;
     MenuRecord blank;
     blank.Set(menu_record::kMenu, menu);
     blank.Set(menu_record::kLevel, "50");
     s.recordBuffer = blank;
-    s.previousCopy = blank;
+    s.cursor.previousCopy = blank;
     con::SetColours(s.colours.text, s.colours.background);
-    con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kLevel).column, 0);
+    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kLevel).column, 0);
     con::Print(blank.Level());
-    con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kMenu).column, 0);
+    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kMenu).column, 0);
     con::Print(ShownText(blank.Menu()));
 }
 
 void SwitchAddMode(EditorState& s) {
-    if (!InAddMode(s)) {
-        s.addMarker = "add";
+    if (!s.mode.adding) {
+        s.mode.adding = true;
         ShowMode(s);
         NewBlankRecord(s);
         return;
     }
-    if (s.recordCount == 0) {
+    if (s.selection.recordCount == 0) {
         // A menu without records yet: a fresh blank record on the same line.
-        --s.currentRow;
+        --s.cursor.row;
         ShowMode(s);
         NewBlankRecord(s);
         return;
     }
-    s.addMarker.clear();
+    s.mode.adding = false;
     ShowMode(s);
     MoveHome(s);
 }
 
 void MarkDeleted(EditorState& s) {
-    if (InAddMode(s) || s.recordCount < 1) return;
-    s.deletedFlag = 1;
+    if (s.mode.adding || s.selection.recordCount < 1) return;
+    s.changes.deleted = true;
     KeyLevel(s, key::kAltD);
     MoveDown(s);
 }
 
 void LeaveRecordEditor(EditorState& s) {
-    s.newMenuState = 0;
+    s.mode.newMenu = NewMenu::kNone;
     con::Locate(kSeparatorRow, 1, 0);
-    if (s.menuDeletionFlag != 1) {
+    if (!s.changes.menuDeletion) {
         con::SetColours(s.colours.frame, s.colours.background);
         con::Print(std::string(60, con::box::kLowerHalf));
     }
-    if (s.deletedFlag == 1 || s.itemFlag == 1 || s.menuFlag == 1) {
+    if (s.changes.Any()) {
         dos::CloseAll();
         RunMaintenance(s);
     }
     dos::CloseAll();
-    s.keyNumber = key::kNone;
-    s.changedText.clear();
-    s.addMarker.clear();
-    s.afterBuildFlag = 0;
+    s.mode.adding = false;
+    s.mode.afterBuild = false;
 }
 
 }  // namespace vtl::editor

@@ -20,51 +20,44 @@ namespace vtl::editor {
 namespace {
 
 void ResetForRestart(EditorState& s) {
-    s.menuDeletionFlag = 0;
-    std::fill(s.itemIndex.begin(), s.itemIndex.end(), 0);
-    s.deletedFlag = 0;
-    s.itemFlag = 0;
-    s.menuFlag = 0;
-    s.selectedMenu.clear();
+    s.changes = ChangeFlags{};
+    std::fill(s.selection.itemIndex.begin(), s.selection.itemIndex.end(), 0);
+    s.selection.menu.clear();
 }
 
 // The pointer-file check and the chooser; a build cancelled at its level
 // question comes back here on the same screen.
-void CheckAndChoose(EditorState& s) {
+Choice CheckAndChoose(EditorState& s) {
     for (;;) {
         s.location = "MAIN6";
         CheckPointerFile(s);
         s.location = "MAIN7";
-        ChooseMenu(s);
+        const Choice choice = ChooseMenu(s);
         s.location = "MAIN8";
-        if (s.chooserResult != chooser::kBuildCancelled) return;
-        s.keyNumber = 0;
-        s.changedText.clear();
+        if (choice.result != chooser::kBuildCancelled) return choice;
     }
 }
 
 // Delete a Menu goes straight to the record editor's leaving step: VTLFM in
 // its DM mode, without the data file opened or the editor drawn.
 void LeaveForMenuDeletion(EditorState& s) {
-    s.menuFlag = 1;
-    s.keyNumber = key::kEsc;
-    s.newMenuState = 0;
+    s.changes.menuDeletion = true;
+    s.changes.menu = true;
+    s.mode.newMenu = NewMenu::kNone;
     con::Locate(16, 1, 0);
     dos::CloseAll();
     RunMaintenance(s);
-    if (s.menuDeletionFlag == 1) {
-        s.menuDeletionFlag = 0;
+    if (s.changes.menuDeletion) {
+        s.changes.menuDeletion = false;
         ShowBasePage(s);
     }
     dos::CloseAll();
-    s.keyNumber = 0;
-    s.changedText.clear();
-    s.addMarker.clear();
+    s.mode.adding = false;
 }
 
 // Every choice below but the shell changes the data file.
-bool RefusedReadOnly(EditorState& s) {
-    switch (s.chooserResult) {
+bool RefusedReadOnly(EditorState& s, const Choice& choice) {
+    switch (choice.result) {
         case chooser::kMenu:
         case chooser::kWholeFile:
         case chooser::kDeleteMenu:
@@ -78,15 +71,16 @@ bool RefusedReadOnly(EditorState& s) {
     return true;
 }
 
-void ActOnChooserResult(EditorState& s) {
-    if (RefusedReadOnly(s)) return;
-    switch (s.chooserResult) {
+void ActOnChoice(EditorState& s, const Choice& choice) {
+    if (RefusedReadOnly(s, choice)) return;
+    s.selection.menu = choice.menu;
+    switch (choice.result) {
         case chooser::kMenu:
             ShowSearching(s);
             s.location = "MAIN9";
-            ScanItems(s);
+            ScanItems(s, choice.menu);
             s.location = "MAIN10";
-            if (s.recordCount == 0) {
+            if (s.selection.recordCount == 0) {
                 NoRecordsOfMenu(s);
                 return;
             }
@@ -99,20 +93,15 @@ void ActOnChooserResult(EditorState& s) {
             LeaveForMenuDeletion(s);
             return;
         case chooser::kAddMenu:
-            s.keyNumber = key::kAltA;  // the add-mode key
-            s.addMarker.clear();
-            s.changedText.clear();
+            // The record editor's first step, Alt+A, switches add mode on.
+            s.mode.adding = false;
             EnterRecordEditor(s);
             return;
         case chooser::kShell:
-            s.keyNumber = 0;
-            s.changedText.clear();
             return;
         case chooser::kBuilt:
-            s.keyNumber = 0;
-            s.changedText.clear();
-            s.selectedMenu = std::string(kWholeFileName);
-            if (s.firstNewRecord == -1) {
+            s.selection.menu = std::string(kWholeFileName);
+            if (s.mode.firstNewRecord == -1) {
                 NoItemsFound(s);
                 return;
             }
@@ -130,8 +119,7 @@ void RunDriver(EditorState& s) {
     for (;;) {
         ResetForRestart(s);
         DrawUtilitiesScreen(s);
-        CheckAndChoose(s);
-        ActOnChooserResult(s);
+        ActOnChoice(s, CheckAndChoose(s));
     }
 }
 

@@ -1,5 +1,6 @@
-// Everything VTLEDIT keeps for the whole run, in one place. The routines of
-// the editor take it by reference.
+// Everything VTLEDIT keeps for the whole run, in one place, grouped by what
+// it is about. The routines of the editor take it by reference; what one
+// call needs and gives travels as its parameters and its result.
 #pragma once
 
 #include <array>
@@ -25,13 +26,75 @@ inline constexpr int kShell = 67;       // F9
 inline constexpr int kBuilt = 68;       // F2 ran
 }  // namespace chooser
 
+// The chooser's result and, where it chose one, the menu by name: 15
+// characters as the pointer file holds them, or the whole-file name.
+struct Choice {
+    int result = chooser::kMenu;
+    std::string menu;
+};
+
+// The screen: display pages and what the record editor's screen shows.
+struct ScreenLayout {
+    int basePage = 0;
+    int overlayPage = 0;
+    int windowIndex = 0;           // information window shown: 0, 1, 2
+    int lastListedRow = 5;         // screen row of the last record listed
+    bool listedSinceMark = false;  // the window was listed after the last MarkField
+};
+
+// The pointer file's menus, as the last check found them.
+struct MenuList {
+    int pointerState = 0;  // 0 menus listed, 1 no records, 2 only new-item records
+    std::vector<MenuNameEntry> entries;
+    std::int64_t pointerLength = 0;
+};
+
+// The menu being edited and its records.
+struct Selection {
+    std::string menu;  // 15 characters, or the whole-file name, or empty
+    // Record numbers of the menu's items: entries 1..100 (0 unused, 101 kept).
+    std::array<std::int64_t, 102> itemIndex{};
+    int recordCount = 0;
+
+    bool WholeFile() const { return menu == kWholeFileName; }
+};
+
+// What the editing changed, for the maintenance run when the editor is left.
+struct ChangeFlags {
+    bool deleted = false;       // a record got the deletion mark
+    bool item = false;          // an item name was stored
+    bool menu = false;          // a menu name or a level was stored
+    bool menuDeletion = false;  // Delete a Menu: VTLFM runs in its DM mode
+
+    bool Any() const { return deleted || item || menu; }
+};
+
+// Add a Menu until the new menu's first blank record is offered.
+enum class NewMenu { kNone, kJustAdded, kFirstRecordOffered };
+
+// How the record editor works at the moment.
+struct EditMode {
+    bool adding = false;  // add mode: blank records are offered below the end
+    NewMenu newMenu = NewMenu::kNone;
+    bool afterBuild = false;           // the automated search ran: start at its first new record
+    std::int64_t firstNewRecord = -1;  // -1: the search found nothing
+    bool findingFiles = false;         // the file finder runs (the panels keep their text)
+};
+
+// Where the record editor stands, as the browser's cursor does in VTLTREE:
+// the current record and field, and where the cursor was before the last move.
+struct RecordCursor {
+    std::int64_t position = 1;  // in the view, 1..record count
+    int row = 0;                // window line, 1..10
+    int field = 4;              // 1 CP, 2 Level, 3 Menu, 4 Item, 5 Path, 6 Filename, 7 Cmd
+    int previousRow = 0;
+    int previousField = 4;
+    MenuRecord previousCopy;  // the record buffer before the last move
+};
+
 struct EditorState {
     // Error trap
     std::string location = "MAIN";
-
-    // Pages
-    int basePage = 0;
-    int overlayPage = 0;
 
     // Colours from the profile and the derived bright colour
     ColourScheme colours;
@@ -40,64 +103,20 @@ struct EditorState {
     // Start-up directory ("C:\DIR"), for the disk checks and the shell
     std::string startDirectory;
 
-    // Pointer-file check and chooser
-    int pointerState = 0;                  // 0 menus listed, 1 no records, 2 only new-item records
-    std::vector<MenuNameEntry> menuTable;  // entries 1.. of the pointer file
-    std::int64_t pointerLength = 0;
-    int chooserResult = 0;
-    std::string selectedMenu;  // 15 characters, or the whole-file name, or empty
+    ScreenLayout screen;
+    MenuList menus;
+    Selection selection;
+    ChangeFlags changes;
+    EditMode mode;
+    RecordCursor cursor;
 
-    // Item index of the selected menu: entries 1..100 (index 0 unused, 101 kept)
-    std::array<std::int64_t, 102> itemIndex{};
-    int recordCount = 0;
-    std::string searchKey;
-
-    // Change flags and the menu operations
-    int deletedFlag = 0;
-    int itemFlag = 0;
-    int menuFlag = 0;
-    int menuDeletionFlag = 0;
-    int newMenuState = 0;  // 0, 1 from Add a Menu until the first blank record, then 2
-
-    // Record editor
     // MAINMENU.DAT, open for the record editor's session (opened again after
     // anything closed all files, as every program started in between does).
     dos::RecordFile dataFile;
     MenuRecord recordBuffer;
-    int currentRow = 0;
-    std::int64_t currentPosition = 1;
-
-    // Record editor hand-over
-    int keyNumber = 0;
-    std::string addMarker;    // "add" in add mode
-    std::string changedText;  // the text of the field being committed
-    int afterBuildFlag = 0;
-    std::int64_t firstNewRecord = -1;
-
-    // Help and information windows
-    int helpAvailable = 0;
-    int windowIndex = 0;
-
-    // Record editor screen and edit cycle
-    int previousRow = 0;
-    int currentField = 4;  // 1 CP, 2 Level, 3 Menu, 4 Item, 5 Path, 6 Filename, 7 Cmd
-    int previousField = 4;
-    MenuRecord previousCopy;  // the record buffer before the last move
-    std::string fieldText;    // the current field's stored content
-    std::string editText;     // what the line editor works on
-    int editColumn = 0;
-    int editWidth = 0;
-    int lastListedRow = 5;         // screen row of the last record listed
-    bool listedSinceMark = false;  // the window was listed after the last MarkField
 
     // Function-key table: entries 1..14 (F1..F10, Shift+F7..F10), 15 characters each
     std::array<std::string, 15> keyTable{};
-
-    // Path and file checks
-    int checkKind = 0;  // 0 none, 1 typed Path, 2 stored Filename in new Path, 3 typed Filename
-    int testFailed = 0;
-    int errorNumber = 0;
-    int findFilesRequest = 0;
 };
 
 }  // namespace vtl::editor

@@ -18,10 +18,6 @@
 namespace vtl::editor {
 namespace {
 
-constexpr int kTypedPath = 1;
-constexpr int kStoredFileInPath = 2;
-constexpr int kTypedFile = 3;
-
 constexpr int kDeviceTimeout = 24;
 constexpr int kDeviceUnavailable = 68;
 
@@ -64,8 +60,17 @@ int FileTestCode(const std::string& name) {
     }
 }
 
-// The file trap: a file that is there clears the failure, anything else sets it.
-void TestFile(EditorState& s, const std::string& path, std::string_view file) {
+// The user's answer to a warning: Enter keeps the value, Esc refuses it,
+// Alt+F refuses it and asks for the file finder.
+void Answer(CheckResult& result, WarningAnswer answer) {
+    result.store = answer == WarningAnswer::kKeep;
+    if (answer == WarningAnswer::kFindFiles) result.findFiles = true;
+}
+
+// The file trap: a file that is there passes, anything else brings the
+// warning of `kind`.
+void TestFile(EditorState& s, CheckResult& result, WarningKind kind, const std::string& path,
+              std::string_view file) {
     const std::string_view head = file.substr(0, 12);
     std::size_t stop = 0;
     while (stop < head.size() && head[stop] != '.' && head[stop] != ' ') ++stop;
@@ -82,12 +87,9 @@ void TestFile(EditorState& s, const std::string& path, std::string_view file) {
         code = FileTestCode(full + ".com");
         if (code != err::kFileExists) code = FileTestCode(full + ".exe");
     }
-    s.errorNumber = code;
-    s.testFailed = code == err::kFileExists ? 0 : 1;
-    if (s.testFailed == 1) {
-        WarningTones();
-        ShowPathWarning(s);
-    }
+    if (code == err::kFileExists) return;
+    WarningTones();
+    Answer(result, ShowPathWarning(s, kind, code, file));
 }
 
 void Line(int row, int column, std::string_view text) {
@@ -117,8 +119,8 @@ std::vector<std::string> TypedPathLines(int error) {
 }
 
 // Kinds 2 and 3; the first line of a missing file names it (drawn by the caller).
-std::vector<std::string> FileLines(int kind, int error) {
-    const bool stored = kind == kStoredFileInPath;
+std::vector<std::string> FileLines(WarningKind kind, int error) {
+    const bool stored = kind == WarningKind::kStoredFileInPath;
     const std::string notInPath[] = {"is not in this path. If not corrected,      ",
                                      "the use of this Menu Selection will fail.   ",
                                      std::string(44, ' ')};
@@ -150,74 +152,62 @@ std::vector<std::string> FileLines(int kind, int error) {
 
 }  // namespace
 
-int CheckPath(EditorState& s) {
+CheckResult CheckPath(EditorState& s, int field, std::string_view typed) {
     s.location = "CKPT";
-    s.testFailed = 0;
-    if (s.changedText.empty()) return 1;
+    CheckResult result{true, std::string(typed), false};
+    if (typed.empty()) return result;
 
-    std::string pathUnderTest;
-    if (s.currentField == field::kPath) {
-        s.checkKind = kTypedPath;
-        pathUnderTest = std::string(TrimBlanks(s.changedText));
+    if (field == field::kPath) {
+        std::string pathUnderTest(TrimBlanks(typed));
         if (pathUnderTest.empty() || pathUnderTest.back() != '\\') pathUnderTest += '\\';
         std::string directory = pathUnderTest.substr(0, pathUnderTest.size() - 1);
         if (directory.size() < 3) directory += '\\';
+        result.text = pathUnderTest.substr(0, pathUnderTest.size() - 1);
         if (!OnDiskette(directory)) {
             try {
                 TryDirectory(s, directory);
             } catch (const ErrorCode& e) {
                 // The path trap: warn, and go on with the user's answer.
-                s.testFailed = 1;
                 WarningTones();
-                s.errorNumber = e.code();
-                ShowPathWarning(s);
-                s.checkKind = 0;
+                Answer(result, ShowPathWarning(s, WarningKind::kTypedPath, e.code(), typed));
                 // Never leave the disk tests anywhere but where the editor started.
                 try {
                     dos::ChangeDirectory(s.startDirectory);
                 } catch (const ErrorCode&) {
                 }
+                if (!result.store) return result;
             }
-            s.changedText = pathUnderTest.substr(0, pathUnderTest.size() - 1);
-            if (s.testFailed == 1) {
-                s.checkKind = 0;
-                return 0;
-            }
-            s.checkKind = kStoredFileInPath;
-            const std::string_view stored = TrimRight(s.recordBuffer.File());
-            if (!stored.empty()) TestFile(s, pathUnderTest, s.recordBuffer.File());
+            if (!TrimRight(s.recordBuffer.File()).empty())
+                TestFile(s, result, WarningKind::kStoredFileInPath, pathUnderTest,
+                         s.recordBuffer.File());
         }
-        s.changedText = pathUnderTest.substr(0, pathUnderTest.size() - 1);
     } else {
-        s.checkKind = kTypedFile;
-        pathUnderTest = std::string(TrimRight(s.recordBuffer.Path())) + "\\";
-        TestFile(s, pathUnderTest, s.changedText);
+        const std::string pathUnderTest = std::string(TrimRight(s.recordBuffer.Path())) + "\\";
+        TestFile(s, result, WarningKind::kTypedFile, pathUnderTest, typed);
     }
-    s.checkKind = 0;
-    return s.testFailed == 0 ? 1 : 0;
+    return result;
 }
 
-void ShowPathWarning(EditorState& s) {
+WarningAnswer ShowPathWarning(EditorState& s, WarningKind kind, int error, std::string_view file) {
     s.location = "PED1";
     MessageWindow(s, 13, 9, 10);
     const ColourScheme& c = s.colours;
     con::SetColours(c.background, c.text);
-    if (s.checkKind == kTypedPath) {
+    if (kind == WarningKind::kTypedPath) {
         int row = 14;
-        for (const std::string& l : TypedPathLines(s.errorNumber)) Line(row++, 15, l);
+        for (const std::string& l : TypedPathLines(error)) Line(row++, 15, l);
     } else {
-        const std::vector<std::string> lines = FileLines(s.checkKind, s.errorNumber);
+        const std::vector<std::string> lines = FileLines(kind, error);
         int row = 14;
         for (const std::string& l : lines) {
             if (row == 14 && l.empty()) {
                 // The missing file by name, in the colours that make it stand out.
-                const bool stored = s.checkKind == kStoredFileInPath;
+                const bool stored = kind == WarningKind::kStoredFileInPath;
                 Line(row, 12,
                      stored ? "The File listed in this record: "
                             : "The File Name that you entered: ");
                 con::SetColours(c.text, c.background);
-                con::Print(ShownText(
-                    TrimRight(stored ? s.recordBuffer.File() : std::string_view(s.changedText))));
+                con::Print(ShownText(TrimRight(file)));
                 con::SetColours(c.background, c.text);
             } else {
                 Line(row, 12, l);
@@ -233,22 +223,21 @@ void ShowPathWarning(EditorState& s) {
     Line(22, 15, "WARNING!!! Invalid data in this field ");
     Line(23, 15, "will cause errors.                    ");
 
+    WarningAnswer answer = WarningAnswer::kRefuse;
     for (;;) {
         const int code = ReadKey(s);
         if (code == key::kEnter) {
-            s.testFailed = 0;
-            const menu_record::Field f =
-                s.checkKind == kTypedFile ? menu_record::kFile : menu_record::kPath;
-            s.recordBuffer.Set(f, s.changedText);
+            answer = WarningAnswer::kKeep;
             break;
         }
         if (code == key::kEsc) break;
         if (code == scan::Extended(scan::kAltF)) {
-            s.findFilesRequest = 1;
+            answer = WarningAnswer::kFindFiles;
             break;
         }
     }
     ShowBasePage(s);
+    return answer;
 }
 
 }  // namespace vtl::editor

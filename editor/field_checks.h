@@ -3,18 +3,29 @@
 // it again or call the file finder. Drives A: and B: are never tested.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "editor/editor_state.h"
 
 namespace vtl::editor {
 
-// Tests s.changedText (already trimmed) for the current field, Path or
-// Filename. Returns 1 to store it, 0 to refuse it. A Path comes back in
-// s.changedText without its final backslash.
-int CheckPath(EditorState& s);
+// What the check of a typed Path or Filename found.
+struct CheckResult {
+    bool store = true;       // the value may be stored
+    std::string text;        // as it is stored: a Path without its final backslash
+    bool findFiles = false;  // the user asked for the file finder (Alt+F in the warning)
+};
 
-// The warning window for s.checkKind and s.errorNumber, and the user's
-// answer: Enter keeps the value, Esc refuses it, Alt+F refuses it and asks
-// for the file finder.
-void ShowPathWarning(EditorState& s);
+// Tests the text typed (already trimmed) into `field`, Path or Filename.
+CheckResult CheckPath(EditorState& s, int field, std::string_view typed);
+
+enum class WarningKind { kTypedPath = 1, kStoredFileInPath = 2, kTypedFile = 3 };
+enum class WarningAnswer { kKeep, kRefuse, kFindFiles };
+
+// The warning window for a failed test with its error code, naming `file`
+// where a file is missing, and the user's answer: Enter keeps the value, Esc
+// refuses it, Alt+F refuses it and asks for the file finder.
+WarningAnswer ShowPathWarning(EditorState& s, WarningKind kind, int error, std::string_view file);
 
 }  // namespace vtl::editor

@@ -24,8 +24,8 @@
 namespace vtl::editor {
 
 std::string BrowserCommand(const EditorState& s) {
-    return "VTLTREE " + InvocationToken() + (InAddMode(s) ? " FLOC2 " : " FLOC3 ") +
-           std::to_string(s.basePage);
+    return "VTLTREE " + InvocationToken() + (s.mode.adding ? " FLOC2 " : " FLOC3 ") +
+           std::to_string(s.screen.basePage);
 }
 
 bool RunBrowser(EditorState& s) {
@@ -37,7 +37,7 @@ bool RunBrowser(EditorState& s) {
     // error trap has not, and the editor goes on drawing here.
     ShowBasePage(s);
     ShowKeyPanel(s);
-    --s.windowIndex;
+    --s.screen.windowIndex;
     ToggleInfo(s);
     return fresh;
 }
@@ -46,8 +46,7 @@ void FindFiles(EditorState& s) {
     s.location = "MAIN21";
     std::string level;
     if (!AskLevel(s, level)) {
-        s.keyNumber = key::kNone;
-        s.findFilesRequest = 0;
+        s.mode.findingFiles = false;
         return;
     }
     s.location = "MAIN24";
@@ -59,33 +58,31 @@ void FindFiles(EditorState& s) {
         OldLocationsLeft(s);
     }
     s.location = "MAIN25";
-    s.findFilesRequest = 0;
+    s.mode.findingFiles = false;
     dos::CloseAll();
-    s.keyNumber = key::kNone;
-    s.changedText.clear();
-    if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
-    if (!InAddMode(s)) {
+    if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
+    if (!s.mode.adding) {
         s.location = "MAIN26";
         // The current record's line shows the file it now names.
-        if (s.recordCount > 0) WriteListLine(s, ScreenRow(s.currentRow), s.recordBuffer);
+        if (s.selection.recordCount > 0) WriteListLine(s, ScreenRow(s.cursor.row), s.recordBuffer);
         // The field to redraw is on this line now, and from this record; the
         // line the cursor came from was redrawn after the move already.
-        s.previousRow = s.currentRow;
-        s.previousCopy = s.recordBuffer;
+        s.cursor.previousRow = s.cursor.row;
+        s.cursor.previousCopy = s.recordBuffer;
         return;
     }
     s.location = "MAIN27";
-    if (!IsWholeFileView(s)) ScanItems(s);
+    if (!s.selection.WholeFile()) ScanItems(s, s.selection.menu);
     s.location = "MAIN28";
     MoveEnd(s);
-    s.addMarker.clear();
+    s.mode.adding = false;
     ShowMode(s);
 }
 
-void CommandLineEntry(EditorState& s) {
+int CommandLineEntry(EditorState& s) {
     s.location = "CMDLN";
     con::SetColours(s.colours.background, s.colours.text);
-    con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kCmd).column, 0);
+    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kCmd).column, 0);
     con::Print("Y");
     MessageWindow(s, 17, 9, 5);
     con::SetColours(s.colours.background, s.colours.text);
@@ -94,22 +91,17 @@ void CommandLineEntry(EditorState& s) {
     const std::string_view file = TrimRight(s.recordBuffer.File());
     con::Locate(19, 12, 0);
     con::Print(ShownText(file));
-    s.editText = std::string(s.recordBuffer.Command());
-    const int k = EditLine(s, s.editText, 19, 13 + static_cast<int>(file.size()),
+    std::string line(s.recordBuffer.Command());
+    const int k = EditLine(s, line, 19, 13 + static_cast<int>(file.size()),
                            static_cast<int>(menu_record::kCommand.width), s.colours.text,
                            s.colours.background, s.colours.border, false);
-    s.changedText = s.editText;
     // Every ending key but Enter and Alt+E gives back the old line. A line
     // that comes back as it was is not stored again: stored trimmed, a line
     // that begins with blanks would change though nothing was typed.
-    if (TrimRight(s.editText) != TrimRight(s.recordBuffer.Command())) {
-        const int field = s.currentField;
-        s.currentField = field::kCmd;
-        CommitField(s, key::kNone);
-        s.currentField = field;
-    }
-    s.keyNumber = k;
+    if (TrimRight(line) != TrimRight(s.recordBuffer.Command()))
+        CommitField(s, key::kNone, FieldText{field::kCmd, line});
     ShowBasePage(s);
+    return k;
 }
 
 void ToggleCpFlag(EditorState& s, int keyNumber) {
@@ -119,16 +111,16 @@ void ToggleCpFlag(EditorState& s, int keyNumber) {
     const char mark = keyNumber == key::kAltC ? 'C' : 'P';
     cp[at] = cp[at] == ' ' ? mark : ' ';
     s.recordBuffer.Set(menu_record::kCp, cp);
-    if (s.currentField == field::kCp)
+    if (s.cursor.field == field::kCp)
         con::SetColours(s.colours.background, s.colours.text);
     else
         con::SetColours(s.colours.text, s.colours.background);
-    con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kCp).column, 0);
+    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kCp).column, 0);
     con::Print(s.recordBuffer.Cp());
     // The field the cursor left is redrawn from this copy: it shows the new
     // flags too, as the file holds them.
-    s.previousRow = s.currentRow;
-    s.previousCopy = s.recordBuffer;
+    s.cursor.previousRow = s.cursor.row;
+    s.cursor.previousCopy = s.recordBuffer;
     CommitField(s, keyNumber);
 }
 

@@ -20,8 +20,9 @@ std::string BrowserCommand(const EditorState& s);
 // old FLOC.DAT could not be deleted first: it holds no choice of this run.
 bool RunBrowser(EditorState& s);
 
-// Edits the current record's command line in a window and stores it.
-void CommandLineEntry(EditorState& s);
+// Edits the current record's command line in a window and stores it;
+// returns the key that ended the edit.
+int CommandLineEntry(EditorState& s);
 
 // Alt+C (3) switches the command-line flag, Alt+P (16) the pause flag.
 void ToggleCpFlag(EditorState& s, int keyNumber);

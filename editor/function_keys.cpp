@@ -50,36 +50,32 @@ void LoadKeyTable(EditorState& s) {
 void KeyMenuName(EditorState& s, int keyNumber) {
     s.location = "CGMNK";
     const int n = FunctionKeyNumber(keyNumber);
-    s.previousRow = s.currentRow;
+    s.cursor.previousRow = s.cursor.row;
     s.recordBuffer.Set(menu_record::kMenu, s.keyTable[n]);
     con::SetColours(s.colours.text, s.colours.background);
-    con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kMenu).column, 0);
+    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kMenu).column, 0);
     con::Print(ShownText(s.recordBuffer.Menu()));
-    s.previousCopy = s.recordBuffer;
+    s.cursor.previousCopy = s.recordBuffer;
     CommitField(s, keyNumber);
-    s.keyNumber = 0;
-    s.changedText.clear();
-    s.menuFlag = 1;
+    s.changes.menu = true;
 }
 
 void KeyLevel(EditorState& s, int keyNumber) {
     s.location = "CGL";
-    s.previousRow = s.currentRow;
+    s.cursor.previousRow = s.cursor.row;
     if (keyNumber == key::kAltD) {
         s.recordBuffer.Set(menu_record::kLevel, kDeletedMark);
     } else {
         s.recordBuffer.Set(menu_record::kLevel,
                            TrimLeft(s.keyTable[LevelEntry(ShiftedKeyNumber(keyNumber))]));
-        s.menuFlag = 1;
+        s.changes.menu = true;
     }
     const std::string_view level = s.recordBuffer.Level();
     con::SetColours(IsDeletedMark(level) ? s.colours.key : s.colours.text, s.colours.background);
-    con::Locate(ScreenRow(s.currentRow), PlaceOf(field::kLevel).column, 0);
+    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kLevel).column, 0);
     con::Print(ShownText(level));
-    s.previousCopy = s.recordBuffer;
+    s.cursor.previousCopy = s.recordBuffer;
     CommitField(s, keyNumber);
-    s.keyNumber = 0;
-    s.changedText.clear();
 }
 
 void ProgramKey(EditorState& s, int keyNumber) {
@@ -92,11 +88,7 @@ void ProgramKey(EditorState& s, int keyNumber) {
         // Typing is taken here whatever field the record editor is on.
         const int k = EditLine(s, s.keyTable[n], row, column, kKeyEntryWidth, s.colours.text,
                                s.colours.background, s.colours.border, false);
-        if (k == key::kEsc) {
-            s.changedText.clear();
-            s.editText.clear();
-            break;
-        }
+        if (k == key::kEsc) break;
         if (k == key::kEnter) {
             dos::RecordFile keys(kFunctionKeyFile, kKeyEntryWidth);
             keys.Write(n, s.keyTable[n]);
@@ -110,14 +102,12 @@ void ProgramKey(EditorState& s, int keyNumber) {
     PanelColours(s);
     con::Locate(row, column, 0);
     con::Print(s.keyTable[n]);
-    s.changedText.clear();
-    s.keyNumber = 0;
 }
 
 void ShowKeyPanel(EditorState& s) {
     s.location = "LHB1";
     const ColourScheme& c = s.colours;
-    if (s.findFilesRequest != 1) {
+    if (!s.mode.findingFiles) {
         PanelColours(s);
         con::Locate(kPanelTop, 15, 0);
         con::Print("Menu Names ");

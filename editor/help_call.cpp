@@ -30,7 +30,6 @@ bool ViewerPresent() {
 
 void HelpNotAvailable(EditorState& s) {
     con::Signal(con::tones::kAttention);
-    s.helpAvailable = 0;
     MessageWindow(s, 5, 20, 1);
     con::SetColours(s.colours.key, s.colours.text);
     con::Locate(6, 35, 0);
@@ -45,14 +44,13 @@ void HelpNotAvailable(EditorState& s) {
 }  // namespace
 
 void ShowHelp(EditorState& s, int helpNumber) {
-    s.helpAvailable = ViewerPresent() ? 0 : 1;
-    if (s.helpAvailable == 1) {
+    if (!ViewerPresent()) {
         HelpNotAvailable(s);
         return;
     }
-    s.overlayPage = s.basePage + 1;
-    con::CopyPage(s.basePage, s.overlayPage);
-    con::SetPages(s.overlayPage, s.overlayPage);
+    s.screen.overlayPage = s.screen.basePage + 1;
+    con::CopyPage(s.screen.basePage, s.screen.overlayPage);
+    con::SetPages(s.screen.overlayPage, s.screen.overlayPage);
     dos::RunCommand(helpNumber == kRecordEditorHelp ? "VTLHLP EDIT2.HLP" : "VTLHLP EDIT1.HLP");
     ShowBasePage(s);
 }

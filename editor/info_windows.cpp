@@ -108,9 +108,9 @@ const FieldHelp& HelpOf(int field) {
 
 void ToggleInfo(EditorState& s) {
     s.location = "HPTR";
-    s.windowIndex = s.windowIndex + 1 > 2 ? 0 : s.windowIndex + 1;
-    if (s.windowIndex < 0) s.windowIndex = 0;
-    switch (s.windowIndex) {
+    s.screen.windowIndex = s.screen.windowIndex + 1 > 2 ? 0 : s.screen.windowIndex + 1;
+    if (s.screen.windowIndex < 0) s.screen.windowIndex = 0;
+    switch (s.screen.windowIndex) {
         case 0:
             ShowInfoKeys(s);
             break;
@@ -133,7 +133,7 @@ void ClearInfoArea(EditorState& s) {
 
 void ShowInfoKeys(EditorState& s) {
     s.location = "RHB1";
-    if (s.findFilesRequest != 1) {
+    if (!s.mode.findingFiles) {
         ClearInfoArea(s);
         Heading(s, " info 1 of 3 ");
         con::Locate(17, 57);
@@ -171,7 +171,7 @@ void ShowInfoField(EditorState& s) {
     s.location = "RHB2";
     con::Tone(200, 1);
     Heading(s, " info 2 of 3 ");
-    const FieldHelp& help = HelpOf(s.currentField);
+    const FieldHelp& help = HelpOf(s.cursor.field);
     con::SetColours(s.colours.background, s.colours.text);
     for (int i = 0; i < 8; ++i) {
         con::Locate(kAreaTop + i, 43);
@@ -183,7 +183,7 @@ void ShowInfoField(EditorState& s) {
 
 void ShowInfoMoves(EditorState& s) {
     s.location = "RHB3";
-    if (s.findFilesRequest == 1) return;
+    if (s.mode.findingFiles) return;
     Heading(s, " info 3 of 3 ");
     ClearInfoArea(s);
     con::Locate(17, 54);

@@ -29,25 +29,26 @@ void ShowSearching(EditorState& s) {
     con::Locate(1, 1, 0);
 }
 
-void ScanItems(EditorState& s) {
+void ScanItems(EditorState& s, const std::string& menu) {
     s.location = "GIP";
-    MenuRecordScan found = FindMenuRecords(s.searchKey);
-    s.recordCount = 0;
-    for (std::int64_t record : found.records) s.itemIndex[++s.recordCount] = record;
+    MenuRecordScan found = FindMenuRecords(menu);
+    s.selection.recordCount = 0;
+    for (std::int64_t record : found.records)
+        s.selection.itemIndex[++s.selection.recordCount] = record;
     if (found.overflow) {
         con::Signal(con::tones::kOverflow);
-        FlagOverflow(s);
+        FlagOverflow(s, menu);
     }
 }
 
-void FlagOverflow(EditorState& s) {
+void FlagOverflow(EditorState& s, const std::string& menu) {
     s.location = "FOFL";
     MessageWindow(s, 13, 9, 10);
     // The system's own words, "listen in the" and "will are flagged"
     // included: the notice stays as users have always seen it.
     const std::string lines[] = {
         "There more than 100 items listen in the",
-        "menu [ " + ShownText(s.selectedMenu) + " ].  The remainder",
+        "menu [ " + ShownText(menu) + " ].  The remainder",
         "of these items will are flagged in the",
         "Menu Data File with [OI] in the CP field.",
         "These items can only be accessed by using",
@@ -70,7 +71,7 @@ void FlagOverflow(EditorState& s) {
     int counter = 1;
     for (std::int64_t r = 1; r <= records; ++r) {
         MenuRecord record = MenuRecord::FromBytes(data.Read(r));
-        if (record.Menu() != s.selectedMenu) continue;
+        if (record.Menu() != menu) continue;
         if (record.Cp() == kOverflowItem) {
             record.Set(menu_record::kCp, "  ");
             data.Write(r, record.Bytes());

@@ -78,13 +78,13 @@ int EditLine(EditorState& s, std::string& text, int row, int column, int width, 
         } else if (code == scan::Extended(scan::kRight)) {
             if (offset + 1 < w) ++offset;
         } else if (code == key::kEnter) {
-            return s.keyNumber = key::kEnter;
+            return key::kEnter;
         } else if (code == scan::Extended(scan::kAltE)) {
             text.assign(w, ' ');
-            return s.keyNumber = key::kEnter;
+            return key::kEnter;
         } else if (const int ending = EndingKeyNumber(code); ending != key::kNone) {
             text = saved;
-            return s.keyNumber = ending;
+            return ending;
         } else if (scan::IsExtended(code) || code < ' ') {
             con::Signal(con::tones::kRefusedEdit);
         } else if (!typingRefused) {

@@ -14,11 +14,10 @@ namespace vtl::editor {
 int ReadKey(EditorState& s);
 
 // Edits `text` in place at row, column, `width` characters wide, in the given
-// colours, until an ending key; returns its key number (and leaves it in
-// s.keyNumber). Only Enter and Alt+E keep what was typed; every other ending
-// key gives the text back as it came. The text keeps the length `width`.
-// With `typingRefused` printable keys are ignored (the CP field). The cursor
-// is left where it was, visible.
+// colours, until an ending key; returns its key number. Only Enter and Alt+E keep what was typed;
+// every other ending key gives the text back as it came. The text keeps the length `width`. With
+// `typingRefused` printable keys are ignored (the CP field). The cursor is left where it was,
+// visible.
 int EditLine(EditorState& s, std::string& text, int row, int column, int width, int foreground,
              int background, int border, bool typingRefused);
 

@@ -18,10 +18,10 @@ std::string FlagWord(int flag) {
 
 std::string MaintenanceCommand(const EditorState& s) {
     std::string line = "VTLFM " + InvocationToken() + " ";
-    line += s.menuDeletionFlag == 1 ? "DM" : "FM";
+    line += s.changes.menuDeletion ? "DM" : "FM";
     // In VTLFM's order: remove, sort, pointer.
-    line += FlagWord(s.deletedFlag) + FlagWord(s.itemFlag) + FlagWord(s.menuFlag);
-    line += " " + EncodeName(s.selectedMenu);
+    line += FlagWord(s.changes.deleted) + FlagWord(s.changes.item) + FlagWord(s.changes.menu);
+    line += " " + EncodeName(s.selection.menu);
     return line;
 }
 
@@ -39,8 +39,8 @@ void RunMaintenance(EditorState& s) {
     dos::CloseAll();
     con::Locate(1, 1, 0);
     RunVtlfm(MaintenanceCommand(s));
-    if (s.menuDeletionFlag == 1) {
-        s.menuDeletionFlag = 0;
+    if (s.changes.menuDeletion) {
+        s.changes.menuDeletion = false;
         ShowBasePage(s);
     }
 }

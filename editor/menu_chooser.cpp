@@ -51,7 +51,7 @@ void DrawEntry(const EditorState& s, int entry, int row, int letterColumn, int n
     con::Print(std::string(1, static_cast<char>('A' + entry - 1)) + "> ");
     con::SetColours(s.colours.text, s.colours.background);
     con::Locate(row, nameColumn, 0);
-    con::Print(ShownText(s.menuTable[entry - 1].Menu()));
+    con::Print(ShownText(s.menus.entries[entry - 1].Menu()));
 }
 
 void DrawMenuList(const EditorState& s, int count) {
@@ -81,28 +81,21 @@ void DrawMenuList(const EditorState& s, int count) {
 }  // namespace
 
 int ChooserMenuCount(const EditorState& s) {
-    if (s.pointerState != 0) return 0;
+    if (s.menus.pointerState != 0) return 0;
     // Whole entries only: a pointer file cut short in its last entry lists
     // the entries before it. A longer file than VTLFM ever writes lists its
     // first 20 menus.
     const std::int64_t whole =
-        s.pointerLength / static_cast<std::int64_t>(menu_name_entry::kLength) - 1;
+        s.menus.pointerLength / static_cast<std::int64_t>(menu_name_entry::kLength) - 1;
     return static_cast<int>(std::min<std::int64_t>(
-        {whole, static_cast<std::int64_t>(s.menuTable.size()), menu_name_entry::kMaxMenus}));
+        {whole, static_cast<std::int64_t>(s.menus.entries.size()), menu_name_entry::kMaxMenus}));
 }
 
-void ChooseMenu(EditorState& s) {
+Choice ChooseMenu(EditorState& s) {
     s.location = "MNBX";
     int count = ChooserMenuCount(s);
     DrawMenuList(s, count);
-    UtilitiesKeyLoop(s, count);
-}
-
-void ChooseEntry(EditorState& s, int entry) {
-    s.selectedMenu = std::string(s.menuTable[entry - 1].Menu());
-    s.searchKey = s.selectedMenu;
-    s.chooserResult = chooser::kMenu;
-    dos::CloseAll();
+    return UtilitiesKeyLoop(s, count);
 }
 
 }  // namespace vtl::editor

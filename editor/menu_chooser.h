@@ -9,11 +9,8 @@ namespace vtl::editor {
 // state is 0.
 int ChooserMenuCount(const EditorState& s);
 
-// Draws the list (pointer state 0), then runs the key loop; ends with
-// s.chooserResult and, for a menu letter, s.selectedMenu.
-void ChooseMenu(EditorState& s);
-
-// Ends the chooser with the menu of a letter ("A" = entry 1).
-void ChooseEntry(EditorState& s, int entry);
+// Draws the list (pointer state 0), then runs the key loop; returns what
+// was chosen, with the menu by name where one was.
+Choice ChooseMenu(EditorState& s);
 
 }  // namespace vtl::editor

@@ -26,9 +26,8 @@ int AskName(EditorState& s, std::string& name, int row, int column) {
 
 }  // namespace
 
-void DeleteMenuDialog(EditorState& s) {
+std::optional<std::string> DeleteMenuDialog(EditorState& s) {
     s.location = "DELM";
-    s.menuDeletionFlag = 1;
     MessageWindow(s, 4, 16, 4);
     con::SetColours(s.colours.background, s.colours.text);
     con::Locate(6, 18);
@@ -39,50 +38,43 @@ void DeleteMenuDialog(EditorState& s) {
     std::string name;
     if (AskName(s, name, 6, 45) == key::kEnter) {
         // The window stays: the maintenance run writes into it.
-        s.searchKey = name;
-        s.selectedMenu = s.searchKey;
-        s.keyNumber = scan::kF3;
-        return;
+        return name;
     }
     con::Locate(1, 1, 0);
-    s.changedText.clear();
-    s.menuDeletionFlag = 0;
     con::Tone(200, 1);
     ShowBasePage(s);
-    s.keyNumber = key::kEsc;
+    return std::nullopt;
 }
 
-void AddMenuDialog(EditorState& s) {
+std::optional<std::string> AddMenuDialog(EditorState& s) {
     s.location = "ADM";
-    s.newMenuState = 1;
+    s.mode.newMenu = NewMenu::kJustAdded;
     MessageWindow(s, 10, 16, 3);
     con::SetColours(s.colours.background, s.colours.text);
     con::Locate(12, 18);
     con::Print("Enter new Menu Name: ");
 
     std::string name;
-    if (AskName(s, name, 12, 39) == key::kEnter) {
+    const bool named = AskName(s, name, 12, 39) == key::kEnter;
+    if (named) {
         s.recordBuffer.Set(menu_record::kMenu, name);
-        s.selectedMenu = name;
-        s.searchKey = name;
-        s.addMarker = "add";
+        s.mode.adding = true;
         dos::RecordFile data(kMenuDataFile, static_cast<int>(menu_record::kLength));
-        s.currentRow = 0;
-        s.recordCount = 0;
-        s.currentPosition = 1;
-        s.menuFlag = 1;
-        s.itemFlag = 1;
+        s.cursor.row = 0;
+        s.selection.recordCount = 0;
+        s.cursor.position = 1;
+        s.changes.menu = true;
+        s.changes.item = true;
         // The record number the menu's first record will get.
-        s.itemIndex[1] = data.Records() + 1;
+        s.selection.itemIndex[1] = data.Records() + 1;
         data.Close();
-        s.keyNumber = scan::kF4;
     } else {
         con::Locate(1, 1, 0);
-        s.newMenuState = 0;
-        s.changedText.clear();
-        s.keyNumber = key::kEsc;
+        s.mode.newMenu = NewMenu::kNone;
     }
     ShowBasePage(s);
+    if (!named) return std::nullopt;
+    return name;
 }
 
 bool AskLevel(EditorState& s, std::string& level) {
@@ -95,14 +87,14 @@ bool AskLevel(EditorState& s, std::string& level) {
         con::Locate(17, 11, 0);
         con::Print("that you select? (1 to 100) :                ");
 
-        s.changedText = "50 ";
-        const int k = EditLine(s, s.changedText, 17, 41, 3, s.colours.key, s.colours.text,
-                               s.colours.border, false);
+        std::string answer = "50 ";
+        const int k =
+            EditLine(s, answer, 17, 41, 3, s.colours.key, s.colours.text, s.colours.border, false);
         con::Locate(std::nullopt, std::nullopt, 0);
         if (k == key::kEsc) break;
         if (k == key::kEnter) {
             // The level is taken without the blanks around it.
-            const std::string typed(TrimBlanks(s.changedText));
+            const std::string typed(TrimBlanks(answer));
             const long value = DigitsValue(typed);
             if (IsAllDigits(typed) == 1 && value >= 1 && value <= 100) {
                 level = typed;
@@ -114,10 +106,7 @@ bool AskLevel(EditorState& s, std::string& level) {
             con::Locate(18, 11, 0);
             con::Print("Entry is out of range.");
         }
-        s.keyNumber = key::kNone;
-        s.changedText.clear();
     }
-    s.changedText.clear();
     ShowBasePage(s);
     return false;
 }

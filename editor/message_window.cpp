@@ -9,9 +9,9 @@ namespace vtl::editor {
 
 void MessageWindow(EditorState& s, int top, int left, int rows) {
     s.location = "ERWND";
-    s.overlayPage = s.basePage + 1;
-    con::CopyPage(s.basePage, s.overlayPage);
-    con::SetPages(s.overlayPage, s.overlayPage);
+    s.screen.overlayPage = s.screen.basePage + 1;
+    con::CopyPage(s.screen.basePage, s.screen.overlayPage);
+    con::SetPages(s.screen.overlayPage, s.screen.overlayPage);
     con::SetColours(s.colours.background, s.colours.text, s.colours.border);
 
     namespace box = con::box;
@@ -32,7 +32,7 @@ void MessageWindow(EditorState& s, int top, int left, int rows) {
 }
 
 void ShowBasePage(EditorState& s) {
-    con::SetPages(s.basePage, s.basePage);
+    con::SetPages(s.screen.basePage, s.screen.basePage);
 }
 
 }  // namespace vtl::editor

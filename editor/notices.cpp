@@ -33,8 +33,6 @@ void Notice(EditorState& s, std::initializer_list<const char*> lines) {
 void NoItemsFound(EditorState& s) {
     s.location = "NIF";
     Notice(s, {"No items of the selected Filetype were found ", "on the selected drive(s)."});
-    s.keyNumber = 0;
-    s.changedText.clear();
 }
 
 void NoRecordsOfMenu(EditorState& s) {
@@ -46,8 +44,6 @@ void DataFileReadOnlyNotice(EditorState& s) {
     Notice(s, {"MAINMENU.DAT is read-only: its records can not",
                "be changed.  Make it writable (remove its",
                "read-only attribute), then choose again."});
-    s.keyNumber = 0;
-    s.changedText.clear();
 }
 
 void OldLocationsLeft(EditorState& s) {

@@ -39,16 +39,16 @@ void CheckPointerFile(EditorState& s) {
     s.location = "GMD";
     bool rebuilt = false;
     for (;;) {
-        s.menuTable.clear();
+        s.menus.entries.clear();
         dos::RecordFile pointer(kPointerFile, menu_name_entry::kLength);
         dos::RecordFile data(kMenuDataFile, menu_record::kLength);
 
         if (pointer.Length() < kUsablePointerLength) {
             if (data.Length() == 0) {
-                s.pointerState = 1;
+                s.menus.pointerState = 1;
             } else if (TrimRight(MenuRecord::FromBytes(data.Read(1)).Menu()) ==
                        kNewItemNameTrimmed) {
-                s.pointerState = 2;
+                s.menus.pointerState = 2;
             } else if (!rebuilt && !data.ReadOnly()) {
                 pointer.Close();
                 data.Close();
@@ -61,7 +61,7 @@ void CheckPointerFile(EditorState& s) {
                 // rather than asking it again and again. A read-only data
                 // file it could not rebuild from is not given to it at all;
                 // choosing a menu says why nothing can be changed.
-                s.pointerState = 1;
+                s.menus.pointerState = 1;
             }
             pointer.Close();
             data.Close();
@@ -78,13 +78,13 @@ void CheckPointerFile(EditorState& s) {
             continue;
         }
 
-        s.pointerState = 0;
-        s.pointerLength = pointer.Length();
+        s.menus.pointerState = 0;
+        s.menus.pointerLength = pointer.Length();
         auto records = static_cast<std::int64_t>(
-            std::nearbyint(static_cast<double>(s.pointerLength) / menu_name_entry::kLength));
-        for (std::int64_t r = 2; r <= records && s.menuTable.size() < menu_name_entry::kMaxMenus;
-             ++r)
-            s.menuTable.push_back(MenuNameEntry::FromBytes(pointer.Read(r)));
+            std::nearbyint(static_cast<double>(s.menus.pointerLength) / menu_name_entry::kLength));
+        for (std::int64_t r = 2;
+             r <= records && s.menus.entries.size() < menu_name_entry::kMaxMenus; ++r)
+            s.menus.entries.push_back(MenuNameEntry::FromBytes(pointer.Read(r)));
         pointer.Close();
         data.Close();
         dos::CloseAll();
@@ -96,7 +96,7 @@ void ShowNoMenus(EditorState& s) {
     s.location = "NMB";
     WarningTones();
     MessageWindow(s, 17, 15, 2);
-    if (s.pointerState == 1) {
+    if (s.menus.pointerState == 1) {
         con::Locate(18, 18, 0);
         con::Print("No Menus exist, select F4 to create a Menu.");
         con::Locate(19, 18, 0);

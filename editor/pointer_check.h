@@ -6,7 +6,7 @@
 
 namespace vtl::editor {
 
-// Sets s.pointerState, s.menuTable and s.pointerLength; may run VTLFM once;
+// Sets s.menus.pointerState, s.menus.entries and s.menus.pointerLength; may run VTLFM once;
 // shows the no-menu notice in states 1 and 2.
 void CheckPointerFile(EditorState& s);
 

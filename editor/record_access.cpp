@@ -4,19 +4,11 @@
 
 namespace vtl::editor {
 
-bool IsWholeFileView(const EditorState& s) {
-    return s.selectedMenu == kWholeFileName;
-}
-
-bool InAddMode(const EditorState& s) {
-    return s.addMarker == "add";
-}
-
 std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position) {
-    if (position < 1 || position > s.recordCount) return 0;
-    if (IsWholeFileView(s)) return position;
-    if (position >= static_cast<std::int64_t>(s.itemIndex.size())) return 0;
-    return s.itemIndex[position];
+    if (position < 1 || position > s.selection.recordCount) return 0;
+    if (s.selection.WholeFile()) return position;
+    if (position >= static_cast<std::int64_t>(s.selection.itemIndex.size())) return 0;
+    return s.selection.itemIndex[position];
 }
 
 dos::RecordFile& DataFile(EditorState& s) {
@@ -31,11 +23,11 @@ MenuRecord ReadRecordAt(EditorState& s, std::int64_t position) {
 }
 
 void ReadCurrentRecord(EditorState& s) {
-    s.recordBuffer = ReadRecordAt(s, s.currentPosition);
+    s.recordBuffer = ReadRecordAt(s, s.cursor.position);
 }
 
 void WriteCurrentRecord(EditorState& s) {
-    const std::int64_t n = RecordNumberAt(s, s.currentPosition);
+    const std::int64_t n = RecordNumberAt(s, s.cursor.position);
     if (n < 1) return;
     DataFile(s).Write(n, s.recordBuffer.Bytes());
 }

@@ -8,9 +8,6 @@
 
 namespace vtl::editor {
 
-bool IsWholeFileView(const EditorState& s);
-bool InAddMode(const EditorState& s);
-
 // The record number in MAINMENU.DAT of a view position; 0 when the position
 // names no record.
 std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position);

@@ -23,84 +23,90 @@ bool IsRecordMove(int k) {
 }
 
 void StartView(EditorState& s) {
-    if (s.afterBuildFlag == 1) {
-        s.afterBuildFlag = 0;
+    if (s.mode.afterBuild) {
+        s.mode.afterBuild = false;
         s.location = "MAIN12";
-        if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
-        ShowRecords(s, s.firstNewRecord, s.firstNewRecord + kWindowLines - 1);
+        if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
+        ShowRecords(s, s.mode.firstNewRecord, s.mode.firstNewRecord + kWindowLines - 1);
         // MAIN12 again, not MAIN13: after a build the step behind the first
         // list has always been logged under this word.
         s.location = "MAIN12";
-        s.currentPosition = s.firstNewRecord;
+        s.cursor.position = s.mode.firstNewRecord;
     } else {
         s.location = "MAIN12";
         ShowRecords(s, 1, kWindowLines);
         s.location = "MAIN13";
-        s.currentPosition = 1;
+        s.cursor.position = 1;
     }
-    s.currentRow = s.previousRow = 1;
-    s.currentField = s.previousField = field::kItem;
-    if (IsWholeFileView(s)) s.recordCount = static_cast<int>(DataFileRecords(s));
+    s.cursor.row = s.cursor.previousRow = 1;
+    s.cursor.field = s.cursor.previousField = field::kItem;
+    if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
     ReadCurrentRecord(s);
-    s.previousCopy = s.recordBuffer;
+    s.cursor.previousCopy = s.recordBuffer;
 }
 
-// The line edit of the current field; leaves the ending key in s.keyNumber
-// and what changed in s.changedText.
-void EditStep(EditorState& s) {
-    if (s.currentField == field::kCmd) {
-        if (!TrimRight(s.fieldText).empty()) {
-            CommandLineEntry(s);
-            s.location = "MAIN15";
-            // Stored already; Enter opens the entry again on the same field.
-            s.changedText.clear();
-            if (s.keyNumber == key::kEnter) s.keyNumber = key::kNone;
-            return;
-        }
-        s.fieldText = "N";
-        s.editWidth = 1;
+// What the line edit of one field ended with: the ending key, and the text
+// when it differs from what the field holds (empty when nothing changed).
+struct Edit {
+    int key = key::kNone;
+    std::string changed;
+};
+
+// The command line's own window; Enter there opens it again on the same field.
+Edit CommandLine(EditorState& s) {
+    const int k = CommandLineEntry(s);
+    s.location = "MAIN15";
+    return {k == key::kEnter ? key::kNone : k, ""};
+}
+
+// The line edit of the current field.
+Edit EditStep(EditorState& s) {
+    const FieldPlace& place = PlaceOf(s.cursor.field);
+    std::string fieldText(s.recordBuffer.Get(place.record));
+    int width = place.editWidth;
+    if (s.cursor.field == field::kCmd) {
+        // Stored already: the command line is edited in its window.
+        if (!TrimRight(fieldText).empty()) return CommandLine(s);
+        fieldText = "N";
+        width = 1;
     }
     s.location = "MAIN14";
-    s.editText = s.fieldText;
+    std::string text = fieldText;
     // A deletion mark keeps its key colour under the cursor too.
-    const int ink = s.currentField == field::kLevel && IsDeletedMark(s.fieldText)
+    const int ink = s.cursor.field == field::kLevel && IsDeletedMark(fieldText)
                         ? s.colours.key
                         : s.colours.background;
-    EditLine(s, s.editText, ScreenRow(s.currentRow), s.editColumn, s.editWidth, ink, s.colours.text,
-             s.colours.border, s.currentField == field::kCp);
+    const int k = EditLine(s, text, ScreenRow(s.cursor.row), place.column, width, ink,
+                           s.colours.text, s.colours.border, s.cursor.field == field::kCp);
     s.location = "MAIN15";
     con::Locate(std::nullopt, std::nullopt, 0);
-    s.changedText.clear();
-    if (TrimBlanks(s.fieldText) != TrimBlanks(s.editText)) s.changedText = s.editText;
+    Edit edit{k, TrimBlanks(fieldText) != TrimBlanks(text) ? text : ""};
 
-    if (s.currentField == field::kCmd) {
-        const std::string typed(TrimBlanks(s.changedText));
-        if (typed == "Y" || typed == "y") {
-            CommandLineEntry(s);
-            s.location = "MAIN15";
-            s.changedText.clear();
-            if (s.keyNumber == key::kEnter) s.keyNumber = key::kNone;
-        } else {
-            // Only a "Y" opens the command line; anything else changes nothing.
-            s.changedText.clear();
-            s.editText.clear();
-        }
+    if (s.cursor.field == field::kCmd) {
+        const std::string_view typed = TrimBlanks(edit.changed);
+        // Only a "Y" opens the command line; anything else changes nothing.
+        if (typed == "Y" || typed == "y") return CommandLine(s);
+        edit.changed.clear();
     }
+    return edit;
 }
 
 // Enter on a field: what changed is committed, an unchanged field moves on.
-void CommitOrMoveOn(EditorState& s, int k) {
-    if (s.changedText.empty()) {
+void CommitOrMoveOn(EditorState& s, const Edit& e) {
+    if (e.changed.empty()) {
         FieldRight(s);
         return;
     }
     s.location = "MAIN19";
-    CommitField(s, k);
+    const bool findFiles = CommitField(s, e.key, FieldText{s.cursor.field, e.changed});
     s.location = "MAIN20";
-    if (s.findFilesRequest == 1) FindFiles(s);
+    if (findFiles) {
+        s.mode.findingFiles = true;
+        FindFiles(s);
+    }
 }
 
-using Command = void (*)(EditorState& s, int keyNumber);
+using Command = void (*)(EditorState& s, const Edit& e);
 
 // One row per key number, or run of key numbers, that the record editor acts
 // on; a key with no row does nothing. A new command key needs its row here
@@ -113,38 +119,37 @@ struct CommandKey {
 
 const CommandKey kCommands[] = {
     {key::kEnter, key::kEnter, CommitOrMoveOn},
-    {scan::kF1, scan::kF10, KeyMenuName},
-    {scan::kAltF1, scan::kAltF10, ProgramKey},
-    {scan::kShiftF7, scan::kShiftF10, KeyLevel},
-    {scan::kHome, scan::kHome, [](EditorState& s, int) { MoveHome(s); }},
-    {scan::kUp, scan::kUp, [](EditorState& s, int) { MoveUp(s); }},
-    {scan::kPgUp, scan::kPgUp, [](EditorState& s, int) { PageUp(s); }},
-    {scan::kEnd, scan::kEnd, [](EditorState& s, int) { MoveEnd(s); }},
-    {scan::kDown, scan::kDown, [](EditorState& s, int) { MoveDown(s); }},
-    {scan::kPgDn, scan::kPgDn, [](EditorState& s, int) { PageDown(s); }},
-    {scan::kShiftTab, scan::kShiftTab, [](EditorState& s, int) { FieldLeft(s); }},
-    {key::kTab, key::kTab, [](EditorState& s, int) { FieldRight(s); }},
-    {key::kAltA, key::kAltA, [](EditorState& s, int) { SwitchAddMode(s); }},
-    {key::kAltD, key::kAltD, [](EditorState& s, int) { MarkDeleted(s); }},
+    {scan::kF1, scan::kF10, [](EditorState& s, const Edit& e) { KeyMenuName(s, e.key); }},
+    {scan::kAltF1, scan::kAltF10, [](EditorState& s, const Edit& e) { ProgramKey(s, e.key); }},
+    {scan::kShiftF7, scan::kShiftF10, [](EditorState& s, const Edit& e) { KeyLevel(s, e.key); }},
+    {scan::kHome, scan::kHome, [](EditorState& s, const Edit&) { MoveHome(s); }},
+    {scan::kUp, scan::kUp, [](EditorState& s, const Edit&) { MoveUp(s); }},
+    {scan::kPgUp, scan::kPgUp, [](EditorState& s, const Edit&) { PageUp(s); }},
+    {scan::kEnd, scan::kEnd, [](EditorState& s, const Edit&) { MoveEnd(s); }},
+    {scan::kDown, scan::kDown, [](EditorState& s, const Edit&) { MoveDown(s); }},
+    {scan::kPgDn, scan::kPgDn, [](EditorState& s, const Edit&) { PageDown(s); }},
+    {scan::kShiftTab, scan::kShiftTab, [](EditorState& s, const Edit&) { FieldLeft(s); }},
+    {key::kTab, key::kTab, [](EditorState& s, const Edit&) { FieldRight(s); }},
+    {key::kAltA, key::kAltA, [](EditorState& s, const Edit&) { SwitchAddMode(s); }},
+    {key::kAltD, key::kAltD, [](EditorState& s, const Edit&) { MarkDeleted(s); }},
     {key::kAltF, key::kAltF,
-     [](EditorState& s, int) {
-         s.findFilesRequest = 1;
+     [](EditorState& s, const Edit&) {
+         s.mode.findingFiles = true;
          FindFiles(s);
      }},
-    {key::kAltI, key::kAltI, [](EditorState& s, int) { ToggleInfo(s); }},
-    {key::kAltH, key::kAltH, [](EditorState& s, int) { ShowHelp(s, kRecordEditorHelp); }},
-    {key::kAltC, key::kAltC, ToggleCpFlag},
-    {key::kAltP, key::kAltP, ToggleCpFlag},
+    {key::kAltI, key::kAltI, [](EditorState& s, const Edit&) { ToggleInfo(s); }},
+    {key::kAltH, key::kAltH, [](EditorState& s, const Edit&) { ShowHelp(s, kRecordEditorHelp); }},
+    {key::kAltC, key::kAltC, [](EditorState& s, const Edit& e) { ToggleCpFlag(s, e.key); }},
+    {key::kAltP, key::kAltP, [](EditorState& s, const Edit& e) { ToggleCpFlag(s, e.key); }},
 };
 
 // Returns false on Esc.
-bool Dispatch(EditorState& s) {
+bool Dispatch(EditorState& s, const Edit& e) {
     s.location = "MAIN17";
-    const int k = s.keyNumber;
-    if (k == key::kEsc) return false;
+    if (e.key == key::kEsc) return false;
     for (const CommandKey& c : kCommands) {
-        if (InRange(k, c.first, c.last)) {
-            c.run(s, k);
+        if (InRange(e.key, c.first, c.last)) {
+            c.run(s, e);
             break;
         }
     }
@@ -158,13 +163,11 @@ void RunRecordEditor(EditorState& s) {
     s.location = "MAIN11";
     ShowMode(s);
 
-    if (s.newMenuState == 1) {
+    if (s.mode.newMenu == NewMenu::kJustAdded) {
         // A menu just created: straight into add mode on an empty list.
-        s.currentField = s.previousField = field::kItem;
-        s.previousRow = s.currentRow;
-        s.keyNumber = key::kAltA;
-        s.changedText.clear();
-        Dispatch(s);
+        s.cursor.field = s.cursor.previousField = field::kItem;
+        s.cursor.previousRow = s.cursor.row;
+        Dispatch(s, Edit{key::kAltA, ""});
     } else {
         StartView(s);
     }
@@ -172,16 +175,10 @@ void RunRecordEditor(EditorState& s) {
     for (;;) {
         s.location = "MAIN18";
         MarkField(s);
-        EditStep(s);
+        const Edit edit = EditStep(s);
         s.location = "MAIN16";
-        if (InAddMode(s) && IsRecordMove(s.keyNumber)) {
-            s.keyNumber = key::kNone;
-            s.changedText.clear();
-            continue;
-        }
-        if (!Dispatch(s)) break;
-        s.keyNumber = key::kNone;
-        s.changedText.clear();
+        if (s.mode.adding && IsRecordMove(edit.key)) continue;
+        if (!Dispatch(s, edit)) break;
     }
     LeaveRecordEditor(s);
 }

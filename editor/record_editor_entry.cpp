@@ -10,14 +10,12 @@ void EnterRecordEditor(EditorState& s) {
     s.location = "MAINOMMD";
     // Opened once for the whole session.
     const std::int64_t records = DataFile(s).Records();
-    if (s.selectedMenu == kWholeFileName) s.recordCount = static_cast<int>(records);
+    if (s.selection.menu == kWholeFileName) s.selection.recordCount = static_cast<int>(records);
     RunRecordEditor(s);
     dos::CloseAll();
-    s.newMenuState = 0;
-    s.afterBuildFlag = 0;
-    s.keyNumber = 0;
-    s.changedText.clear();
-    s.addMarker.clear();
+    s.mode.newMenu = NewMenu::kNone;
+    s.mode.afterBuild = false;
+    s.mode.adding = false;
 }
 
 }  // namespace vtl::editor

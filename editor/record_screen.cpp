@@ -39,10 +39,10 @@ void WriteLevel(const EditorState& s, std::string_view level, int background) {
 }
 
 void RedrawLeftField(const EditorState& s) {
-    const MenuRecord& was = s.previousCopy;
+    const MenuRecord& was = s.cursor.previousCopy;
     Normal(s);
-    con::Locate(ScreenRow(s.previousRow), PlaceOf(s.previousField).column, 0);
-    switch (s.previousField) {
+    con::Locate(ScreenRow(s.cursor.previousRow), PlaceOf(s.cursor.previousField).column, 0);
+    switch (s.cursor.previousField) {
         case field::kLevel:
             WriteLevel(s, was.Level(), s.colours.background);
             break;
@@ -52,7 +52,7 @@ void RedrawLeftField(const EditorState& s) {
                                  std::string(was.File()) + "  "));
             break;
         default:
-            con::Print(ShownText(ListText(was, s.previousField)));
+            con::Print(ShownText(ListText(was, s.cursor.previousField)));
     }
 }
 
@@ -107,7 +107,7 @@ void DrawEditorScreen(EditorState& s) {
     ClearLeftPanel(s);
     ShowKeyPanel(s);
     ShowInfoKeys(s);
-    s.windowIndex = 0;
+    s.screen.windowIndex = 0;
 }
 
 void WriteListLine(EditorState& s, int screenRow, const MenuRecord& r) {
@@ -123,15 +123,15 @@ void WriteListLine(EditorState& s, int screenRow, const MenuRecord& r) {
 
 void ShowRecords(EditorState& s, std::int64_t first, std::int64_t last) {
     s.location = "LSTR";
-    if (last > s.recordCount) last = s.recordCount;
+    if (last > s.selection.recordCount) last = s.selection.recordCount;
     if (first < 1) first = 1;
     int row = kFirstListRow;
     for (std::int64_t p = first; p <= last && row < kFirstListRow + kWindowLines; ++p) {
         s.recordBuffer = ReadRecordAt(s, p);
         WriteListLine(s, row++, s.recordBuffer);
     }
-    s.lastListedRow = row - 1;
-    s.listedSinceMark = true;
+    s.screen.lastListedRow = row - 1;
+    s.screen.listedSinceMark = true;
     con::SetColours(s.colours.background, s.colours.background);
     for (; row < kFirstListRow + kWindowLines; ++row) Blanks(row, con::kColumns - 1);
 }
@@ -142,14 +142,14 @@ void MarkField(EditorState& s) {
 
     // The field the cursor left, from the record it belonged to; a window
     // listed since shows every line as the list does already.
-    if (!s.listedSinceMark) RedrawLeftField(s);
-    s.listedSinceMark = false;
+    if (!s.screen.listedSinceMark) RedrawLeftField(s);
+    s.screen.listedSinceMark = false;
 
-    const FieldPlace& place = PlaceOf(s.currentField);
+    const FieldPlace& place = PlaceOf(s.cursor.field);
     const MenuRecord& r = s.recordBuffer;
     con::SetColours(c.background, c.text);
-    con::Locate(ScreenRow(s.currentRow), place.column, 0);
-    switch (s.currentField) {
+    con::Locate(ScreenRow(s.cursor.row), place.column, 0);
+    switch (s.cursor.field) {
         case field::kLevel:
             WriteLevel(s, r.Level(), c.text);
             break;
@@ -164,10 +164,7 @@ void MarkField(EditorState& s) {
             con::Print(ShownText(r.Get(place.record)));
     }
 
-    s.fieldText = std::string(r.Get(place.record));
-    s.editColumn = place.column;
-    s.editWidth = place.editWidth;
-    if (s.windowIndex == 1) ShowInfoField(s);
+    if (s.screen.windowIndex == 1) ShowInfoField(s);
 }
 
 void ShowMode(EditorState& s) {
@@ -175,7 +172,7 @@ void ShowMode(EditorState& s) {
     con::SetColours(s.colours.frame, s.colours.background);
     con::Locate(kSeparatorRow, 30, 0);
     con::Tone(300, 1);
-    con::Print(InAddMode(s) ? " ADD MODE " : " EDIT MODE ");
+    con::Print(s.mode.adding ? " ADD MODE " : " EDIT MODE ");
 }
 
 void ShowPathLabel(EditorState& s, bool bright) {

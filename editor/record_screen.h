@@ -20,7 +20,7 @@ void ShowRecords(EditorState& s, std::int64_t first, std::int64_t last);
 void WriteListLine(EditorState& s, int screenRow, const MenuRecord& r);
 
 // Redraws the field the cursor left and shows the current one in edit
-// colours; takes the field text for the edit step.
+// colours.
 void MarkField(EditorState& s);
 
 // " EDIT MODE " or " ADD MODE " on the separator line.

@@ -11,8 +11,8 @@ namespace vtl::editor {
 
 void SetUpScreen(EditorState& s) {
     s.location = "SUS";
-    s.basePage = 0;
-    s.overlayPage = 0;
+    s.screen.basePage = 0;
+    s.screen.overlayPage = 0;
     con::SetTextMode(0, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/utilities_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "common/base/text.h"
@@ -11,7 +12,6 @@
 #include "editor/hand_over.h"
 #include "editor/help_call.h"
 #include "editor/line_editor.h"
-#include "editor/menu_chooser.h"
 #include "editor/menu_dialogs.h"
 #include "editor/message_window.h"
 #include "editor/shell.h"
@@ -117,71 +117,65 @@ void DrawUtilitiesScreen(EditorState& s) {
     con::SetColours(c.frame, c.background, c.border);
 }
 
-void UtilitiesKeyLoop(EditorState& s, int menuCount) {
+Choice UtilitiesKeyLoop(EditorState& s, int menuCount) {
     for (;;) {
-        s.keyNumber = 0;
         std::string keyText = con::WaitKey();
         if (keyText.empty()) continue;
         const auto first = static_cast<unsigned char>(AsciiCapital(keyText[0]));
-        s.keyNumber = first;
 
-        if (s.keyNumber == key::kEsc) {
+        if (first == key::kEsc) {
             ShowBasePage(s);
             HandOver(s, "VTLCTRL");
         }
         // Letters past the list, and every character above them.
-        if (EntryOfLetter(s.keyNumber) > menuCount) {
+        if (EntryOfLetter(first) > menuCount) {
             RefusedChoice();
-            s.keyNumber = 0;
             continue;
         }
         if (first != 0) {
             if (first >= 'A' && first <= 'Z') {
                 ShowBasePage(s);
-                ChooseEntry(s, EntryOfLetter(first));
-                return;
+                dos::CloseAll();
+                return {chooser::kMenu,
+                        std::string(s.menus.entries[EntryOfLetter(first) - 1].Menu())};
             }
             continue;  // digits, Enter and the like are ignored without a sound
         }
 
-        s.keyNumber = keyText.size() > 1 ? static_cast<unsigned char>(keyText[1]) : 0;
-        switch (s.keyNumber) {
+        const int scanCode = keyText.size() > 1 ? static_cast<unsigned char>(keyText[1]) : 0;
+        switch (scanCode) {
             case scan::kF1:
-                if (s.pointerState == 1) break;
+                if (s.menus.pointerState == 1) break;
                 ShowBasePage(s);
-                s.selectedMenu = std::string(kWholeFileName);
-                s.chooserResult = chooser::kWholeFile;
                 dos::CloseAll();
-                return;
+                return {chooser::kWholeFile, std::string(kWholeFileName)};
             case scan::kF2:
                 ShowBasePage(s);
-                s.chooserResult = AutoBuild(s);
-                return;
-            case scan::kF3:
-                if (s.pointerState != 0) break;
+                return {AutoBuild(s), ""};
+            case scan::kF3: {
+                if (s.menus.pointerState != 0) break;
                 ShowBasePage(s);
-                DeleteMenuDialog(s);
-                if (s.keyNumber == key::kEsc) break;
-                s.chooserResult = chooser::kDeleteMenu;
-                return;
-            case scan::kF4:
+                std::optional<std::string> name = DeleteMenuDialog(s);
+                if (!name) break;
+                return {chooser::kDeleteMenu, *name};
+            }
+            case scan::kF4: {
                 ShowBasePage(s);
-                AddMenuDialog(s);
-                if (s.keyNumber == key::kEsc) break;
-                s.chooserResult = chooser::kAddMenu;
-                return;
+                std::optional<std::string> name = AddMenuDialog(s);
+                if (!name) break;
+                return {chooser::kAddMenu, *name};
+            }
             case scan::kF9:
                 ShowBasePage(s);
                 ShellToDos(s);
-                s.chooserResult = chooser::kShell;
-                return;
+                return {chooser::kShell, ""};
             case scan::kF10:
                 ShowBasePage(s);
                 // HandOver never returns: F10 does not run on into Alt+H below.
                 HandOver(s, "VTLMENU");
             case scan::kAltH:
                 ShowBasePage(s);
-                ShowHelp(s, 1);
+                ShowHelp(s, kUtilitiesHelp);
                 break;
             case scan::kPgUp:
             case scan::kPgDn:

@@ -14,8 +14,8 @@ class ReadLocationsTest : public InProcessDrive {
     // The state an automated build leaves before it reads the locations.
     vtl::editor::EditorState AfterBuild() {
         vtl::editor::EditorState s;
-        s.afterBuildFlag = 1;
-        s.addMarker = "add";
+        s.mode.afterBuild = true;
+        s.mode.adding = true;
         s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
         return s;
     }
@@ -31,7 +31,7 @@ TEST_F(ReadLocationsTest, ActiveLocationsAreAppendedAsNewItems) {
                        LocationBytes("C:\\UTIL", "NODOT", location_record::kActive));
     vtl::editor::EditorState s = AfterBuild();
     vtl::editor::ReadLocations(s, "75");
-    EXPECT_EQ(s.firstNewRecord, 3);
+    EXPECT_EQ(s.mode.firstNewRecord, 3);
 
     std::string after = scratch_.Read("MAINMENU.DAT");
     ASSERT_EQ(after.size(), 5 * menu_record::kLength);
@@ -72,7 +72,7 @@ TEST_F(ReadLocationsTest, NothingFoundLeavesTheDataFileAlone) {
         scratch_.Write("FLOC.DAT", c.floc);
         vtl::editor::EditorState s = AfterBuild();
         vtl::editor::ReadLocations(s, "50");
-        EXPECT_EQ(s.firstNewRecord, -1) << c.name;
+        EXPECT_EQ(s.mode.firstNewRecord, -1) << c.name;
         EXPECT_EQ(scratch_.Read("MAINMENU.DAT"), data) << c.name;
         EXPECT_EQ(scratch_.Exists("FLOC.DAT"), !c.deleted) << c.name;
     }
@@ -83,10 +83,10 @@ TEST_F(ReadLocationsTest, EditModeReplacesTheCurrentRecordsFileAndKeepsItsNames)
                    Record("Games", "Chess") + Record("Office", "Letters", "10", "CP"));
     scratch_.Write("FLOC.DAT", LocationBytes("C:\\WP", "WP.EXE", location_record::kActive));
     vtl::editor::EditorState s;
-    s.selectedMenu = Padded("Office", 15);
-    s.itemIndex[1] = 2;
-    s.recordCount = 1;
-    s.currentPosition = 1;
+    s.selection.menu = Padded("Office", 15);
+    s.selection.itemIndex[1] = 2;
+    s.selection.recordCount = 1;
+    s.cursor.position = 1;
     s.recordBuffer = MenuRecord::FromBytes(Record("Office", "Letters", "10", "CP"));
     vtl::editor::ReadLocations(s, "75");
     MenuRecord r =

@@ -14,8 +14,8 @@
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "common/profile.h"
-#include "tests/support/program_run.h"
 #include "tests/support/menu_files.h"
+#include "tests/support/program_run.h"
 
 namespace vtl::test::editor {
 

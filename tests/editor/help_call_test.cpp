@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/menu_record.h"
-#include "tests/support/program_run.h"
 #include "tests/support/menu_files.h"
+#include "tests/support/program_run.h"
 
 namespace vtl {
 namespace {

@@ -13,9 +13,9 @@ class ScanItemsTest : public InProcessDrive {
   protected:
     std::vector<std::int64_t> Scan(const std::string& key) {
         vtl::editor::EditorState s;
-        s.searchKey = s.selectedMenu = key;
-        vtl::editor::ScanItems(s);
-        return {s.itemIndex.begin() + 1, s.itemIndex.begin() + 1 + s.recordCount};
+        vtl::editor::ScanItems(s, key);
+        return {s.selection.itemIndex.begin() + 1,
+                s.selection.itemIndex.begin() + 1 + s.selection.recordCount};
     }
 };
 

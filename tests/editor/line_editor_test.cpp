@@ -147,7 +147,6 @@ TEST_F(LineEditorTest, EditsAsTheKeysSay) {
         const int k = EditLine(s_, text, 6, 45, width, 7, 0, 8, c.refused);
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(k, c.keyNumber);
-        EXPECT_EQ(s_.keyNumber, c.keyNumber);
         EXPECT_EQ(Tones(), c.tones);
         // The key reader stored its word last; nothing puts the editor's back.
         EXPECT_EQ(s_.location, "KCD");

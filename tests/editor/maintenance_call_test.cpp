@@ -37,11 +37,11 @@ TEST(MaintenanceCommand, CarriesModeFlagsAndTheEncodedName) {
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         EditorState s;
-        s.menuDeletionFlag = c.deletion;
-        s.deletedFlag = c.deleted;
-        s.itemFlag = c.item;
-        s.menuFlag = c.menu;
-        s.selectedMenu = c.menuName;
+        s.changes.menuDeletion = c.deletion;
+        s.changes.deleted = c.deleted;
+        s.changes.item = c.item;
+        s.changes.menu = c.menu;
+        s.selection.menu = c.menuName;
         const std::string line = MaintenanceCommand(s);
         EXPECT_EQ(line, "VTLFM TESTTOK2 " + c.expected);
         EXPECT_EQ(line.size(), std::string("VTLFM TESTTOK2 FM 0 0 0 ").size() + 30);

@@ -18,8 +18,8 @@
 #include "common/dos/testing.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
-#include "tests/support/program_run.h"
 #include "tests/support/menu_files.h"
+#include "tests/support/program_run.h"
 
 namespace vtl::editor {
 namespace {
@@ -110,10 +110,6 @@ TEST_F(DialogTest, AskLevelAcceptsOneToHundredAndAsksAgainOtherwise) {
         const bool accepted = AskLevel(s_, level);
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(level, c.accepted ? c.level : "unset");
-        if (!accepted) {
-            EXPECT_EQ(s_.keyNumber, 27);
-            EXPECT_EQ(s_.changedText, "");
-        }
         std::vector<int> tones;
         for (int i = 0; i < c.refusals; ++i) tones.insert(tones.end(), {1300, 600, 1300});
         EXPECT_EQ(Tones(), tones);
@@ -133,20 +129,18 @@ TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
         << std::string(2 * menu_record::kLength, ' ');
     Keys("xx<Tab>Big Games<Enter>");
     s_.recordBuffer.Set(menu_record::kItem, "kept");
-    AddMenuDialog(s_);
-    EXPECT_EQ(s_.keyNumber, 62);
-    EXPECT_EQ(s_.selectedMenu, "Big Games      ");
-    EXPECT_EQ(s_.searchKey, "Big Games      ");
+    const std::optional<std::string> name = AddMenuDialog(s_);
+    EXPECT_EQ(name, "Big Games      ");
     EXPECT_EQ(s_.recordBuffer.Menu(), "Big Games      ");
-    EXPECT_EQ(s_.addMarker, "add");
-    EXPECT_EQ(s_.newMenuState, 1);
-    EXPECT_EQ(s_.currentRow, 0);
-    EXPECT_EQ(s_.recordCount, 0);
-    EXPECT_EQ(s_.currentPosition, 1);
-    EXPECT_EQ(s_.menuFlag, 1);
-    EXPECT_EQ(s_.itemFlag, 1);
-    EXPECT_EQ(s_.deletedFlag, 0);
-    EXPECT_EQ(s_.itemIndex[1], 3);
+    EXPECT_TRUE(s_.mode.adding);
+    EXPECT_EQ(s_.mode.newMenu, NewMenu::kJustAdded);
+    EXPECT_EQ(s_.cursor.row, 0);
+    EXPECT_EQ(s_.selection.recordCount, 0);
+    EXPECT_EQ(s_.cursor.position, 1);
+    EXPECT_TRUE(s_.changes.menu);
+    EXPECT_TRUE(s_.changes.item);
+    EXPECT_FALSE(s_.changes.deleted);
+    EXPECT_EQ(s_.selection.itemIndex[1], 3);
     EXPECT_EQ(Text(1, 12, 18, 21), "Enter new Menu Name: ");
     EXPECT_EQ(con::VisiblePage(), 0);
     EXPECT_TRUE(Tones().empty());
@@ -156,32 +150,24 @@ TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
 
 TEST_F(DialogTest, AddMenuWithoutADataFileGivesRecordOne) {
     Keys("Games<Enter>");
-    AddMenuDialog(s_);
-    EXPECT_EQ(s_.keyNumber, 62);
-    EXPECT_EQ(s_.itemIndex[1], 1);
+    EXPECT_EQ(AddMenuDialog(s_), "Games          ");
+    EXPECT_EQ(s_.selection.itemIndex[1], 1);
 }
 
 TEST_F(DialogTest, AddMenuEscChangesNothing) {
     Keys("Games<Esc>");
-    s_.changedText = "x";
-    AddMenuDialog(s_);
-    EXPECT_EQ(s_.keyNumber, 27);
-    EXPECT_EQ(s_.newMenuState, 0);
-    EXPECT_EQ(s_.changedText, "");
-    EXPECT_EQ(s_.addMarker, "");
-    EXPECT_EQ(s_.selectedMenu, "");
-    EXPECT_EQ(s_.menuFlag, 0);
+    EXPECT_EQ(AddMenuDialog(s_), std::nullopt);
+    EXPECT_EQ(s_.mode.newMenu, NewMenu::kNone);
+    EXPECT_FALSE(s_.mode.adding);
+    EXPECT_EQ(s_.selection.menu, "");
+    EXPECT_FALSE(s_.changes.menu);
     EXPECT_EQ(con::VisiblePage(), 0);
     EXPECT_FALSE(fs::exists(drive_ / "MAINMENU.DAT"));
 }
 
 TEST_F(DialogTest, DeleteMenuTakesTheExactNameAndKeepsTheWindow) {
     Keys("abc<F1>My games<Enter>");
-    DeleteMenuDialog(s_);
-    EXPECT_EQ(s_.keyNumber, 61);
-    EXPECT_EQ(s_.selectedMenu, "My games       ");
-    EXPECT_EQ(s_.searchKey, "My games       ");
-    EXPECT_EQ(s_.menuDeletionFlag, 1);
+    EXPECT_EQ(DeleteMenuDialog(s_), "My games       ");
     EXPECT_EQ(con::VisiblePage(), 1);
     EXPECT_EQ(Text(1, 6, 18, 42), "Enter Menu Name to delete: My games       ");
     EXPECT_EQ(Text(1, 7, 18, 21), "(Must be EXACT match)");
@@ -190,10 +176,9 @@ TEST_F(DialogTest, DeleteMenuTakesTheExactNameAndKeepsTheWindow) {
 
 TEST_F(DialogTest, DeleteMenuEscSoundsTheLowToneAndShowsTheBasePage) {
     Keys("Games<Esc>");
-    DeleteMenuDialog(s_);
-    EXPECT_EQ(s_.keyNumber, 27);
-    EXPECT_EQ(s_.menuDeletionFlag, 0);
-    EXPECT_EQ(s_.selectedMenu, "");
+    EXPECT_EQ(DeleteMenuDialog(s_), std::nullopt);
+    EXPECT_FALSE(s_.changes.menuDeletion);
+    EXPECT_EQ(s_.selection.menu, "");
     EXPECT_EQ(Tones(), std::vector<int>{200});
     EXPECT_EQ(con::VisiblePage(), 0);
 }

@@ -53,7 +53,7 @@ TEST(RecordEditorFinder, TheBrowserIsAskedForOneFileInEditModeAndManyInAddMode) 
     ::vtl::editor::EditorState s;
     setenv("VTL_TOKEN", "ABCD1234", 1);
     EXPECT_EQ(::vtl::editor::BrowserCommand(s), "VTLTREE ABCD1234 FLOC3 0");
-    s.addMarker = "add";
+    s.mode.adding = true;
     EXPECT_EQ(::vtl::editor::BrowserCommand(s), "VTLTREE ABCD1234 FLOC2 0");
     unsetenv("VTL_TOKEN");
 }
