@@ -1,19 +1,16 @@
 #include "editor/commit_field.h"
 
-#include <cctype>
 #include <string>
 
 #include "common/base/text.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
-#include "common/dos/files.h"
 #include "common/item_scan.h"
+#include "editor/add_mode.h"
 #include "editor/digits.h"
 #include "editor/field_checks.h"
-#include "editor/function_keys.h"
-#include "editor/line_editor.h"
-#include "editor/maintenance_call.h"
+#include "editor/keys.h"
 #include "editor/record_access.h"
 #include "editor/record_fields.h"
 #include "editor/record_moves.h"
@@ -23,7 +20,6 @@
 namespace vtl::editor {
 namespace {
 
-constexpr int kSeparatorRow = 16;
 constexpr long kHighestLevel = 100;
 
 // Keys whose command has put its value into the record buffer already.
@@ -129,73 +125,6 @@ void OutOfRange(EditorState& s) {
     con::SetColours(s.colours.frame, s.colours.background);
     con::Locate(kSeparatorRow, 2, 0);
     con::Print(std::string(40, con::box::kLowerHalf));
-}
-
-void NewBlankRecord(EditorState& s) {
-    s.location = "ADR";
-    const std::string menu(s.recordBuffer.Menu());
-    if (s.mode.newMenu == NewMenu::kJustAdded)
-        s.mode.newMenu = NewMenu::kFirstRecordOffered;
-    else
-        MoveEnd(s);
-    // With no record in the view the line below the last one is line 1.
-    if (s.selection.recordCount < 1) s.cursor.row = 0;
-    ++s.cursor.row;
-    s.cursor.previousRow = s.cursor.row;
-    s.cursor.field = s.cursor.previousField = field::kItem;
-    s.cursor.previousCopy = s.recordBuffer;
-    MenuRecord blank;
-    blank.Set(menu_record::kMenu, menu);
-    blank.Set(menu_record::kLevel, "50");
-    s.recordBuffer = blank;
-    s.cursor.previousCopy = blank;
-    con::SetColours(s.colours.text, s.colours.background);
-    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kLevel).column, 0);
-    con::Print(blank.Level());
-    con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kMenu).column, 0);
-    con::Print(ShownText(blank.Menu()));
-}
-
-void SwitchAddMode(EditorState& s) {
-    if (!s.mode.adding) {
-        s.mode.adding = true;
-        ShowMode(s);
-        NewBlankRecord(s);
-        return;
-    }
-    if (s.selection.recordCount == 0) {
-        // A menu without records yet: a fresh blank record on the same line.
-        --s.cursor.row;
-        ShowMode(s);
-        NewBlankRecord(s);
-        return;
-    }
-    s.mode.adding = false;
-    ShowMode(s);
-    MoveHome(s);
-}
-
-void MarkDeleted(EditorState& s) {
-    if (s.mode.adding || s.selection.recordCount < 1) return;
-    s.changes.deleted = true;
-    KeyLevel(s, key::kAltD);
-    MoveDown(s);
-}
-
-void LeaveRecordEditor(EditorState& s) {
-    s.mode.newMenu = NewMenu::kNone;
-    con::Locate(kSeparatorRow, 1, 0);
-    if (!s.changes.menuDeletion) {
-        con::SetColours(s.colours.frame, s.colours.background);
-        con::Print(std::string(60, con::box::kLowerHalf));
-    }
-    if (s.changes.Any()) {
-        dos::CloseAll();
-        RunMaintenance(s);
-    }
-    dos::CloseAll();
-    s.mode.adding = false;
-    s.mode.afterBuild = false;
 }
 
 }  // namespace vtl::editor

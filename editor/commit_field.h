@@ -1,6 +1,5 @@
 // Storing what the user confirmed: one field into the record and the record
-// into the data file at once; add mode with its blank records; marking a
-// record deleted; and leaving the record editor for the maintenance run.
+// into the data file at once.
 #pragma once
 
 #include <optional>
@@ -25,18 +24,5 @@ bool CommitField(EditorState& s, int keyNumber, const std::optional<FieldText>& 
 
 // "<< Entry is out of range >>" over the separator line for two seconds.
 void OutOfRange(EditorState& s);
-
-// Offers the next blank record in add mode, below the end of the view.
-void NewBlankRecord(EditorState& s);
-
-// Alt+A: edit mode to add mode and back.
-void SwitchAddMode(EditorState& s);
-
-// Alt+D in edit mode: the record gets the deletion mark, is written, and the
-// cursor moves down.
-void MarkDeleted(EditorState& s);
-
-// Esc: the maintenance run when a change flag asks for one; every file closed.
-void LeaveRecordEditor(EditorState& s);
 
 }  // namespace vtl::editor

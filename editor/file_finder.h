@@ -1,6 +1,5 @@
-// The record editor's side of the file finder (VTLTREE picks the files and
-// leaves them in FLOC.DAT), the command-line entry of the Cmd field and the
-// two flags of the CP field.
+// The record editor's side of the file finder: VTLTREE picks the files and
+// leaves them in FLOC.DAT.
 #pragma once
 
 #include <string>
@@ -19,12 +18,5 @@ std::string BrowserCommand(const EditorState& s);
 // Runs it and redraws what the lower panel needs afterwards. False when an
 // old FLOC.DAT could not be deleted first: it holds no choice of this run.
 bool RunBrowser(EditorState& s);
-
-// Edits the current record's command line in a window and stores it;
-// returns the key that ended the edit.
-int CommandLineEntry(EditorState& s);
-
-// Alt+C (3) switches the command-line flag, Alt+P (16) the pause flag.
-void ToggleCpFlag(EditorState& s, int keyNumber);
 
 }  // namespace vtl::editor

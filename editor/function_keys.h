@@ -1,39 +1,21 @@
-// The fourteen preset values on keys: F1..F10 put a menu name into the Menu
-// field, Shift+F7..F10 a level into the Level field. The menu names can be
-// changed with Alt+F1..F10 and are kept in VTLFKEY.
+// The preset values on keys put into the current record: F1..F10 a menu
+// name into the Menu field, Shift+F7..F10 a level into the Level field, and
+// Alt+D the deletion mark.
 #pragma once
-
-#include <string>
 
 #include "editor/editor_state.h"
 
 namespace vtl::editor {
 
-inline constexpr const char* kFunctionKeyFile = "VTLFKEY";
-inline constexpr int kKeyEntries = 14;
-inline constexpr int kKeyEntryWidth = 15;
-// Entries 1..10 are the menu names of F1..F10, 11..14 the levels of
-// Shift+F7..F10.
-constexpr int LevelEntry(int shiftedKey) {
-    return shiftedKey + 4;
-}
-
-// Reads VTLFKEY into the table, gives never-written entries their defaults
-// and writes all fourteen back.
-void LoadKeyTable(EditorState& s);
-
 // F1..F10: the key's menu name into the Menu field.
 void KeyMenuName(EditorState& s, int keyNumber);
 
-// Shift+F7..F10: the key's level into the Level field; Alt+D
-// puts the deletion mark there.
+// Shift+F7..F10: the key's level into the Level field; Alt+D puts the
+// deletion mark there.
 void KeyLevel(EditorState& s, int keyNumber);
 
-// Alt+F1..F10: edits that key's menu name in the panel and saves it.
-void ProgramKey(EditorState& s, int keyNumber);
-
-// The lower left panel: the ten menu names with their keys.
-void ShowKeyPanel(EditorState& s);
-void ClearLeftPanel(EditorState& s);
+// Alt+D in edit mode: the record gets the deletion mark, is written, and the
+// cursor moves down.
+void MarkDeleted(EditorState& s);
 
 }  // namespace vtl::editor

@@ -6,7 +6,7 @@
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/menu_record.h"
-#include "editor/function_keys.h"
+#include "editor/key_panel.h"
 
 namespace vtl::editor {
 namespace {

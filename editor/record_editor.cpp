@@ -2,14 +2,21 @@
 
 #include <string>
 
+#include "common/console/box_chars.h"
 #include "common/console/console.h"
+#include "common/dos/files.h"
+#include "editor/add_mode.h"
+#include "editor/command_line.h"
 #include "editor/commit_field.h"
+#include "editor/cp_flags.h"
 #include "editor/digits.h"
 #include "editor/file_finder.h"
 #include "editor/function_keys.h"
 #include "editor/help_call.h"
 #include "editor/info_windows.h"
+#include "editor/key_panel.h"
 #include "editor/line_editor.h"
+#include "editor/maintenance_call.h"
 #include "editor/record_access.h"
 #include "editor/record_fields.h"
 #include "editor/record_moves.h"
@@ -154,6 +161,23 @@ bool Dispatch(EditorState& s, const Edit& e) {
         }
     }
     return true;
+}
+
+// Esc: the maintenance run when a change flag asks for one; every file closed.
+void LeaveRecordEditor(EditorState& s) {
+    s.mode.newMenu = NewMenu::kNone;
+    con::Locate(kSeparatorRow, 1, 0);
+    if (!s.changes.menuDeletion) {
+        con::SetColours(s.colours.frame, s.colours.background);
+        con::Print(std::string(60, con::box::kLowerHalf));
+    }
+    if (s.changes.Any()) {
+        dos::CloseAll();
+        RunMaintenance(s);
+    }
+    dos::CloseAll();
+    s.mode.adding = false;
+    s.mode.afterBuild = false;
 }
 
 }  // namespace

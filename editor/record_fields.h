@@ -32,6 +32,8 @@ const FieldPlace& PlaceOf(int fieldNumber);
 // The edit window: line n (1..10) is screen row n + 5.
 inline constexpr int kWindowLines = 10;
 inline constexpr int kFirstListRow = 6;
+// The line under the window: the mode label and short notices.
+inline constexpr int kSeparatorRow = 16;
 inline int ScreenRow(int line) {
     return line + kFirstListRow - 1;
 }

@@ -4,8 +4,8 @@
 
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
-#include "editor/function_keys.h"
 #include "editor/info_windows.h"
+#include "editor/key_panel.h"
 #include "editor/record_access.h"
 #include "editor/record_fields.h"
 #include "editor/shown_text.h"
@@ -15,7 +15,6 @@ namespace {
 
 namespace box = con::box;
 
-constexpr int kSeparatorRow = 16;
 constexpr int kPanelTop = 17;
 constexpr int kLabelRow = 4;
 constexpr int kPathLabelColumn = 53;

@@ -21,7 +21,7 @@ inline std::string Padded(const std::string& text, std::size_t width) {
 
 // The fields of one MAINMENU.DAT record; a field left out is blank.
 struct MenuItem {
-    std::string menu, item, file, path, level, cp, command;
+    std::string menu{}, item{}, file{}, path{}, level{}, cp{}, command{};
 };
 
 inline std::string MenuRecordBytes(const MenuItem& i) {
