@@ -5,15 +5,15 @@
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "editor/item_search.h"
-#include "editor/keys.h"
 #include "editor/maintenance_call.h"
-#include "editor/menu_chooser.h"
-#include "editor/message_window.h"
-#include "editor/notices.h"
-#include "editor/pointer_check.h"
-#include "editor/record_access.h"
-#include "editor/record_editor_entry.h"
-#include "editor/utilities_screen.h"
+#include "editor/record_editor/record_access.h"
+#include "editor/record_editor/record_editor_entry.h"
+#include "editor/utilities/menu_chooser.h"
+#include "editor/utilities/pointer_check.h"
+#include "editor/utilities/utilities_screen.h"
+#include "editor/widgets/keys.h"
+#include "editor/widgets/message_window.h"
+#include "editor/widgets/notices.h"
 
 namespace vtl::editor {
 

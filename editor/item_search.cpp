@@ -7,8 +7,8 @@
 #include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "common/item_scan.h"
-#include "editor/message_window.h"
-#include "editor/shown_text.h"
+#include "editor/widgets/message_window.h"
+#include "editor/widgets/shown_text.h"
 
 namespace vtl::editor {
 

@@ -5,7 +5,7 @@
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
 #include "common/invocation.h"
-#include "editor/message_window.h"
+#include "editor/widgets/message_window.h"
 
 namespace vtl::editor {
 namespace {

@@ -1,9 +1,8 @@
 // Turning what VTLTREE left in FLOC.DAT into menu records.
-#include "editor/auto_build.h"
-
 #include <gtest/gtest.h>
 
 #include "common/location_record.h"
+#include "editor/record_editor/locations.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {

@@ -1,6 +1,6 @@
 // The field line editor, run in this process on the headless console: a key
 // script in, the edited text, the ending key number and the tones out.
-#include "editor/line_editor.h"
+#include "editor/widgets/line_editor.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/digits.h"
+#include "editor/widgets/digits.h"
 
 namespace vtl::editor {
 namespace {

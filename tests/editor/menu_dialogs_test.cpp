@@ -1,7 +1,7 @@
 // Delete a Menu, Add a Menu and the level question: in this process for the
 // state they leave, and through bin/vtledit for what the user sees and what
 // happens to the data file.
-#include "editor/menu_dialogs.h"
+#include "editor/utilities/menu_dialogs.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,6 +18,7 @@
 #include "common/dos/testing.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
+#include "editor/widgets/level_question.h"
 #include "tests/support/menu_files.h"
 #include "tests/support/program_run.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/location_record.h"
 #include "editor/editor_state.h"
-#include "editor/file_finder.h"
+#include "editor/record_editor/file_finder.h"
 #include "tests/editor/record_editor_fixture.h"
 
 namespace vtl::test::editor {

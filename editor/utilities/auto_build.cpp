@@ -1,0 +1,48 @@
+#include "editor/utilities/auto_build.h"
+
+#include <string>
+
+#include "common/console/console.h"
+#include "common/dos/command.h"
+#include "common/dos/files.h"
+#include "common/invocation.h"
+#include "editor/record_editor/locations.h"
+#include "editor/record_editor/record_access.h"
+#include "editor/widgets/level_question.h"
+#include "editor/widgets/message_window.h"
+#include "editor/widgets/notices.h"
+
+namespace vtl::editor {
+
+int AutoBuild(EditorState& s) {
+    s.location = "BLD";
+    if (DataFileReadOnly()) {
+        DataFileReadOnlyNotice(s);
+        return chooser::kBuildCancelled;
+    }
+    s.mode.afterBuild = true;
+    std::string level;
+    if (!AskLevel(s, level)) {
+        s.mode.afterBuild = false;
+        return chooser::kBuildCancelled;
+    }
+    con::Locate(1, 1, 0);
+    const bool fresh = ForgetLocations();
+    dos::RunCommand("VTLTREE " + InvocationToken() + " BUILD");
+    if (!fresh) {
+        // Back to the chooser, as after a build left at its level question.
+        ShowBasePage(s);
+        OldLocationsLeft(s);
+        s.mode.afterBuild = false;
+        return chooser::kBuildCancelled;
+    }
+    s.mode.adding = true;
+    s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
+    ReadLocations(s, level);
+    s.mode.adding = false;
+    ShowBasePage(s);
+    dos::CloseAll();
+    return chooser::kBuilt;
+}
+
+}  // namespace vtl::editor
