@@ -18,7 +18,7 @@
 #include "check/record_check.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 

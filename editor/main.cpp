@@ -2,7 +2,7 @@
 #include <new>
 
 #include "common/console/console.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "common/error_trap.h"
 #include "common/invocation.h"
 #include "common/profile.h"

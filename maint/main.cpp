@@ -6,7 +6,7 @@
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "common/error_trap.h"
 #include "common/folder_in_use.h"
 #include "common/invocation.h"

@@ -15,7 +15,7 @@
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/suite_place.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "common/invocation.h"
 
 namespace {

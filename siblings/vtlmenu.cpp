@@ -33,7 +33,7 @@
 
 #include "common/console/console.h"
 #include "common/dos/drives.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "common/profile.h"
 #include "siblings/vtlmenu_screens.h"
 #include "siblings/vtlmenu_state.h"

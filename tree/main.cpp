@@ -2,7 +2,7 @@
 // error trap; the exit status is always 0, callers look only at FLOC.DAT.
 #include <new>
 
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "tree/startup.h"
 #include "tree/tree_state.h"
 #include "tree/tree_trap.h"

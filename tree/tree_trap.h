@@ -3,7 +3,7 @@
 // other code ends the run with the code on the screen. No log is written.
 #pragma once
 
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "tree/tree_state.h"
 
 namespace vtl::tree {

@@ -14,7 +14,7 @@
 #include "common/console/testing.h"
 #include "common/console/video_file.h"
 #include "common/console/video_memory.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::con {
 namespace {

@@ -26,7 +26,7 @@
 #include "common/console/terminal_signals.h"
 #include "common/console/terminal_tty.h"
 #include "common/console/video_memory.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::con {
 namespace {

@@ -21,7 +21,7 @@
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/host_error.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 extern char** environ;
 

@@ -19,7 +19,7 @@
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
 #include "common/dos/testing.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos {
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "common/dos/files.h"
 #include "common/dos/host_error.h"
 #include "common/dos/host_io.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos {
 using namespace detail;

@@ -15,7 +15,7 @@
 #include "common/dos/host_error.h"
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos {
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos::detail {
 

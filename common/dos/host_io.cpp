@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/dos/host_error.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos::detail {
 

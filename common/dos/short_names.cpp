@@ -14,7 +14,7 @@
 #include "common/console/cp437.h"
 #include "common/dos/host_error.h"
 #include "common/dos/testing.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos::detail {
 namespace {

@@ -8,7 +8,7 @@
 #include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "editor/record_editor/record_fields.h"
 #include "editor/widgets/digits.h"
 #include "editor/widgets/line_editor.h"

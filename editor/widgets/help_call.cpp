@@ -6,7 +6,7 @@
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "editor/widgets/message_window.h"
 
 namespace vtl::editor {

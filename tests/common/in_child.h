@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/console/console.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "tests/support/program_run.h"
 
 namespace vtl::test {

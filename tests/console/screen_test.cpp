@@ -2,7 +2,7 @@
 #include <string>
 
 #include "common/console/console.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "tests/console/console_fixture.h"
 
 namespace vtl::con {

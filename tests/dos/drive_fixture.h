@@ -16,7 +16,7 @@
 #include "common/console/console.h"
 #include "common/console/testing.h"
 #include "common/dos/testing.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 
 namespace vtl::dos {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "common/dos/files.h"
-#include "common/error_code.h"
+#include "common/base/error_code.h"
 #include "common/location_record.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
