@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "common/base/error_code.h"
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
-#include "common/base/error_code.h"
 #include "common/item_place.h"
 #include "common/menu_record.h"
 #include "maint/data_file.h"

@@ -16,9 +16,9 @@
 #include "check/menu_listing.h"
 #include "check/pointer_check.h"
 #include "check/record_check.h"
+#include "common/base/error_code.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
-#include "common/base/error_code.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 

@@ -1,8 +1,8 @@
 // VTLEDIT, the menu editor: start-up and the error trap around the whole run.
 #include <new>
 
-#include "common/console/console.h"
 #include "common/base/error_code.h"
+#include "common/console/console.h"
 #include "common/error_trap.h"
 #include "common/invocation.h"
 #include "common/profile.h"

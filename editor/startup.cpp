@@ -1,9 +1,9 @@
 #include "editor/startup.h"
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
-#include "common/base/error_code.h"
 #include "common/folder_in_use.h"
 #include "common/invocation.h"
 

@@ -3,10 +3,10 @@
 // whatever fails ends the run through the fatal trap line.
 #include <new>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
-#include "common/base/error_code.h"
 #include "common/error_trap.h"
 #include "common/folder_in_use.h"
 #include "common/invocation.h"

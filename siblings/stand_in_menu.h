@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
-#include "common/base/error_code.h"
 #include "common/invocation.h"
 
 namespace vtl::siblings {

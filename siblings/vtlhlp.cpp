@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/suite_place.h"
-#include "common/base/error_code.h"
 #include "common/invocation.h"
 
 namespace {

@@ -31,9 +31,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
-#include "common/base/error_code.h"
 #include "common/profile.h"
 #include "siblings/vtlmenu_screens.h"
 #include "siblings/vtlmenu_state.h"

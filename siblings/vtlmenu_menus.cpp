@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
-#include "common/base/error_code.h"
 #include "siblings/stand_in_menu.h"
 #include "siblings/vtlmenu_draw.h"
 #include "siblings/vtlmenu_screens.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
-#include "common/base/error_code.h"
 #include "common/item_place.h"
 #include "siblings/parameter_words.h"
 #include "siblings/vtlmenu_draw.h"

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/find.h"
-#include "common/base/error_code.h"
 #include "common/location_record.h"
 #include "tree/list_entry.h"
 #include "tree/tree_trap.h"

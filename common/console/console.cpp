@@ -9,12 +9,12 @@
 #include <mutex>
 #include <string>
 
+#include "common/base/error_code.h"
 #include "common/console/backend.h"
 #include "common/console/terminal_signals.h"
 #include "common/console/testing.h"
 #include "common/console/video_file.h"
 #include "common/console/video_memory.h"
-#include "common/base/error_code.h"
 
 namespace vtl::con {
 namespace {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "common/base/error_code.h"
 #include "common/console/backend.h"
 #include "common/console/cp437.h"
 #include "common/console/day_clock.h"
@@ -26,7 +27,6 @@
 #include "common/console/terminal_signals.h"
 #include "common/console/terminal_tty.h"
 #include "common/console/video_memory.h"
-#include "common/base/error_code.h"
 
 namespace vtl::con {
 namespace {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/dos/dos_paths.h"
@@ -21,7 +22,6 @@
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/host_error.h"
-#include "common/base/error_code.h"
 
 extern char** environ;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
@@ -19,7 +20,6 @@
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
 #include "common/dos/testing.h"
-#include "common/base/error_code.h"
 
 namespace vtl::dos {
 namespace fs = std::filesystem;

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/host_error.h"
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
-#include "common/base/error_code.h"
 
 namespace vtl::dos {
 namespace fs = std::filesystem;

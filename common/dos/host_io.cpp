@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "common/dos/host_error.h"
 #include "common/base/error_code.h"
+#include "common/dos/host_error.h"
 
 namespace vtl::dos::detail {
 

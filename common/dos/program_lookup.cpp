@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/dos/command.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
 #include "common/dos/suite_place.h"
-#include "common/base/error_code.h"
 
 namespace vtl::dos {
 namespace fs = std::filesystem;

@@ -27,13 +27,13 @@
 #include <random>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/dos/change_points.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/files.h"
 #include "common/dos/host_error.h"
 #include "common/dos/host_io.h"
-#include "common/base/error_code.h"
 
 namespace vtl::dos {
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/cp437.h"
 #include "common/dos/host_error.h"
 #include "common/dos/testing.h"
-#include "common/base/error_code.h"
 
 namespace vtl::dos::detail {
 namespace {

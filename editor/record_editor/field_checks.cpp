@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
-#include "common/base/error_code.h"
 #include "editor/record_editor/record_fields.h"
 #include "editor/widgets/digits.h"
 #include "editor/widgets/line_editor.h"

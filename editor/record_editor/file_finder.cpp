@@ -1,9 +1,9 @@
 #include "editor/record_editor/file_finder.h"
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
-#include "common/base/error_code.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
 #include "editor/item_search.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
-#include "common/base/error_code.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
 

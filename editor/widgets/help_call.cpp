@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
-#include "common/base/error_code.h"
 #include "editor/widgets/message_window.h"
 
 namespace vtl::editor {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "common/console/console.h"
 #include "common/base/error_code.h"
+#include "common/console/console.h"
 #include "tests/support/program_run.h"
 
 namespace vtl::test {

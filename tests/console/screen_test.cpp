@@ -1,8 +1,8 @@
 #include <climits>
 #include <string>
 
-#include "common/console/console.h"
 #include "common/base/error_code.h"
+#include "common/console/console.h"
 #include "tests/console/console_fixture.h"
 
 namespace vtl::con {

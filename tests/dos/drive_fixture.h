@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/console/testing.h"
 #include "common/dos/testing.h"
-#include "common/base/error_code.h"
 
 namespace vtl::dos {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/dos/files.h"
 #include "common/base/error_code.h"
+#include "common/dos/files.h"
 #include "common/location_record.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
