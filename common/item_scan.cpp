@@ -38,9 +38,8 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
     const std::int64_t wholeEnd = length / kRecord * kRecord;
     const auto keyLength = static_cast<std::int64_t>(key.size());
     constexpr std::size_t kRead = kScanBlockSize * kScanBlocksPerRead;
-    // One buffer serves every scan of the program: a fresh one would cost
-    // the heap's growing and shrinking and new zeroed pages at each scan.
-    // Every byte searched is read first, so it needs no filling.
+    // One buffer serves every scan of the program, so it stays in the
+    // cache; every byte searched is read first, so it needs no filling.
     thread_local const std::unique_ptr<char[]> block =
         std::make_unique_for_overwrite<char[]>(kRead);
 

@@ -12,9 +12,10 @@ namespace vtl {
 
 inline constexpr std::size_t kScanBlockSize = 10000;
 // A read takes this many blocks at once: the blocks are searched alike,
-// whatever their size, and one read instead of sixteen keeps the scan of a
-// small file from being all system calls.
-inline constexpr std::size_t kScanBlocksPerRead = 16;
+// whatever their size. Fewer reads keep the scan of a small file from being
+// all system calls; a buffer of 60 KB still stays in the processor's cache,
+// where one of the whole file would not (a read into it costs twice as much).
+inline constexpr std::size_t kScanBlocksPerRead = 6;
 inline constexpr std::size_t kMaxMenuItems = 100;
 
 struct MenuRecordScan {
