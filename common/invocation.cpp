@@ -103,8 +103,7 @@ std::string EncodeName(std::string_view name) {
         if (marked) field += static_cast<char>(kCapitalMark);
         field += c;
     }
-    field.resize(kEncodedNameWidth, ' ');
-    return field;
+    return PaddedTo(field, kEncodedNameWidth);
 }
 
 // Reads up to the end mark put after the word, so an end mark inside the word

@@ -128,10 +128,9 @@ void ShowLines(const std::vector<std::string>& lines, int first) {
     con::SetColours(kInk, kPaper);
     for (int row = 0; row < kTextRows; ++row) {
         std::size_t index = static_cast<std::size_t>(first + row);
-        std::string line = index < lines.size() ? lines[index] : std::string();
-        line.resize(static_cast<std::size_t>(kTextColumns), ' ');
+        const std::string line = index < lines.size() ? lines[index] : std::string();
         con::Locate(kTop + 1 + row, kLeft + 1);
-        con::Print(line);
+        con::Print(vtl::PaddedTo(line, static_cast<std::size_t>(kTextColumns)));
     }
 }
 

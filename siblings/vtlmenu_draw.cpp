@@ -97,9 +97,10 @@ void DrawGrid(const MenuState& state, const ChoiceGrid& grid,
         UseText(state);
         con::Print("  ");
         if (n == current) UseReverse(state);
-        std::string label = labels[static_cast<std::size_t>(n)];
-        label.resize(static_cast<std::size_t>(grid.labelWidth), ' ');
-        con::Print(" " + label + " ");
+        con::Print(" " +
+                   PaddedTo(labels[static_cast<std::size_t>(n)],
+                            static_cast<std::size_t>(grid.labelWidth)) +
+                   " ");
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/console/tones.h"
 #include "siblings/vtlmenu_draw.h"
@@ -31,7 +32,7 @@ void DrawPageNumber(const MenuState& state, int count, int current) {
         text = std::string(kPageWord) + std::to_string(current / kItemGrid.PageSize() + 1) +
                std::string(kPageOf) + std::to_string(pages);
     }
-    text.resize(12, ' ');
+    text = PaddedTo(text, 12);
     con::Locate(kTitleRow, 67);
     UseText(state);
     con::Print(text);

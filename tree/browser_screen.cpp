@@ -1,5 +1,6 @@
 #include "tree/browser_screen.h"
 
+#include "common/base/text.h"
 #include "common/console/console.h"
 #include "tree/list_entry.h"
 #include "tree/window_drawing.h"
@@ -57,9 +58,7 @@ void ShowPattern(const TreeState& state, std::string_view pattern) {
 void ShowHeader(const TreeState& state, std::string_view label, std::size_t width,
                 std::string_view pattern) {
     Ink(state);
-    std::string text(label);
-    text.resize(width, ' ');
-    At(kHeaderRow, kTextColumn, text);
+    At(kHeaderRow, kTextColumn, PaddedTo(label, width));
     ShowPattern(state, pattern);
 }
 
