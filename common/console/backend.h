@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/console/console.h"
+#include "common/console/tone_step.h"
 
 namespace vtl::con {
 
@@ -37,11 +37,7 @@ class Backend {
     virtual void BeforeHandOver() = 0;
     // The prompt and the key wait of con::WaitKeyAfterUserProgram; a backend
     // without a terminal of its own shows the prompt on the page.
-    virtual std::string KeyAfterUserProgram(std::string_view prompt) {
-        Print(prompt);
-        Present();
-        return PollKey(-1);
-    }
+    virtual std::string KeyAfterUserProgram(std::string_view prompt);
 };
 
 // Held by the console calls that change the screen; a backend that updates

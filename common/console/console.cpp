@@ -367,6 +367,12 @@ std::string WaitKey() {
     return b.PollKey(-1);
 }
 
+std::string Backend::KeyAfterUserProgram(std::string_view prompt) {
+    Print(prompt);
+    Present();
+    return PollKey(-1);
+}
+
 std::string WaitKeyAfterUserProgram(std::string_view prompt) {
     Guard guard;
     return S().backend->KeyAfterUserProgram(prompt);

@@ -13,11 +13,10 @@
 #include <string>
 #include <string_view>
 
-namespace vtl::con {
+#include "common/console/tone_step.h"
+#include "common/console/video_memory.h"
 
-inline constexpr int kRows = 25;
-inline constexpr int kColumns = 80;
-inline constexpr int kPages = 4;
+namespace vtl::con {
 
 // Attaches to the run's video memory (creating it for the first program of a
 // run) and starts the backend chosen by VTL_CONSOLE. Every call below opens
@@ -97,10 +96,6 @@ std::string WaitKey();
 
 // --- speaker and clock ----------------------------------------------------------
 
-struct ToneStep {
-    int hertz;
-    int ticks;
-};
 // One signal: tones played one after the other. The terminal rings its bell
 // once per signal; a headless run appends one line per tone to VTL_TONES.
 void Signal(std::initializer_list<ToneStep> tones);

@@ -21,36 +21,7 @@ constexpr std::uint8_t kMarkAttribute = 0x70;
 constexpr std::uint8_t kDownArrow = 25;
 constexpr std::uint8_t kUpArrow = 24;
 
-int ForegroundSgr(int pc) {
-    return (pc & 8 ? 90 : 30) + AnsiColour(pc & 7);
-}
-int BackgroundSgr(int pc) {
-    return 40 + AnsiColour(pc & 7);
-}
-
-void AppendNumber(std::string& out, int n) {
-    out += std::to_string(n);
-}
-
 }  // namespace
-
-int AnsiColour(int pc) {
-    static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kAnsi[pc & 7];
-}
-
-std::string AttributeSgr(std::uint8_t attribute) {
-    std::string s = "0;";
-    AppendNumber(s, ForegroundSgr(attribute & 0x0F));
-    s += ';';
-    AppendNumber(s, BackgroundSgr((attribute >> 4) & 7));
-    if (attribute & 0x80) s += ";5";
-    return s;
-}
-
-bool BlockCursor(int start) {
-    return start <= 3;
-}
 
 const OutputForm& Renderer::DefaultForm() {
     static const OutputForm form = OutputForm::Xterm();

@@ -23,14 +23,6 @@ struct CursorLook {
     std::uint8_t stop = kUnknown;
 };
 
-// ANSI colour number of a PC colour 0..7 (the PC counts blue as 1, ANSI red).
-int AnsiColour(int pc);
-// SGR parameters of a PC attribute byte: "0;fg;bg" plus ";5" for blink.
-std::string AttributeSgr(std::uint8_t attribute);
-// A cursor whose shape starts in the upper half of the cell (start line 3
-// or above) shows as a block, any other as an underline.
-bool BlockCursor(int start);
-
 // Which rows of the page the terminal shows: all 25, or 24 of them on a
 // terminal of 24 rows (`top` 0 shows rows 1..24, 1 shows rows 2..25), the
 // edge next to the hidden row marked in its last column.

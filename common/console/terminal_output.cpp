@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "common/console/cp437.h"
-#include "common/console/renderer.h"
 
 namespace vtl::con {
 namespace {
@@ -269,6 +268,31 @@ DescribedOutput DescribeOutput(int fd) {
     del_curterm(cur_term);
     result.form = std::move(form);
     return result;
+}
+
+int ForegroundSgr(int pc) {
+    return (pc & 8 ? 90 : 30) + AnsiColour(pc & 7);
+}
+int BackgroundSgr(int pc) {
+    return 40 + AnsiColour(pc & 7);
+}
+
+int AnsiColour(int pc) {
+    static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kAnsi[pc & 7];
+}
+
+std::string AttributeSgr(std::uint8_t attribute) {
+    std::string s = "0;";
+    s += std::to_string(ForegroundSgr(attribute & 0x0F));
+    s += ';';
+    s += std::to_string(BackgroundSgr((attribute >> 4) & 7));
+    if (attribute & 0x80) s += ";5";
+    return s;
+}
+
+bool BlockCursor(int start) {
+    return start <= 3;
 }
 
 }  // namespace vtl::con

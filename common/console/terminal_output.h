@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,5 +56,17 @@ std::string LocaleCharset();
 // Glyph table and line-drawing flags for `charset`, with `acsc` the
 // terminal's line-drawing pairs ("" for none).
 void FillGlyphs(OutputForm& form, const std::string& charset, const std::string& acsc);
+
+// ANSI colour number of a PC colour 0..7 (the PC counts blue as 1, ANSI red).
+int AnsiColour(int pc);
+// SGR parameters of a PC attribute byte: "0;fg;bg" plus ";5" for blink.
+std::string AttributeSgr(std::uint8_t attribute);
+// A cursor whose shape starts in the upper half of the cell (start line 3
+// or above) shows as a block, any other as an underline.
+bool BlockCursor(int start);
+
+// SGR numbers of a PC foreground colour 0..15 and background colour 0..7.
+int ForegroundSgr(int pc);
+int BackgroundSgr(int pc);
 
 }  // namespace vtl::con

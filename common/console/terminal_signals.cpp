@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include "common/console/console.h"
 #include "common/console/video_file.h"
 #include "common/console/video_memory.h"
 

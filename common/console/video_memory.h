@@ -28,6 +28,15 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vtl::con {
+
+// The colour adapter's text screen: pages of 25 rows of 80 columns.
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+inline constexpr int kPages = 4;
+
+}  // namespace vtl::con
+
 namespace vtl::con::video {
 
 inline constexpr std::size_t kPageBytes = 4096;
