@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/base/text.h"
+#include "common/location_record.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 
@@ -29,6 +31,37 @@ TEST(MenuRecordTest, LevelValue) {
 TEST(MenuNameEntryTest, HeaderRecord) {
     std::string h(MenuNameEntry::Header().Bytes());
     EXPECT_EQ(h, "RES" + std::string(12, ' ') + "RES" + std::string(27, ' ') + "2.0");
+}
+
+TEST(LocationRecordTest, ANewRecordIsAnActiveChoiceOfPathAndFile) {
+    LocationRecord r("C:\\WP", "WP.EXE");
+    EXPECT_EQ(r.Bytes(), "C:\\WP" + std::string(25, ' ') + "WP.EXE" + std::string(6, ' ') +
+                             std::string(1, '\0'));
+    r.SetState(location_record::kWithdrawn);
+    const LocationRecord back = LocationRecord::FromBytes(r.Bytes());
+    EXPECT_EQ(back.Path(), "C:\\WP" + std::string(25, ' '));
+    EXPECT_EQ(back.File(), "WP.EXE      ");
+    EXPECT_EQ(back.State(), '1');
+    // Read past the end of the file: zero bytes, an active choice of nothing.
+    EXPECT_EQ(LocationRecord::FromBytes("").Bytes(), std::string(43, '\0'));
+}
+
+TEST(TextTest, CapitalsTrimmingAndPadding) {
+    EXPECT_EQ(AsciiCapitals("abz AZ09 \x82\xA4"), "ABZ AZ09 \x82\xA4") << "ASCII letters only";
+    const struct {
+        const char* text;
+        const char* right;
+        const char* left;
+        const char* both;
+    } cases[] = {{"", "", "", ""}, {"   ", "", "", ""}, {" a b ", " a b", "a b ", "a b"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimRight(c.text), c.right) << '"' << c.text << '"';
+        EXPECT_EQ(TrimLeft(c.text), c.left) << '"' << c.text << '"';
+        EXPECT_EQ(TrimBlanks(c.text), c.both) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(PaddedTo("abc", 5), "abc  ");
+    EXPECT_EQ(PaddedTo("abcdef", 3), "abc");
+    EXPECT_EQ(PaddedAtLeast("abcdef", 3), "abcdef");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/location_record.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
+#include "tests/support/menu_files.h"
 #include "tests/support/program_run.h"
 
 namespace vtl {
@@ -29,11 +30,6 @@ const std::string kToken = "ALIASES1";
 // it writes its own name to run.log and ends (see vtlmenu_test.cpp).
 std::string ProgramName(int i) {
     return "recorder with a long name " + std::to_string(i) + ".exe";
-}
-
-std::string Trim(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
 }
 
 TEST(AliasItemsTest, ItemsMadeFromLongNamesStartTheirProgramsAfterMoreLongNamesCome) {
@@ -54,23 +50,17 @@ TEST(AliasItemsTest, ItemsMadeFromLongNamesStartTheirProgramsAfterMoreLongNamesC
     // One menu item per program found, as the automated build makes them.
     std::string records;
     for (std::size_t at = 0; at < found.size(); at += location_record::kLength) {
-        std::string_view location(found.data() + at, location_record::kLength);
-        MenuRecord r;
-        r.Set(menu_record::kMenu, "Tools");
-        r.Set(menu_record::kItem, "Tool " + std::to_string(at / location_record::kLength));
-        r.Set(menu_record::kFile,
-              Trim(location.substr(location_record::kFile.offset, location_record::kFile.width)));
-        r.Set(menu_record::kPath,
-              Trim(location.substr(location_record::kPath.offset, location_record::kPath.width)));
-        r.Set(menu_record::kLevel, "0");
-        records += r.Bytes();
+        const LocationRecord location =
+            LocationRecord::FromBytes(std::string_view(found).substr(at, location_record::kLength));
+        records +=
+            test::MenuRecordBytes({.menu = "Tools",
+                                   .item = "Tool " + std::to_string(at / location_record::kLength),
+                                   .file = std::string(location.File()),
+                                   .path = std::string(location.Path()),
+                                   .level = "0"});
     }
     scratch.Write("MAINMENU.DAT", records);
-    MenuNameEntry menu;
-    menu.Set(menu_name_entry::kMenu, "Tools");
-    menu.Set(menu_name_entry::kLevel, "0");
-    scratch.Write("MENUNME.FIL",
-                  std::string(MenuNameEntry::Header().Bytes()) + std::string(menu.Bytes()));
+    scratch.Write("MENUNME.FIL", test::PointerEntries({{"Tools", "0"}}));
 
     // Which program each item started before anything else came.
     auto started = [&](int item) {
