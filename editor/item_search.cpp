@@ -45,7 +45,8 @@ void FlagOverflow(EditorState& s, const std::string& menu) {
     s.location = "FOFL";
     MessageWindow(s, 13, 9, 10);
     // The system's own words, "listen in the" and "will are flagged"
-    // included: the notice stays as users have always seen it.
+    // included: the notice stays as users have always seen it (VTLFM's own
+    // notice of the same case has its own words).
     const std::string lines[] = {
         "There more than 100 items listen in the",
         "menu [ " + ShownText(menu) + " ].  The remainder",
