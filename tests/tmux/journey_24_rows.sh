@@ -53,9 +53,6 @@ poll_long "25  Games           Chess" || fail "Shift+F7 did not show the new lev
 tm send-keys -t vtl Escape
 poll_long "CHOOSE A MENU TO EDIT" || fail "Esc did not leave the record editor"
 [ "$(level_of Chess)" = "25 " ] || fail "the new level is not in the data file"
-tm send-keys -t vtl Escape
-poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
-tm send-keys -t vtl Escape
-poll_long "END" || fail "VTLCTRL did not end"
+leave_through_vtlctrl
 stop_pane
 echo "ok"

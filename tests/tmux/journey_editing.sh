@@ -109,10 +109,7 @@ poll_long "VTLMENU" || fail "F10 did not start VTLMENU"
 tm send-keys -t vtl E
 wait_utilities "E>  Word Processing"
 [ -e "$DRIVE/PASS.IT" ] && fail "the marker file was not deleted"
-tm send-keys -t vtl Escape
-poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
-tm send-keys -t vtl Escape
-poll_long "END" || fail "VTLCTRL did not end"
+leave_through_vtlctrl
 [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 tm pipe-pane -t vtl
 # The stand-ins clear the screen when they start; the suite's own programs

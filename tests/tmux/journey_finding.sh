@@ -88,9 +88,6 @@ tm send-keys -t vtl -l "exit"
 tm send-keys -t vtl Enter
 poll_long "C>  Music" || fail "the utilities screen did not come back"
 tm capture-pane -p -t vtl | grep -q "in-the-shell" && fail "the shell's lines stayed on the screen"
-tm send-keys -t vtl Escape
-poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
-tm send-keys -t vtl Escape
-poll_long "END" || fail "VTLCTRL did not end"
+leave_through_vtlctrl
 stop_pane
 echo "ok"

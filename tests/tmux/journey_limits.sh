@@ -85,9 +85,6 @@ tm send-keys -t vtl Space
 poll_long "T>  Menu19" || fail "no utilities screen"
 [ $(($(stat -c %s "$DRIVE/MAINMENU.DAT") / 114)) = "$records" ] || fail "the record count changed"
 grep -q "Extra" "$DRIVE/MAINMENU.DAT" && fail "the 101st record was written"
-tm send-keys -t vtl Escape
-poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
-tm send-keys -t vtl Escape
-poll_long "END" || fail "VTLCTRL did not end"
+leave_through_vtlctrl
 stop_pane
 echo "ok"

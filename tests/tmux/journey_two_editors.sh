@@ -86,9 +86,6 @@ poll_two "END3"
 tm send-keys -t vtl E
 poll_long "CHOOSE A MENU TO EDIT" || fail "VTLMENU did not start the editor again"
 tm capture-pane -p -t vtl | grep -qF "are in use" && fail "the killed editor still holds the folder"
-tm send-keys -t vtl Escape
-poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
-tm send-keys -t vtl Escape
-poll_long "END" || fail "VTLCTRL did not end"
+leave_through_vtlctrl
 stop_pane
 echo "ok"

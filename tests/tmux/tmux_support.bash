@@ -104,3 +104,11 @@ copy_demo() {
     rm -f "$DRIVE/make_demo.py"
     : > "$DRIVE/PASS.IT"
 }
+
+# From the utilities screen: Esc hands over to VTLCTRL, whose Esc ends the run.
+leave_through_vtlctrl() {
+    tm send-keys -t vtl Escape
+    poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
+    tm send-keys -t vtl Escape
+    poll_long "END" || fail "VTLCTRL did not end"
+}

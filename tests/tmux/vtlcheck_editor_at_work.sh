@@ -41,10 +41,7 @@ tm send-keys -t vtl Escape
 poll_long "CHOOSE A MENU TO EDIT" || fail "no utilities screen again"
 
 # The editor ends (Esc, then Esc in VTLCTRL): nothing holds the folder.
-tm send-keys -t vtl Escape
-poll_long "VTLCTRL" || fail "Esc did not start VTLCTRL"
-tm send-keys -t vtl Escape
-poll_long "END" || fail "VTLCTRL did not end"
+leave_through_vtlctrl
 rm -f "$DRIVE/PASS.IT"
 before=$(state)
 out=$(cd "$WORK" && VTL_DRIVE_C="$DRIVE" "$BIN/vtlcheck" "$DRIVE")
