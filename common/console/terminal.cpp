@@ -349,13 +349,17 @@ class TerminalBackend : public Backend {
     // Waits up to `timeoutMs` (-1: no limit) for input and feeds what came;
     // false when nothing came. A resize meanwhile is painted at once.
     bool WaitForBytes(int timeoutMs) {
-        pollfd p{tty_.in, POLLIN, 0};
-        int n = poll(&p, 1, timeoutMs);
+        pollfd p[2] = {{tty_.in, POLLIN, 0}, {RepaintWakeDescriptor(), POLLIN, 0}};
+        int n = poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs);
         if (n < 0) {
             Present();  // interrupted: most likely a resize
             return false;
         }
         if (n == 0) return false;
+        if (p[1].revents != 0) {
+            Present();  // a resize, or going on after a stop
+            if (p[0].revents == 0) return false;
+        }
         // One byte at a time: what the user typed ahead stays in the terminal
         // for whichever program of the suite reads next, as the PC's keyboard
         // buffer was shared, instead of ending with a program that took it.

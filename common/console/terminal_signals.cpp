@@ -1,5 +1,6 @@
 #include "common/console/terminal_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,9 @@ Tty g_tty;
 const std::uint8_t* g_memory = nullptr;
 volatile sig_atomic_t g_owned = 0;
 volatile sig_atomic_t g_repaint = 0;
+// The handlers that ask for a repaint also write a byte here: a key wait
+// polls it, so a resize that comes just before the wait begins still wakes it.
+int g_wake[2] = {-1, -1};
 char g_restore[128] = "";
 std::size_t g_restoreSize = 0;
 char g_sizeBack[32] = "";
@@ -50,6 +54,16 @@ void OnEndingSignal(int sig) {
 
 void Install(int sig, void (*handler)(int), int flags);
 
+// Async-signal-safe.
+void AskForRepaint() {
+    g_repaint = 1;
+    if (g_wake[1] < 0) return;
+    int savedErrno = errno;
+    const char byte = 0;
+    (void)!write(g_wake[1], &byte, 1);  // a full pipe wakes the wait already
+    errno = savedErrno;
+}
+
 void OnStop(int) {
     int savedErrno = errno;
     RestoreTerminal();
@@ -64,12 +78,12 @@ void OnStop(int) {
     // Going on after the stop: take the terminal again and paint it whole.
     Install(SIGTSTP, OnStop, SA_RESTART);
     if (g_owned) EnterRaw(g_tty);
-    g_repaint = 1;
+    AskForRepaint();
     errno = savedErrno;
 }
 
 void OnResize(int) {
-    g_repaint = 1;
+    AskForRepaint();
 }
 
 // Going on after a stop that could not be caught (SIGSTOP): the shell may
@@ -77,7 +91,7 @@ void OnResize(int) {
 void OnContinue(int) {
     int savedErrno = errno;
     if (g_owned) EnterRaw(g_tty);
-    g_repaint = 1;
+    AskForRepaint();
     errno = savedErrno;
 }
 
@@ -108,6 +122,8 @@ void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_
     g_tty = tty;
     g_memory = memory;
     g_owned = 1;
+    // Not inherited by the programs the suite starts.
+    if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
     ArmEndingSignals(true);
     Install(SIGTSTP, OnStop, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
@@ -156,9 +172,18 @@ void GiveBackSize() {
 }
 
 bool TakeRepaintRequest() {
+    if (g_wake[0] >= 0) {
+        char bytes[64];
+        while (read(g_wake[0], bytes, sizeof bytes) > 0) {
+        }
+    }
     if (!g_repaint) return false;
     g_repaint = 0;
     return true;
+}
+
+int RepaintWakeDescriptor() {
+    return g_wake[0];
 }
 
 }  // namespace vtl::con

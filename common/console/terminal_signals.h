@@ -36,5 +36,8 @@ void RestoreTerminal();
 // True once after the terminal changed size or the program went on after a
 // stop: the whole screen must be painted again.
 bool TakeRepaintRequest();
+// Readable while a repaint request waits (-1 before the handlers are armed):
+// a wait for keys polls it beside the terminal. TakeRepaintRequest empties it.
+int RepaintWakeDescriptor();
 
 }  // namespace vtl::con
