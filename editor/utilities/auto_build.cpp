@@ -21,6 +21,7 @@ int AutoBuild(EditorState& s) {
         return chooser::kBuildCancelled;
     }
     s.mode.afterBuild = true;
+    s.mode.firstNewRecord = -1;
     std::string level;
     if (!AskLevel(s, level)) {
         s.mode.afterBuild = false;
@@ -40,6 +41,9 @@ int AutoBuild(EditorState& s) {
     s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
     ReadLocations(s, level);
     s.mode.adding = false;
+    // A build that found nothing has no first new record to start at: the
+    // next record editor lists the file from its first record.
+    if (s.mode.firstNewRecord == -1) s.mode.afterBuild = false;
     ShowBasePage(s);
     dos::CloseAll();
     return chooser::kBuilt;

@@ -132,6 +132,43 @@ TEST(EditorDriver, NoItemsFoundEndsInAFullRedraw) {
     EXPECT_EQ(Page0(r), Page0(plain));
 }
 
+// A build that finds nothing leaves no trace in the next record editor: it
+// lists the file from record 1 and edits the records it shows.
+TEST(EditorDriver, ABuildThatFoundNothingLeavesTheNextEditorAtRecordOne) {
+    const std::string data = Record("Games", "Chess") + Record("Games", "Dice") +
+                             Record("Games", "Go") + Record("Games", "Poker");
+    struct Case {
+        const char* name;
+        const char* build;  // the builder left at its drive prompt, or a search of no .BAS
+    };
+    for (const Case& c : {Case{"Esc at the drive prompt", "<F2><Enter><Esc>x"},
+                          Case{"empty search", "<F2><Enter>C<Enter>a<Enter>x"}}) {
+        SCOPED_TRACE(c.name);
+        {
+            Scratch scratch;
+            WriteMenus(scratch, {"Games"});
+            scratch.Write("MAINMENU.DAT", data);
+            RunResult r = RunEditor(scratch, std::string(c.build) + "<F1><Down><Down><A-d><Esc>");
+            EXPECT_EQ(r.status, 3) << r.err;
+            EXPECT_EQ(scratch.Read("MAINMENU.DAT"),
+                      Record("Games", "Chess") + Record("Games", "Dice") +
+                          Record("Games", "Poker"))
+                << "the third record shown is removed";
+        }
+        {
+            Scratch scratch;
+            WriteMenus(scratch, {"Games"});
+            scratch.Write("MAINMENU.DAT", data);
+            RunResult r = RunEditor(scratch, std::string(c.build) + "<F1>Bridge<Enter>");
+            EXPECT_EQ(r.status, 3) << r.err;
+            EXPECT_EQ(ScreenText(r.video, 0, 6, 25, 6), "Bridge") << ScreenDump(r.video, 0);
+            EXPECT_EQ(scratch.Read("MAINMENU.DAT").substr(0, data.size()),
+                      Record("Games", "Bridge") + data.substr(Record("Games").size()))
+                << "written to record 1";
+        }
+    }
+}
+
 TEST(EditorDriver, ShellToDosRunsTheUsersShellAndRedraws) {
     Scratch scratch;
     scratch.Write("SUB/MAINMENU.DAT", Record("Games"));
