@@ -12,12 +12,10 @@
 #include "common/dos/drives.h"
 #include "common/item_place.h"
 #include "common/menu_record.h"
-#include "maint/data_file.h"
+#include "common/menu/menu_records.h"
 
 namespace vtl::check {
 namespace {
-
-constexpr int kDeviceUnavailable = 68;
 
 // A plain file (a link to one counts) under that DOS name.
 bool IsFile(const std::string& dosName) {
@@ -42,7 +40,7 @@ std::string PathProblem(const std::string& path, char drive, int code) {
     const std::string quoted = Quoted(path);
     const std::string letter(1, drive);
     switch (code) {
-        case kDeviceUnavailable:
+        case err::kDeviceUnavailable:
             return "path " + quoted + ": drive " + letter +
                    ": is not in the drive map (VTL_DRIVE_" + letter + ")";
         case err::kDiskNotReady:
@@ -96,9 +94,9 @@ void CheckItemPlaces(std::string_view data, Findings& out) {
     const std::string start = dos::CurrentPath();
     // Many items share a directory and a program: each is looked at once.
     std::map<std::pair<std::string, std::string>, std::optional<std::string>> seen;
-    const std::int64_t records = maint::WholeRecords(data);
+    const std::int64_t records = WholeRecords(data);
     for (std::int64_t n = 1; n <= records; ++n) {
-        const MenuRecord record = MenuRecord::FromBytes(maint::RecordAt(data, n));
+        const MenuRecord record = MenuRecord::FromBytes(RecordAt(data, n));
         if (record.Level() == kDeletedMark) continue;
         const std::string file(TrimRight(record.File()));
         const std::string path(TrimRight(record.Path()));

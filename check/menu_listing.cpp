@@ -5,8 +5,8 @@
 
 #include "common/console/cp437.h"
 #include "common/menu_record.h"
-#include "maint/data_file.h"
-#include "maint/sort.h"
+#include "common/menu/menu_records.h"
+#include "common/menu/sort_keys.h"
 
 namespace vtl::check {
 namespace {
@@ -19,7 +19,7 @@ std::string Line(std::string_view record) {
     std::string line;
     for (const menu_record::Field& f : kFields) {
         if (!line.empty()) line += '\t';
-        line += TrimRight(con::Cp437ToUtf8(maint::FieldOf(record, f)));
+        line += TrimRight(con::Cp437ToUtf8(FieldIn(record, f)));
     }
     return line + '\n';
 }
@@ -27,12 +27,12 @@ std::string Line(std::string_view record) {
 }  // namespace
 
 std::string MenuListing(std::string_view data) {
-    const std::int64_t records = maint::WholeRecords(data);
+    const std::int64_t records = WholeRecords(data);
     // The menus in order of first appearance, each with its records.
     std::vector<std::string_view> names;
     std::vector<std::vector<std::int64_t>> members;
     for (std::int64_t n = 1; n <= records; ++n) {
-        const std::string_view name = maint::FieldOf(maint::RecordAt(data, n), menu_record::kMenu);
+        const std::string_view name = FieldIn(RecordAt(data, n), menu_record::kMenu);
         auto at = std::find(names.begin(), names.end(), name);
         if (at == names.end()) {
             names.push_back(name);
@@ -46,12 +46,12 @@ std::string MenuListing(std::string_view data) {
     const auto waiting = [&](std::size_t i) { return TrimRight(names[i]) == kNewItemNameTrimmed; };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (waiting(a) != waiting(b)) return waiting(b);
-        return maint::KeyGreater(names[b], names[a], {0, menu_record::kMenu.width});
+        return KeyGreater(names[b], names[a], {0, menu_record::kMenu.width});
     });
 
     std::string out;
     for (std::size_t i : order) {
-        for (std::int64_t n : members[i]) out += Line(maint::RecordAt(data, n));
+        for (std::int64_t n : members[i]) out += Line(RecordAt(data, n));
     }
     return out;
 }

@@ -4,17 +4,17 @@
 
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
-#include "maint/compaction.h"
-#include "maint/data_file.h"
-#include "maint/pointer_build.h"
-#include "maint/sort.h"
+#include "common/menu/compaction.h"
+#include "common/menu/menu_records.h"
+#include "common/menu/pointer_build.h"
+#include "common/menu/sort_keys.h"
 
 namespace vtl::check {
 namespace {
 
 // The entries a pointer build of `data` writes, in their order.
 std::vector<MenuNameEntry> BuiltMenus(std::string data) {
-    return maint::SortedMenus(maint::CollectMenus(data).menus);
+    return SortedMenus(CollectMenus(data).menus);
 }
 
 const MenuNameEntry* Named(const std::vector<MenuNameEntry>& menus, std::string_view name) {
@@ -26,9 +26,9 @@ const MenuNameEntry* Named(const std::vector<MenuNameEntry>& menus, std::string_
 
 // The first record of the menu in the data file, or 0.
 std::int64_t FirstRecordOf(std::string_view data, std::string_view name) {
-    const std::int64_t records = maint::WholeRecords(data);
+    const std::int64_t records = WholeRecords(data);
     for (std::int64_t n = 1; n <= records; ++n) {
-        if (maint::FieldOf(maint::RecordAt(data, n), menu_record::kMenu) == name) return n;
+        if (FieldIn(RecordAt(data, n), menu_record::kMenu) == name) return n;
     }
     return 0;
 }
@@ -41,10 +41,10 @@ void CheckPointerFile(std::string_view data, const std::optional<std::string>& p
         out.push_back({kPointerFile, n, std::move(text)});
     };
     const std::string whole(
-        data.substr(0, static_cast<std::size_t>(maint::WholeRecords(data)) * menu_record::kLength));
+        data.substr(0, static_cast<std::size_t>(WholeRecords(data)) * menu_record::kLength));
     const std::vector<MenuNameEntry> asItStands = BuiltMenus(whole);
     const std::vector<MenuNameEntry> afterMaintenance =
-        BuiltMenus(maint::CompactRecords(whole, false, ""));
+        BuiltMenus(CompactRecords(whole, false, ""));
 
     if (!pointer || pointer->size() < menu_name_entry::kUsableLength) {
         if (!afterMaintenance.empty()) {
@@ -54,8 +54,8 @@ void CheckPointerFile(std::string_view data, const std::optional<std::string>& p
         }
         return;
     }
-    if (*pointer == maint::PointerFileBytes(asItStands) ||
-        *pointer == maint::PointerFileBytes(afterMaintenance)) {
+    if (*pointer == PointerFileBytes(asItStands) ||
+        *pointer == PointerFileBytes(afterMaintenance)) {
         return;
     }
 
@@ -105,7 +105,7 @@ void CheckPointerFile(std::string_view data, const std::optional<std::string>& p
 
     // The same menus and levels: what differs is their order or other bytes.
     for (std::size_t i = 1; i < listed.size(); ++i) {
-        if (maint::KeyGreater(listed[i - 1].Bytes(), listed[i].Bytes(), menu_name_entry::kMenu)) {
+        if (KeyGreater(listed[i - 1].Bytes(), listed[i].Bytes(), menu_name_entry::kMenu)) {
             found(static_cast<std::int64_t>(i) + 2,
                   "menu " + Quoted(listed[i].Menu()) + " comes after " +
                       Quoted(listed[i - 1].Menu()) + ": the names are out of order");

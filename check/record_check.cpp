@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/menu_record.h"
-#include "maint/data_file.h"
-#include "maint/pointer_build.h"
+#include "common/menu/menu_records.h"
+#include "common/menu/pointer_build.h"
 
 namespace vtl::check {
 namespace {
@@ -28,25 +28,23 @@ bool IsLevel(std::string_view level) {
 }  // namespace
 
 void CheckRecords(std::string_view data, Findings& out) {
-    using maint::FieldOf;
-    using maint::RecordAt;
     const auto found = [&](std::int64_t n, std::string text) {
         out.push_back({kMenuDataFile, n, std::move(text)});
     };
     // The records as the next pointer build leaves them: names given, "OM"
     // flags set and cleared.
     std::string built(
-        data.substr(0, static_cast<std::size_t>(maint::WholeRecords(data)) * menu_record::kLength));
-    maint::CollectMenus(built);
+        data.substr(0, static_cast<std::size_t>(WholeRecords(data)) * menu_record::kLength));
+    CollectMenus(built);
 
-    const std::int64_t records = maint::WholeRecords(data);
+    const std::int64_t records = WholeRecords(data);
     for (std::int64_t n = 1; n <= records; ++n) {
         const std::string_view record = RecordAt(data, n);
-        const std::string_view name = FieldOf(record, menu_record::kMenu);
-        const std::string_view level = FieldOf(record, menu_record::kLevel);
-        const std::string_view cp = FieldOf(record, menu_record::kCp);
+        const std::string_view name = FieldIn(record, menu_record::kMenu);
+        const std::string_view level = FieldIn(record, menu_record::kLevel);
+        const std::string_view cp = FieldIn(record, menu_record::kCp);
         const bool flaggedAfterBuild =
-            FieldOf(RecordAt(built, n), menu_record::kCp) == kOverflowMenu;
+            FieldIn(RecordAt(built, n), menu_record::kCp) == kOverflowMenu;
         const std::string menu = Quoted(name);
 
         if (IsZeroName(name)) {

@@ -7,10 +7,19 @@
 #include "common/console/tones.h"
 #include "common/dos/files.h"
 #include "common/item_scan.h"
+#include "common/menu/overflow_items.h"
 #include "editor/widgets/message_window.h"
 #include "editor/widgets/shown_text.h"
 
 namespace vtl::editor {
+
+namespace {
+// The system's own words, "listen in the" and "will are flagged" included:
+// the notice stays as users have always seen it (VTLFM's own notice of the
+// same case has its own words).
+constexpr OverflowWording kWording{"of these items will are flagged in the",
+                                   "Menu Data File with [OI] in the CP field."};
+}  // namespace
 
 void ShowSearching(EditorState& s) {
     s.location = "CLCTR";
@@ -44,44 +53,17 @@ void ScanItems(EditorState& s, const std::string& menu) {
 void FlagOverflow(EditorState& s, const std::string& menu) {
     s.location = "FOFL";
     MessageWindow(s, 13, 9, 10);
-    // The system's own words, "listen in the" and "will are flagged"
-    // included: the notice stays as users have always seen it (VTLFM's own
-    // notice of the same case has its own words).
-    const std::string lines[] = {
-        "There more than 100 items listen in the",
-        "menu [ " + ShownText(menu) + " ].  The remainder",
-        "of these items will are flagged in the",
-        "Menu Data File with [OI] in the CP field.",
-        "These items can only be accessed by using",
-        "the F1 option from the MENU UTILITIES  ",
-        "Selection Screen.                      ",
-    };
-    int row = 16;
-    for (const std::string& line : lines) {
-        con::Locate(row++, 14, 0);
-        con::Print(line);
-    }
-    con::SetColours(s.colours.key);
-    con::Locate(24, 14, 0);
-    con::Print("Press any key to continue.");
-    con::WaitKey();
+    ShowOverflowNotice(ShownText(menu), kWording, s.colours.key);
 
     dos::RecordFile data(kMenuDataFile, menu_record::kLength);
     // Whole records only, as the scan counted them.
     const std::int64_t records = data.Records();
-    int counter = 1;
+    // The records are those whose menu-name field is the chosen 15
+    // characters, trailing blanks included.
+    OverflowFlagging flagging(menu, MenuMatch::kWholeField);
     for (std::int64_t r = 1; r <= records; ++r) {
-        MenuRecord record = MenuRecord::FromBytes(data.Read(r));
-        if (record.Menu() != menu) continue;
-        if (record.Cp() == kOverflowItem) {
-            record.Set(menu_record::kCp, "  ");
-            data.Write(r, record.Bytes());
-        }
-        if (counter > static_cast<int>(kMaxMenuItems)) {
-            record.Set(menu_record::kCp, kOverflowItem);
-            data.Write(r, record.Bytes());
-        }
-        ++counter;
+        std::string record = data.Read(r);
+        if (flagging.Apply(record.data())) data.Write(r, record);
     }
     data.Close();
     ShowBasePage(s);

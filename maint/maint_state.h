@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/profile.h"
-#include "maint/data_bytes.h"
+#include "common/menu/data_bytes.h"
 
 namespace vtl::maint {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/menu/overflow_items.h"
 #include "maint/maint_state.h"
 
 namespace vtl::maint {
@@ -17,8 +18,11 @@ namespace vtl::maint {
 std::vector<std::int64_t> ScanItems(MaintState& state);
 
 // In `data`: old "OI" flags of the menu cleared, every record of the menu
-// past the 100th flagged "OI". Returns whether any record changed.
-bool MarkOverflowItems(std::string& data, std::string_view menuName);
+// past the 100th flagged "OI" (its records by name, trailing blanks aside).
+// Returns whether any record was written.
+inline bool MarkOverflowItems(std::string& data, std::string_view menuName) {
+    return vtl::MarkOverflowItems(data, menuName, MenuMatch::kName);
+}
 
 // The notice, a key, then the flags written (location word "FO").
 void FlagOverflowItems(MaintState& state);

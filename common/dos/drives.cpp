@@ -78,7 +78,7 @@ int DriveIndex(char letter) {
 
 const fs::path& ReadyRoot(int drive) {
     DosState& s = State();
-    if (drive < 0 || drive >= kDriveCount || !s.roots[drive]) Throw(kDeviceUnavailable);
+    if (drive < 0 || drive >= kDriveCount || !s.roots[drive]) Throw(err::kDeviceUnavailable);
     const fs::path& root = *s.roots[drive];
     // One call tells a readable directory: "." inside a file does not resolve.
     if (access((root / ".").c_str(), R_OK | X_OK) != 0) Throw(err::kDiskNotReady);
@@ -207,7 +207,7 @@ bool DriveExists(char letter) {
 
 void ProbeDrive(char letter) {
     int d = DriveIndex(letter);
-    if (d < 0 || !State().roots[d]) Throw(kDeviceUnavailable);
+    if (d < 0 || !State().roots[d]) Throw(err::kDeviceUnavailable);
     const fs::path& root = *State().roots[d];
     DIR* dir = opendir(root.c_str());
     if (!dir) Throw(err::kDiskNotReady);
@@ -221,7 +221,7 @@ char CurrentDrive() {
 std::string CurrentDirectory(char drive) {
     DosState& s = State();
     int d = drive == 0 ? s.currentDrive : DriveIndex(drive);
-    if (d < 0 || !s.roots[d]) Throw(kDeviceUnavailable);
+    if (d < 0 || !s.roots[d]) Throw(err::kDeviceUnavailable);
     const fs::path& root = *s.roots[d];
     fs::path relative = s.current[d].lexically_relative(root);
     std::string result;
@@ -250,7 +250,7 @@ std::string CurrentPath() {
 void ChangeDrive(char letter) {
     DosState& s = State();
     int d = DriveIndex(letter);
-    if (d < 0 || !s.roots[d]) Throw(kDeviceUnavailable);
+    if (d < 0 || !s.roots[d]) Throw(err::kDeviceUnavailable);
     ReadyRoot(d);
     fs::path target = s.current[d];
     if (chdir(target.c_str()) != 0) {

@@ -137,7 +137,7 @@ namespace {
 
 off_t RecordOffset(std::int64_t n, int recordLength) {
     if (n < 1 || n - 1 > std::numeric_limits<off_t>::max() / recordLength - 1) {
-        Throw(kBadRecordNumber);
+        Throw(err::kBadRecordNumber);
     }
     return static_cast<off_t>((n - 1) * recordLength);
 }

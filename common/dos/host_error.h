@@ -8,10 +8,6 @@
 
 namespace vtl::dos::detail {
 
-// Codes BASIC gave that have no name in the shared list.
-inline constexpr int kBadRecordNumber = 63;
-inline constexpr int kDeviceUnavailable = 68;
-
 int CodeForErrno(int error);
 [[noreturn]] void ThrowErrno(int error);
 

@@ -18,9 +18,6 @@
 namespace vtl::editor {
 namespace {
 
-constexpr int kDeviceTimeout = 24;
-constexpr int kDeviceUnavailable = 68;
-
 void WarningTones() {
     con::Signal(con::tones::kDriveError);
 }
@@ -99,7 +96,7 @@ void Line(int row, int column, std::string_view text) {
 
 std::vector<std::string> TypedPathLines(int error) {
     switch (error) {
-        case kDeviceTimeout:
+        case err::kDeviceTimeout:
         case err::kPathNotFound:
             return {
                 "The Path you selected was not found. ", "Please check your input. You MUST     ",
@@ -108,7 +105,7 @@ std::vector<std::string> TypedPathLines(int error) {
             return {"The Path you typed is NOT in a valid  ",
                     "FORMAT.  If not corrected, the use of ",
                     "this Menu Selection will fail.        ", std::string(38, ' ')};
-        case kDeviceUnavailable:
+        case err::kDeviceUnavailable:
         case err::kDiskNotReady:
             return {"The Drive you selected is either not  ",
                     "ready or doesn't exist.  Check your   ",
@@ -139,11 +136,11 @@ std::vector<std::string> FileLines(WarningKind kind, int error) {
                 "or the use of this Menu Selection will fail.", std::string(43, ' ')};
     }
     if (error == err::kDiskNotReady) return doorOpen;
-    if (stored && error == kDeviceUnavailable)
+    if (stored && error == err::kDeviceUnavailable)
         return {"The Disk(ette) Drive that you selected does",
                 "not exist.  You MUST correct this or the   ",
                 "use of this Menu Selection will fail.      ", std::string(43, ' ')};
-    if (!stored && (error == kDeviceUnavailable || error == err::kPathNotFound))
+    if (!stored && (error == err::kDeviceUnavailable || error == err::kPathNotFound))
         return {"The Path listed in this record was not     ",
                 "found.  You MUST correct this or the use of",
                 "this Menu Selection will fail.             ", std::string(43, ' ')};

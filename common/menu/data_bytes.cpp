@@ -1,8 +1,8 @@
-#include "maint/data_bytes.h"
+#include "common/menu/data_bytes.h"
 
 #include <utility>
 
-namespace vtl::maint {
+namespace vtl {
 
 DataBytes::DataBytes(std::string bytes) : owned_(std::move(bytes)) {
     TakeWhole(owned_.size());
@@ -55,4 +55,4 @@ std::string DataBytes::Joined() && {
     return joined;
 }
 
-}  // namespace vtl::maint
+}  // namespace vtl

@@ -14,7 +14,7 @@
 #include "common/dos/files.h"
 #include "common/menu_record.h"
 
-namespace vtl::maint {
+namespace vtl {
 
 class DataBytes {
   public:
@@ -73,4 +73,4 @@ class DataBytes {
     Part tail_;  // the bytes after the last whole record
 };
 
-}  // namespace vtl::maint
+}  // namespace vtl
