@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/dos/files.h"
 
@@ -134,6 +135,14 @@ std::string DecodeName(std::string_view word) {
 void LeaveMarkerFile() {
     // Opening for random access creates it empty and leaves one that is there.
     dos::RecordFile marker(kMarkerFile, 1);
+}
+
+void RemoveMarkerFile() {
+    try {
+        dos::Delete(kMarkerFile);
+    } catch (const ErrorCode&) {
+        // Nothing to take back, or a marker made read-only by its owner.
+    }
 }
 
 }  // namespace vtl

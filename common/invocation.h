@@ -37,6 +37,10 @@ std::string BypassWord();
 inline constexpr const char* kMarkerFile = "PASS.IT";
 // Leaves the marker file: created empty, or kept as it is when it is there.
 void LeaveMarkerFile();
+// Takes back a marker file that no editor used: a program handed one ends
+// without starting the editor, so the one-shot permission does not stay. A
+// marker that is not there, or cannot be deleted, is left as it is.
+void RemoveMarkerFile();
 
 inline constexpr unsigned char kCapitalMark = 238;
 inline constexpr unsigned char kEndMark = 236;

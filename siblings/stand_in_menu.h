@@ -54,6 +54,8 @@ inline int RunStandInMenu(const char* program, std::string_view title) {
             if (key == "e" || key == "E") {
                 StartEditor();
             } else if (key == "\x1b") {
+                // The editor was not started: the marker it was handed goes.
+                RemoveMarkerFile();
                 // The terminal is left clean.
                 con::SetColours(7, 0, 0);
                 con::Clear();

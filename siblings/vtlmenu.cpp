@@ -20,13 +20,16 @@
 // executable too, with or without a DOS extension), started without a shell.
 // Its parameters reach it as separate words: blanks part them, quotes hold
 // words together, nothing is expanded. A .BAS file runs as "<basic> <file>
-// <parameters>", <basic> being the setting VTL_BASIC (default GWBASIC). A "C"
+// <parameters>", <basic> being the setting VTL_BASIC (default GWBASIC), a
+// program name or a host path; an interpreter that is not there is said on
+// the screen, naming it and the setting. A "C"
 // item first asks for parameters, which follow the record's own; Esc there
 // runs nothing. A "P" item waits for a key when its program ends, as does an
 // item whose program or directory is not there. The menu then returns to the
 // directory it started in, reads the files again and redraws.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -34,6 +37,7 @@
 #include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
+#include "common/invocation.h"
 #include "common/profile.h"
 #include "siblings/vtlmenu_screens.h"
 #include "siblings/vtlmenu_state.h"
@@ -63,11 +67,19 @@ bool ReadLevel(int& level) {
     return true;
 }
 
-// One program name, as a menu item names one.
+// A program name, found as the command interpreter finds one, or a host
+// path (blanks allowed), made absolute here: items run in other directories.
 bool ReadBasic(std::string& basic) {
     const char* text = std::getenv(kBasicSetting);
     basic = text ? text : kDefaultBasic;
-    return !basic.empty() && basic.find(' ') == std::string::npos;
+    if (basic.empty()) return false;
+    if (basic.find('/') != std::string::npos) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(basic, ec);
+        if (ec) return false;
+        basic = absolute.string();
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,7 +93,8 @@ int main() {
         return kRefusedSetting;
     }
     if (!ReadBasic(state.basic)) {
-        std::fprintf(stderr, "%s: %s must name one program\n", kProgram, kBasicSetting);
+        std::fprintf(stderr, "%s: %s must name a program or a host path\n", kProgram,
+                     kBasicSetting);
         return kRefusedSetting;
     }
     try {
@@ -89,6 +102,9 @@ int main() {
         state.startPath = dos::CurrentPath();
         con::SetTextMode(0, 0);
         menu::MenusScreen(state);
+        // The editor was not started: the marker it was handed goes. Every
+        // item has come back to the start directory, where the marker is.
+        RemoveMarkerFile();
         // The terminal is left clean.
         con::SetColours(7, 0, 0);
         con::Clear();

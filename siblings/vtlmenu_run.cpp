@@ -27,6 +27,7 @@ constexpr std::string_view kNoProgram = "This item names no program.";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kDriveNotReady = "Drive not ready";
+constexpr std::string_view kCannotStart = "Cannot start ";
 constexpr int kEntryColumn = 15;
 // A DOS command line holds 127 characters; this leaves room for the rest.
 constexpr std::size_t kEntryWidth = 60;
@@ -81,6 +82,15 @@ void WaitForReturn() {
     con::WaitKey();
 }
 
+// A program that cannot be started: what it is and what is missing, on the
+// cleared screen, until a key.
+void SayCannotStart(std::string_view program, std::string_view missing) {
+    con::PrintLine(std::string(kCannotStart) + std::string(program) + ":");
+    con::PrintLine(missing);
+    con::Signal(con::tones::kAttention);
+    WaitForReturn();
+}
+
 // Back to where the program started, and the item's drive to the directory
 // it had, as DOS keeps one current directory per drive.
 void ReturnTo(const std::string& startPath, char itemDrive, const std::string& itemDriveDirectory) {
@@ -132,17 +142,29 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         return;
     }
 
-    std::string program = file;
+    std::string program;
     if (IsBasicProgram(file)) {
-        program = state.basic;
+        program = dos::FindHostProgram(state.basic);
+        if (program.empty()) {
+            SayCannotStart(file, "the BASIC interpreter " + state.basic +
+                                     " (VTL_BASIC) is not there");
+            ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
+            return;
+        }
         words.insert(words.begin(), file);
+    } else {
+        program = dos::FindProgram(file);
     }
-    bool missing = dos::FindProgram(program).empty();
+    bool missing = program.empty();
 
     // The item's program is the user's, like a shell: the terminal is its
     // own while it runs, and shows the menu again after.
     con::BeforeChild(true);
-    dos::RunProgram(program, words);
+    if (missing) {
+        dos::RunProgram(file, words);
+    } else {
+        missing = !dos::RunHostProgram(program, words);
+    }
     if (pause && !missing) {
         // What the program left on the terminal stays readable under the prompt.
         con::Locate(kPauseRow, 1);

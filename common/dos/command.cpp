@@ -247,7 +247,17 @@ void RunCommand(std::string_view commandLine) {
 void RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
     State();
     std::string path = FindProgram(program);
-    if (path.empty() || !RunAndWait(path, arguments, false)) con::PrintLine(kBadCommand);
+    if (path.empty()) {
+        con::PrintLine(kBadCommand);
+    } else {
+        RunHostProgram(path, arguments);
+    }
+}
+
+bool RunHostProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    if (RunAndWait(path, arguments, false)) return true;
+    con::PrintLine(kBadCommand);
+    return false;
 }
 
 void HandOverTo(std::string_view program, std::string_view tail) {

@@ -22,11 +22,21 @@ void RunCommand(std::string_view commandLine);
 // user's menu, which take their parameters as separate words.
 void RunProgram(std::string_view program, const std::vector<std::string>& arguments);
 
+// Runs the host program at `path` (a host path, as FindHostProgram gives
+// it) as RunProgram runs one; one that cannot be started is reported as
+// RunProgram reports it, and false comes back.
+bool RunHostProgram(const std::string& path, const std::vector<std::string>& arguments);
+
 // Replaces the running program by `program` (found as RunCommand finds it)
 // with the command tail `tail`. Throws 53 when it cannot be started.
 [[noreturn]] void HandOverTo(std::string_view program, std::string_view tail);
 
 // Where a program of that name would be found, or "" (for tests and checks).
 std::string FindProgram(std::string_view name);
+
+// A program a setting names: a value with a "/" is a host path (relative to
+// the working directory), found when it is an executable file; any other
+// value is a name found as FindProgram finds it. "" when there is none.
+std::string FindHostProgram(std::string_view setting);
 
 }  // namespace vtl::dos

@@ -124,4 +124,11 @@ std::string FindProgram(std::string_view name) {
     return {};
 }
 
+std::string FindHostProgram(std::string_view setting) {
+    if (setting.find('/') == std::string_view::npos) return FindProgram(setting);
+    std::error_code ec;
+    fs::path path = fs::absolute(fs::path(setting), ec);
+    return !ec && IsExecutableFile(path) ? path.string() : std::string();
+}
+
 }  // namespace vtl::dos

@@ -63,6 +63,9 @@ TEST(StandInMenuTest, ShowsItsNameAndEndsOnEsc) {
         EXPECT_EQ(ScreenText(shown.video, 0, 5, 5, 28), "E - Edit the menus (VTLEDIT)");
         EXPECT_EQ(ScreenText(shown.video, 0, 6, 5, 9), "Esc - End");
 
+        // The marker the editor handed over goes with an end that starts
+        // no editor: the permission was for one start.
+        scratch.Write("PASS.IT", "");
         auto ended = RunProgram(scratch, c.program, {}, Keys("<Esc>"));
         EXPECT_EQ(ended.status, 0);
         EXPECT_EQ(ScreenText(ended.video, 0, 2, 3, 10), std::string(10, ' '));

@@ -110,9 +110,52 @@ TEST(VtlMenuTest, ListsTheMenusTheUsersLevelAllows) {
         EXPECT_EQ(run.status, 2) << bad;
         EXPECT_NE(run.err.find("VTL_LEVEL"), std::string::npos) << run.err;
     }
-    auto run = RunProgram(scratch, "vtlmenu", {}, Options("<Esc>", {{"VTL_BASIC", "gw basic"}}));
+    auto run = RunProgram(scratch, "vtlmenu", {}, Options("<Esc>", {{"VTL_BASIC", ""}}));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("VTL_BASIC"), std::string::npos) << run.err;
+}
+
+// VTL_BASIC names the interpreter by a program name or a host path, blanks
+// and all; one that is not there is named on the screen with its setting.
+TEST(VtlMenuTest, BasicProgramsRunUnderTheInterpreterTheSettingNames) {
+    struct Case {
+        std::string basic;   // VTL_BASIC; "@" stands for the scratch root
+        bool runs;           // else the screen names the interpreter
+    } cases[] = {
+        {"@/my tools/recbasic", true},
+        {"RECBASIC", true},
+        {"@/my tools/nobasic", false},
+        {"NOBASIC", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.basic);
+        Scratch scratch;
+        scratch.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
+        scratch.Write("MAINMENU.DAT", MenuRecords({{"M", "Game", "GAME.BAS", "C:\\TOOLS", "0  ",
+                                                    "  ", "-q \"two words\""}}));
+        scratch.Write("TOOLS/GAME.BAS", "10 PRINT 1\r\n");
+        Symlink(scratch, "TOOLS/recbasic");
+        fs::create_directories(scratch.Root() / "my tools");
+        fs::create_symlink(fs::read_symlink("/proc/self/exe"), scratch.Root() / "my tools/recbasic");
+        std::string basic = c.basic;
+        if (basic[0] == '@') basic = scratch.Root().string() + basic.substr(1);
+
+        auto run = RunProgram(scratch, "vtlmenu", {}, Options("aa", {{"VTL_BASIC", basic}}));
+        EXPECT_EQ(run.status, 3) << run.err;
+        std::string screen = test::ScreenDump(run.video, 0);
+        if (c.runs) {
+            std::string log = scratch.Read("TOOLS/run.log");
+            EXPECT_EQ(log.substr(log.find('\n', log.find('\n') + 1) + 1),
+                      "[GAME.BAS][-q][two words]");
+            EXPECT_EQ(Label(run, 5, 13, 0, 4), "A|Game") << screen;
+        } else {
+            EXPECT_FALSE(scratch.Exists("TOOLS/run.log"));
+            EXPECT_EQ(At(run, 1, 1, 22), "Cannot start GAME.BAS:") << screen;
+            std::string missing = "the BASIC interpreter " + basic + " (VTL_BASIC) is not there";
+            EXPECT_EQ(At(run, 2, 1, static_cast<int>(missing.size())), missing) << screen;
+            EXPECT_EQ(At(run, 25, 1, 35), "Press any key to return to the menu") << screen;
+        }
+    }
 }
 
 TEST(VtlMenuTest, ShowsTwentyMenusAtMostAndSaysWhenThereAreNone) {
@@ -449,8 +492,15 @@ TEST(VtlMenuTest, DrawsInTheProfilesColoursAndEndsOnACleanScreen) {
     EXPECT_EQ(test::ScreenAttribute(run.video, 0, 11, 9), 0x13) << "another menu";
     EXPECT_EQ(test::ScreenAttribute(run.video, 0, 25, 80), 0x13) << "the screen background";
 
-    run = RunProgram(scratch, "vtlmenu", {}, Options("<Esc>"));
+    // A marker handed over by the editor goes with the end, after an item
+    // ran in another directory too.
+    scratch.Write("PASS.IT", "");
+    scratch.Write("MAINMENU.DAT", MenuRecords({{"One", "Run it", "RECORD", "C:\\TOOLS", "0  ",
+                                                "  ", ""}}));
+    Symlink(scratch, "TOOLS/record");
+    run = RunProgram(scratch, "vtlmenu", {}, Options("aa<Esc><Esc>"));
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(scratch.Exists("TOOLS/run.log"));
     for (int row : {2, 10, 24}) {
         EXPECT_EQ(At(run, row, 1, 80), std::string(80, ' '));
         EXPECT_EQ(test::ScreenAttribute(run.video, 0, row, 5), 0x07);
