@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "common/console/cp437.h"
 #include "common/console/scan_codes.h"
 
 namespace vtl::con {
@@ -300,14 +299,6 @@ Escape ReadEscape(std::string_view b, bool timedOut) {
     return LoneEsc();  // Esc, then the character as a key of its own
 }
 
-// Length of a UTF-8 sequence from its lead byte, 0 when it cannot lead.
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 }  // namespace
 
 int EscapeDelayMs(const char* setting) {
@@ -322,8 +313,12 @@ std::string ExtendedKey(int scan) {
     return std::string{'\0', static_cast<char>(scan)};
 }
 
-KeyDecoder::KeyDecoder(std::vector<KeyString> terminalKeys)
-    : terminalKeys_(std::move(terminalKeys)) {
+std::string UnknownKey() {
+    return ExtendedKey(scan::kNoPcKey);
+}
+
+KeyDecoder::KeyDecoder(std::vector<KeyString> terminalKeys, const std::string& charset)
+    : terminalKeys_(std::move(terminalKeys)), characters_(charset) {
     std::erase_if(terminalKeys_, [](const KeyString& k) { return k.sequence.empty(); });
 }
 
@@ -368,27 +363,11 @@ std::string KeyDecoder::Next(bool timedOut) {
                     return std::string(1, static_cast<char>(c));
             }
         }
-        std::size_t n = Utf8Length(c);
-        if (n == 0) {
-            buffer_.erase(0, 1);  // not UTF-8: dropped
-            continue;
-        }
-        char32_t code = c & (0xFF >> (n + 1));
-        std::size_t i = 1;
-        for (; i < n && i < b.size(); ++i) {
-            unsigned char next = b[i];
-            if ((next & 0xC0) != 0x80) break;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (i < n) {
-            if (i == b.size() && !timedOut) return {};  // the rest is on its way
-            buffer_.erase(0, i);                        // broken character: dropped
-            continue;
-        }
-        buffer_.erase(0, n);
-        int pc = UnicodeToCp437(code);
-        if (pc <= 0) continue;  // no glyph in the code page
-        return std::string(1, static_cast<char>(pc));
+        TypedCharacters::Character typed = characters_.Take(b, timedOut);
+        if (typed.length == 0) return {};  // the rest is on its way
+        buffer_.erase(0, typed.length);
+        if (typed.code < 0) return UnknownKey();
+        return std::string(1, static_cast<char>(typed.code));
     }
     return {};
 }

@@ -8,11 +8,14 @@
 // pieces, so it is incremental: Feed what was read, then take keys with Next
 // until it returns "". A sequence still incomplete waits for more bytes; when
 // none came within the Esc delay, Next(true) settles it (a lone Esc is Esc).
+// Characters come in the locale's character set.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/console/typed_characters.h"
 
 namespace vtl::con {
 
@@ -31,8 +34,10 @@ struct KeyString {
 
 class KeyDecoder {
   public:
-    // `terminalKeys` (from terminfo) are tried before the built-in forms.
-    explicit KeyDecoder(std::vector<KeyString> terminalKeys = {});
+    // `terminalKeys` (from terminfo) are tried before the built-in forms;
+    // characters are read in `charset`.
+    explicit KeyDecoder(std::vector<KeyString> terminalKeys = {},
+                        const std::string& charset = "UTF-8");
 
     void Feed(std::string_view bytes);
     // The next complete key, or "" when there is none (yet). With `timedOut`
@@ -46,10 +51,14 @@ class KeyDecoder {
   private:
     std::string buffer_;
     std::vector<KeyString> terminalKeys_;
+    TypedCharacters characters_;
 };
 
 // An extended key: character 0 and the scan code.
 std::string ExtendedKey(int scan);
+// A key the PC has no code for, such as a character outside code page 437:
+// every program refuses it as it refuses any key it does not know.
+std::string UnknownKey();
 // Function key 1..12 with Shift, Ctrl or Alt (at most one; 0 for none), as
 // the PC codes it.
 enum class Modifier { kNone, kShift, kAlt, kCtrl };

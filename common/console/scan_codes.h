@@ -52,6 +52,8 @@ inline constexpr int kF11 = 133;  // F11, F12: 133, 134
 inline constexpr int kShiftF11 = 135;
 inline constexpr int kCtrlF11 = 137;
 inline constexpr int kAltF11 = 139;
+// No key of the PC has it: the decoder's key for what the PC could not type.
+inline constexpr int kNoPcKey = 255;
 
 // Alt+A..Alt+Z, in the order of the alphabet: the keyboard's letter rows.
 inline constexpr std::array<int, 26> kAltLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,

@@ -104,7 +104,7 @@ class TerminalBackend : public Backend {
 
     void Start(bool firstProgram) override {
         memory_ = video::Memory();
-        decoder_ = KeyDecoder(TerminfoKeys(tty_.out));
+        decoder_ = KeyDecoder(TerminfoKeys(tty_.out), LocaleCharset());
         escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
         const char* sound = std::getenv("VTL_SOUND");
         silent_ = sound != nullptr && std::string_view(sound) == "off";

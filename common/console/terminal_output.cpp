@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <term.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -170,20 +171,42 @@ std::string LocaleCharset() {
         freelocale(here);
         return charset;
     }
-    // A locale named but not installed: its name still tells the set.
+    // A locale named but not installed: its name still tells the set the
+    // terminal was set up for ("en_US.ISO-8859-1"), where iconv knows it.
     std::string name = SettingOf("LC_ALL");
     if (name.empty()) name = SettingOf("LC_CTYPE");
     if (name.empty()) name = SettingOf("LANG");
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) {
         return "UTF-8";
     }
+    std::size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        std::string set = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+        iconv_t known =
+            set.empty() ? reinterpret_cast<iconv_t>(-1) : iconv_open("UTF-8", set.c_str());
+        if (known != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(known);
+            return set;
+        }
+    }
     return "ANSI_X3.4-1968";
+}
+
+bool IsPcCharset(const std::string& charset) {
+    std::string name;
+    for (char c : charset) {
+        if (c != '-' && c != '_')
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name == "CP437" || name == "IBM437" || name == "437" || name == "CSPC8CODEPAGE437";
 }
 
 void FillGlyphs(OutputForm& form, const std::string& charset, const std::string& acsc) {
     form.usesAlternate = false;
     bool utf8 = charset == "UTF-8" || charset == "utf8";
+    bool pcCharset = IsPcCharset(charset);
     iconv_t convert = utf8 ? reinterpret_cast<iconv_t>(-1) : iconv_open(charset.c_str(), "UTF-8");
     for (int code = 0; code < 256; ++code) {
         std::string& glyph = form.glyph[code];
@@ -215,6 +238,11 @@ void FillGlyphs(OutputForm& form, const std::string& charset, const std::string&
                 pair = i;
                 break;
             }
+        }
+        // A line-drawing glyph above 127 is the PC's own font (TERM=ansi):
+        // right only where the locale's set is the PC's too.
+        if (pair != std::string::npos && (acsc[pair + 1] & 0x80) && !pcCharset) {
+            pair = std::string::npos;
         }
         if (pair != std::string::npos && !form.startAlternate.empty()) {
             glyph = std::string(1, acsc[pair + 1]);

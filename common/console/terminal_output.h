@@ -3,7 +3,9 @@
 // which colours (16, 8 with bold for the bright ones, or none, the PC's
 // inverse fields then shown in the terminal's reverse), the glyph of every
 // CP437 code in the locale's character set or the terminal's line-drawing
-// set or ASCII, and the cursor's shape and visibility where declared.
+// set or ASCII, and the cursor's shape and visibility where declared. A
+// line-drawing set whose glyphs are not 7-bit (TERM=ansi: the PC's own font)
+// serves only where the locale's set is the PC's.
 #pragma once
 
 #include <array>
@@ -51,8 +53,11 @@ struct DescribedOutput {
 DescribedOutput DescribeOutput(int fd);
 
 // The character set the locale declares (for example "UTF-8",
-// "ANSI_X3.4-1968", "ISO-8859-1").
+// "ANSI_X3.4-1968", "ISO-8859-1"); for a locale named but not installed,
+// the set its name gives where iconv knows it. Keys are read in it too.
 std::string LocaleCharset();
+// True for the PC's own character set, code page 437, by any of its names.
+bool IsPcCharset(const std::string& charset);
 // Glyph table and line-drawing flags for `charset`, with `acsc` the
 // terminal's line-drawing pairs ("" for none).
 void FillGlyphs(OutputForm& form, const std::string& charset, const std::string& acsc);

@@ -68,14 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two esc", E + E, {K(27), K(27)}},
         // UTF-8 to CP437.
         Case{"e acute", "\xc3\xa9", {K(130)}}, Case{"box corner", "\xe2\x95\x94", {K(201)}},
-        Case{"no glyph dropped",
+        Case{"no glyph: the unknown key",
              "\xe2\x82\xac"
              "b",
-             {K('b')}},
-        Case{"broken utf8 dropped",
+             {UnknownKey(), K('b')}},
+        Case{"broken utf8: the unknown key",
              "\xc3"
              "a",
-             {K('a')}},
+             {UnknownKey(), K('a')}},
+        Case{"cut off utf8", "\xe2\x95", {UnknownKey()}},
+        Case{"stray continuation byte", "\xa9", {UnknownKey()}},
         // xterm cursor and editing keys.
         Case{"up", E + "[A", {X(72)}}, Case{"down", E + "[B", {X(80)}},
         Case{"right", E + "[C", {X(77)}}, Case{"left", E + "[D", {X(75)}},
@@ -137,6 +139,49 @@ INSTANTIATE_TEST_SUITE_P(
         for (char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
         return name;
     });
+
+// Characters in the locale's character set: those of the code page as its
+// codes, any other character as the unknown key, ASCII and the keys'
+// sequences as in every set.
+TEST(KeyDecoder, CharactersInTheLocalesSet) {
+    struct SetCase {
+        const char* charset;
+        std::string bytes;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"ISO-8859-1", "Caf\xe9", {K('C'), K('a'), K('f'), K(130)}},
+        {"ISO-8859-1", "\xc9\xfc\xa3", {K(144), K(129), K(156)}},
+        {"ISO-8859-1", "\xa4\xbe", {UnknownKey(), UnknownKey()}},  // ¤ and ¾: not in CP437
+        {"ISO-8859-1", "\xe9" + E + "[A", {K(130), X(72)}},
+        {"ISO-8859-15", "\xa4", {UnknownKey()}},         // €
+        {"KOI8-R", "\x80\xc1", {K(196), UnknownKey()}},  // ─, then the Cyrillic а
+        {"CP437", "\x82\xc9", {K(130), K(201)}},         // the PC's own set
+        {"EUC-JP", "\xa6\xc1", {K(224)}},                // α, two bytes
+        {"EUC-JP", "\xa4\xa2", {UnknownKey()}},          // あ
+        {"UTF-8", "\xc3\xa9", {K(130)}},
+        {"ANSI_X3.4-1968",
+         "\xe9"
+         "a",
+         {UnknownKey(), K('a')}},
+        {"NO-SUCH-SET",
+         "\xe9"
+         "a",
+         {UnknownKey(), K('a')}},
+    };
+    for (const SetCase& c : cases) {
+        EXPECT_EQ(Decode(c.bytes, KeyDecoder({}, c.charset)), c.keys) << c.charset;
+        // A character of several bytes waits for the rest.
+        KeyDecoder slow({}, c.charset);
+        std::vector<std::string> keys;
+        for (char b : c.bytes) {
+            slow.Feed(std::string(1, b));
+            for (std::string k = slow.Next(false); !k.empty(); k = slow.Next(false))
+                keys.push_back(k);
+        }
+        for (std::string k = slow.Next(true); !k.empty(); k = slow.Next(true)) keys.push_back(k);
+        EXPECT_EQ(keys, c.keys) << c.charset << " byte by byte";
+    }
+}
 
 TEST(KeyDecoder, HoldsAPartialSequenceUntilItCompletesOrTimesOut) {
     KeyDecoder decoder;

@@ -122,6 +122,57 @@ TEST(TerminalKinds, BytesFollowWhatTheTerminalAndLocaleDeclare) {
     }
 }
 
+// TERM=ansi's line-drawing set is the PC's own font: in any other set its
+// bytes are junk, so frames go in ASCII.
+TEST(TerminalKinds, TheAnsiTerminalOutsideThePcsSetGetsSevenBitBytes) {
+    for (std::string lang : {"C", "xx_YY.ISO-8859-1"}) {
+        SCOPED_TRACE(lang);
+        test::Scratch s;
+        PtyProgram p = Probe({"look", "print:ready", "keys:1"}, s, On("ansi", lang));
+        if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+        ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
+        p.Type("q");
+        ASSERT_EQ(p.Wait(), 0) << p.Output();
+        EXPECT_FALSE(HasHighBytes(p.Output())) << p.Output();
+        EXPECT_TRUE(Has(p.Output(), "+==+")) << "the double box in ASCII";
+    }
+}
+
+// Typing in the locale's set: é reaches the program as its CP437 code 130,
+// a character the code page lacks as the unknown key (0 and 255), whether
+// the locale is installed or only named.
+TEST(TerminalKinds, CharactersTypedInTheLocalesSetArriveAsTheirPcCodes) {
+    test::Scratch s;
+    std::filesystem::path locales = s.Root() / "locales";
+    std::filesystem::create_directories(locales);
+    std::string made = "localedef -i en_US -f ISO-8859-1 '" +
+                       (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+    bool installed = std::system(made.c_str()) == 0;
+    struct Typing {
+        std::string lang;
+        bool fromLocales;
+        std::string bytes;
+    } cases[] = {
+        {"en_US.ISO-8859-1", true, "\xe9\xa4"},
+        {"xx_YY.ISO-8859-1", false, "\xe9\xa4"},
+        {"C.UTF-8", false, "\xc3\xa9\xe2\x82\xac"},
+    };
+    for (const Typing& c : cases) {
+        if (c.fromLocales && !installed) continue;
+        SCOPED_TRACE(c.lang);
+        TerminalKind kind = On("xterm-256color", c.lang);
+        if (c.fromLocales) kind.settings = {{"LOCPATH", locales.string()}};
+        PtyProgram p = Probe({"print:ready", "keys:2"}, s, kind);
+        if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+        ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
+        p.Type(c.bytes);
+        ASSERT_EQ(p.Wait(), 0) << p.Output();
+        EXPECT_TRUE(Has(p.Output(), "130")) << p.Output();
+        EXPECT_TRUE(Has(p.Output(), "0,255")) << p.Output();
+    }
+    if (!installed) GTEST_SKIP() << "localedef could not make en_US.ISO-8859-1 (package locales)";
+}
+
 TEST(TerminalKinds, ATerminalThatCannotPlaceTheCursorIsRefused) {
     for (const char* term : {"dumb", "no-such-terminal"}) {
         SCOPED_TRACE(term);

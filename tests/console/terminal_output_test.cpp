@@ -41,6 +41,10 @@ TEST(TerminalOutput, GlyphsInTheLocalesSetThenLineDrawingThenAscii) {
         {"ANSI_X3.4-1968", "", 1, "@", false},
         {"ANSI_X3.4-1968", "", 'A', "A", false},
         {"ANSI_X3.4-1968", "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", 186, "x", true},
+        // A line-drawing set of the PC's own font (TERM=ansi) only for the PC's set.
+        {"ANSI_X3.4-1968", "l\xdaq\xc4", 218, "+", false},
+        {"ISO-8859-1", "l\xdaq\xc4", 196, "-", false},
+        {"IBM437", "l\xdaq\xc4", 218, "\xda", false},
     };
     for (const Case& c : cases) {
         OutputForm form = WithLineDrawing(c.charset, c.acsc);
@@ -63,6 +67,9 @@ TEST(TerminalOutput, LocaleCharsetFromTheSettings) {
         {"C.UTF-8", "UTF-8"},
         {"xx_YY.UTF-8", "UTF-8"},  // named but not installed
         {"xx_YY", "ANSI_X3.4-1968"},
+        {"xx_YY.ISO-8859-1", "ISO-8859-1"},  // not installed: the set its name gives
+        {"xx_YY.KOI8-R@euro", "KOI8-R"},
+        {"xx_YY.NO-SUCH-SET", "ANSI_X3.4-1968"},
     };
     const char* saved = getenv("LC_ALL");
     std::string before = saved ? saved : "";
