@@ -17,24 +17,23 @@
 #include "check/pointer_check.h"
 #include "check/record_check.h"
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 
-#ifndef VTL_VERSION
-#define VTL_VERSION "2.0"
-#endif
-
 namespace vtl::check {
 namespace {
 
 constexpr const char* kProgram = "vtlcheck";
-constexpr int kHealthy = 0;
-constexpr int kProblems = 1;
-constexpr int kBadUse = 2;
+// Its own meaning of status 1: findings, not a refusal.
+constexpr int kHealthy = status::kDone;
+constexpr int kProblems = status::kFailed;
+constexpr int kBadUse = status::kBadUse;
 
-constexpr const char* kHelp =
+constexpr const char* kUsage =
     "Usage: vtlcheck [--list] [FOLDER]\n"
     "Checks the menu folder FOLDER (the current directory when none is given) and\n"
     "reports, one line per finding, what the Vantrel menu system would trip over:\n"
@@ -48,11 +47,19 @@ constexpr const char* kHelp =
     "             fields (menu, item, file, path, level, CP, parameters)\n"
     "             separated by tabs\n"
     "  --help     show this help and end\n"
-    "  --version  show the version and end\n"
-    "\n"
-    "Drives are mapped as for the other programs of the suite (VTL_DRIVE_C=/dir\n"
-    "and the like); with no mapping, C: is FOLDER.\n"
-    "Exit status: 0 the folder is healthy, 1 problems were found, 2 bad use.\n";
+    "  --version  show the version and end\n";
+
+constexpr const char* kSettings =
+    "  VTL_DRIVE_C  the host folder of drive C: (VTL_DRIVE_D and so on for the\n"
+    "               other letters); with no mapping, C: is FOLDER\n";
+
+constexpr const char* kStatuses =
+    "Exit status:\n"
+    "  0    the folder is healthy (with --list: the menus were listed)\n"
+    "  1    problems were found (with --list: no data file to list)\n"
+    "  2    bad use\n";
+
+constexpr ProgramHelp kHelp = {kProgram, kUsage, kSettings, kStatuses};
 
 struct Request {
     bool list = false;
@@ -68,10 +75,10 @@ std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
         if (options && a == "--") {
             options = false;
         } else if (options && a == "--help") {
-            std::fputs(kHelp, stdout);
+            std::fputs(HelpText(kHelp).c_str(), stdout);
             return kHealthy;
         } else if (options && a == "--version") {
-            std::printf("vtlcheck (Vantrel menu utilities) %s\n", VTL_VERSION);
+            std::fputs(VersionLine(kProgram).c_str(), stdout);
             return kHealthy;
         } else if (options && a == "--list") {
             request.list = true;

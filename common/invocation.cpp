@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/base/text.h"
 #include "common/dos/files.h"
 
@@ -75,8 +77,8 @@ std::string InvocationToken() {
     bool valid = token.size() == kTokenLength;
     for (char c : token) valid = valid && IsTokenCharacter(c);
     if (!valid) {
-        std::fputs("VTL_TOKEN must be 8 capital letters or digits\n", stderr);
-        std::exit(2);
+        std::fprintf(stderr, "%s: VTL_TOKEN must be 8 capital letters or digits\n", ProgramName());
+        std::exit(status::kBadUse);
     }
     return token;
 }

@@ -35,37 +35,42 @@ bool HoldFolder() {
     return true;
 }
 
+StartUp HoldFolderToEdit() {
+    con::RequireKeyboard();
+    return HoldFolder() ? StartUp::kEdit : StartUp::kFolderInUse;
+}
+
 }  // namespace
 
-bool StartUpCheck(EditorState& /*s*/, const std::string& tail) {
+StartUp StartUpCheck(EditorState& /*s*/, const std::string& tail) {
     const std::string bypass = BypassWord();
-    if (!bypass.empty() && tail == bypass) return HoldFolder();
+    if (!bypass.empty() && tail == bypass) return HoldFolderToEdit();
 
     if (tail == "VER") {
         con::SetColours(7, 0, 0);
         con::Clear();
         con::Locate(1, 1);
         con::PrintLine(kVersionBanner);
-        return false;
+        return StartUp::kVersionShown;
     }
 
     // Only a missing marker refuses: a directory that cannot be read counts
     // as a marker present, as the menu system has always had it.
     if (dos::ExistenceTest(kMarkerFile) == err::kFileNotFound) {
         Refuse();
-        return false;
+        return StartUp::kNoMarker;
     }
-    if (!HoldFolder()) return false;
+    if (StartUp held = HoldFolderToEdit(); held != StartUp::kEdit) return held;
     try {
         dos::Delete(kMarkerFile);
     } catch (const ErrorCode& e) {
         if (e.code() == err::kFileNotFound) {
             Refuse();
-            return false;
+            return StartUp::kNoMarker;
         }
         // A marker that cannot be deleted (read-only) lets the editor start.
     }
-    return true;
+    return StartUp::kEdit;
 }
 
 }  // namespace vtl::editor

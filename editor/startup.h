@@ -13,9 +13,14 @@ inline constexpr const char* kVersionBanner = "VTLEDIT Ver 2.0  BETA  [891130-5]
 // Base and overlay page 0; colour text mode with page 0 active and visible.
 void SetUpScreen(EditorState& s);
 
-// Returns true when the editor may run. On VER it has printed the banner,
-// without the marker file it has printed the refusal; the caller then ends.
-// A normal start deletes the marker file; the bypass word leaves it alone.
-bool StartUpCheck(EditorState& s, const std::string& tail);
+// What the start-up check found; on anything but kEdit the editor ends, the
+// banner or the refusal on the screen.
+enum class StartUp { kEdit, kVersionShown, kNoMarker, kFolderInUse };
+
+// On VER it prints the banner, without the marker file the refusal. With no
+// terminal to edit on it refuses before the folder is touched: the marker
+// stays, no file is made. A normal start deletes the marker file; the bypass
+// word leaves it alone.
+StartUp StartUpCheck(EditorState& s, const std::string& tail);
 
 }  // namespace vtl::editor

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
@@ -23,35 +25,59 @@ namespace {
 
 constexpr std::string_view kFlagOn = "1";
 
+constexpr ProgramHelp kHelp = {
+    "vtlfm",
+    "Usage: vtlfm TOKEN MODE REMOVE SORT POINTER NAME   maintain the menu files\n"
+    "       vtlfm VER                                   show the version banner\n"
+    "The maintenance program of the Vantrel menu system: removes deleted items\n"
+    "and menus from MAINMENU.DAT, rebuilds MENUNME.FIL, sorts a menu's items.\n"
+    "The menu editor vtledit starts it, with the token first; started any\n"
+    "other way it refuses.\n",
+    "  VTL_TOKEN     the token: 8 capital letters or digits\n"
+    "  VTL_DRIVE_C   the host folder of drive C: (VTL_DRIVE_D and so on)\n"};
+
 // Thrown for a mode word that is neither FM nor DM; nothing is touched yet.
 struct InvalidCommand {};
 
-// Returns false when the run ends here (banner or refusal).
-bool CheckCommandLine(MaintState& state, int argc, char** argv) {
+enum class CommandLine { kWork, kVersionShown, kRefused };
+
+CommandLine CheckCommandLine(MaintState& state, int argc, char** argv) {
     state.location = "CCL";
     state.words = CutWords(ReadCommandTail(argc, argv), 6);
     if (state.words[0] == "VER") {
         con::Clear();
         con::Print(kBanner);
-        return false;
+        return CommandLine::kVersionShown;
     }
-    if (state.words[0] == InvocationToken()) return true;
+    if (state.words[0] == InvocationToken()) return CommandLine::kWork;
     con::SetTextMode(0, 0);
     con::Clear();
     con::Print(kRefusal);
-    return false;
+    return CommandLine::kRefused;
 }
 
-void Run(MaintState& state, int argc, char** argv) {
+// Returns the exit status, the error trap's aside.
+int Run(MaintState& state, int argc, char** argv) {
     state.location = "PRO";
     state.colours = ReadProfile();
-    if (!CheckCommandLine(state, argc, argv)) return;
+    switch (CheckCommandLine(state, argc, argv)) {
+        case CommandLine::kWork:
+            break;
+        case CommandLine::kVersionShown:
+            return status::kDone;
+        case CommandLine::kRefused:
+            con::Close();
+            PointToManual("only the menu editor starts it (the token is missing or wrong)");
+            return status::kFailed;
+    }
     // Started by the editor, VTLFM works under its hold of the folder; run
     // by anyone else while a program holds it, it changes nothing.
     if (std::optional<dos::FolderHolder> holder = dos::HoldDataFolder()) {
         con::SetTextMode(0, 0);
         ShowFolderInUse(*holder);
-        return;
+        con::Close();
+        PointToManual("the menu folder is in use");
+        return status::kFailed;
     }
     dos::ClearWorkFiles();
     // The data file, the pointer file and their backups are flushed as each
@@ -88,6 +114,7 @@ void Run(MaintState& state, int argc, char** argv) {
         SortItems(state, index);
     }
     dos::CloseAll();
+    return status::kDone;
 }
 
 }  // namespace
@@ -95,14 +122,18 @@ void Run(MaintState& state, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace vtl;
+    // Before the profile is read: these two words make no file.
+    AnswerHelpWords(argc, argv, maint::kHelp);
     maint::MaintState state;
     auto trap = [&state](std::string_view location, int code) {
         MaintenanceFatalTrap(location, code, state.ModeWord(), state.FlagWords(), state.menuName);
     };
+    int ended = status::kFailed;
     try {
-        maint::Run(state, argc, argv);
+        ended = maint::Run(state, argc, argv);
     } catch (const maint::InvalidCommand&) {
         trap("INVALID COMMAND", 0);
+        ended = status::kBadUse;
     } catch (const ErrorCode& e) {
         trap(state.location, e.code());
     } catch (const std::bad_alloc&) {
@@ -111,5 +142,5 @@ int main(int argc, char** argv) {
         trap(state.location, err::kIllegalCall);
     }
     con::Close();
-    return 0;
+    return ended;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
 #include "common/console/console.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
@@ -59,7 +60,7 @@ inline int RunStandInMenu(const char* program, std::string_view title) {
                 // The terminal is left clean.
                 con::SetColours(7, 0, 0);
                 con::Clear();
-                return 0;
+                return status::kDone;
             }
         }
     } catch (const ErrorCode& e) {
@@ -67,7 +68,7 @@ inline int RunStandInMenu(const char* program, std::string_view title) {
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", program);
     }
-    return 1;
+    return status::kFailed;
 }
 
 }  // namespace vtl::siblings

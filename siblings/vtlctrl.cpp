@@ -2,6 +2,6 @@
 #include "siblings/stand_in_menu.h"
 
 int main() {
-    return vtl::siblings::RunStandInMenu("VTLCTRL",
+    return vtl::siblings::RunStandInMenu("vtlctrl",
                                          "VTLCTRL - stand-in for the Vantrel control program");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
 #include "common/base/text.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
@@ -196,11 +197,11 @@ int main(int argc, char** argv) {
         } else {
             ShowNotFound(name);
         }
-        return 0;
+        return vtl::status::kDone;
     } catch (const vtl::ErrorCode& e) {
-        std::fprintf(stderr, "VTLHLP: error %d\n", e.code());
+        std::fprintf(stderr, "vtlhlp: error %d\n", e.code());
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "VTLHLP: out of memory\n");
+        std::fprintf(stderr, "vtlhlp: out of memory\n");
     }
-    return 1;
+    return vtl::status::kFailed;
 }

@@ -35,6 +35,8 @@
 #include <string_view>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
 #include "common/invocation.h"
@@ -44,13 +46,21 @@
 
 namespace {
 
-constexpr const char* kProgram = "VTLMENU";
+constexpr const char* kProgram = "vtlmenu";
 constexpr const char* kLevelSetting = "VTL_LEVEL";
 constexpr const char* kBasicSetting = "VTL_BASIC";
 constexpr const char* kDefaultBasic = "GWBASIC";
 constexpr int kHighestLevel = 100;
-// Settings refused end the program as the other settings of the suite do.
-constexpr int kRefusedSetting = 2;
+
+constexpr vtl::ProgramHelp kHelp = {
+    kProgram,
+    "Usage: vtlmenu\n"
+    "A stand-in for the Vantrel main menu: lists the menus of the current\n"
+    "directory and runs their items; E starts the menu editor vtledit, Esc ends.\n",
+    "  VTL_LEVEL     the user's security level, 0 to 100 (default 100)\n"
+    "  VTL_BASIC     the program or host path that runs .BAS items (default\n"
+    "                GWBASIC)\n"
+    "  VTL_DRIVE_C   the host folder of drive C: (VTL_DRIVE_D and so on)\n"};
 
 bool ReadLevel(int& level) {
     const char* text = std::getenv(kLevelSetting);
@@ -84,20 +94,23 @@ bool ReadBasic(std::string& basic) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vtl;
+    AnswerHelpWords(argc, argv, kHelp);
     menu::MenuState state;
     if (!ReadLevel(state.userLevel)) {
         std::fprintf(stderr, "%s: %s must be a whole number from 0 to %d\n", kProgram,
                      kLevelSetting, kHighestLevel);
-        return kRefusedSetting;
+        return status::kBadUse;
     }
     if (!ReadBasic(state.basic)) {
         std::fprintf(stderr, "%s: %s must name a program or a host path\n", kProgram,
                      kBasicSetting);
-        return kRefusedSetting;
+        return status::kBadUse;
     }
     try {
+        // Without a terminal it ends before the profile is made.
+        con::RequireKeyboard();
         state.colours = ReadProfile();
         state.startPath = dos::CurrentPath();
         con::SetTextMode(0, 0);
@@ -109,11 +122,11 @@ int main() {
         con::SetColours(7, 0, 0);
         con::Clear();
         con::Locate(1, 1, 1);
-        return 0;
+        return status::kDone;
     } catch (const ErrorCode& e) {
         std::fprintf(stderr, "%s: error %d\n", kProgram, e.code());
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", kProgram);
     }
-    return 1;
+    return status::kFailed;
 }

@@ -2,6 +2,8 @@
 // can see which keys the terminal sends. Esc twice in a row ends it.
 #include <string>
 
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
 
@@ -20,6 +22,15 @@ constexpr int kLastLine = 24;
 constexpr int kTextColumn = 3;
 
 constexpr char kTitle[] = "VTLKEYS - press keys, Esc twice to end";
+
+constexpr vtl::ProgramHelp kHelp = {
+    "vtlkeys",
+    "Usage: vtlkeys\n"
+    "Shows the codes the suite reads for each key pressed, with the key's\n"
+    "name, so that you can see which keys your terminal sends. Esc twice in\n"
+    "a row ends it.\n",
+    "  ESCDELAY      milliseconds an Esc waits for the rest of a key\n"
+    "                (default 50)\n"};
 
 namespace box = con::box;
 
@@ -64,7 +75,9 @@ std::string Codes(const std::string& key) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    vtl::AnswerHelpWords(argc, argv, kHelp);
+    con::RequireKeyboard();
     DrawScreen();
     con::SetPrintWindow(kFirstLine, kLastLine);
     int line = kFirstLine;
@@ -88,5 +101,5 @@ int main() {
     }
     con::Locate(con::kRows, 1, 1);
     con::Close();
-    return 0;
+    return vtl::status::kDone;
 }

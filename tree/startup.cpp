@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
@@ -67,7 +69,7 @@ int PageNumber(std::string_view word) {
     return value;
 }
 
-void RunTree(TreeState& state, int argc, char** argv) {
+int RunTree(TreeState& state, int argc, char** argv) {
     state.words = CutTreeWords(ReadCommandTail(argc, argv));
     const std::string& first = state.words[0];
     bool version = first == kVersionWord;
@@ -81,8 +83,13 @@ void RunTree(TreeState& state, int argc, char** argv) {
         con::Clear();
         con::Locate(1, 1);
         con::PrintLine(version ? kBanner : kRefusal);
-        return;
+        if (version) return status::kDone;
+        con::Close();
+        PointToManual("only the menu editor starts it (the token is missing or wrong)");
+        return status::kFailed;
     }
+    // Nothing is made or deleted without a terminal to go on with.
+    con::RequireKeyboard();
     ReadTreeColours(state);
     UnderTreeTrap(state, [] { dos::Delete(kLocationFile); });
     state.mode = state.words[1];
@@ -93,6 +100,7 @@ void RunTree(TreeState& state, int argc, char** argv) {
     state.workPage =
         state.callerPage + 1 < con::kPages ? state.callerPage + 1 : state.callerPage - 1;
     Dispatch(state);
+    return status::kDone;
 }
 
 }  // namespace vtl::tree

@@ -15,7 +15,7 @@ std::vector<std::string> CutTreeWords(std::string_view tail);
 // The leading decimal number of a page word; 0 when there is none.
 int PageNumber(std::string_view word);
 
-// The whole run after the trap is armed.
-void RunTree(TreeState& state, int argc, char** argv);
+// The whole run after the trap is armed; returns the exit status.
+int RunTree(TreeState& state, int argc, char** argv);
 
 }  // namespace vtl::tree

@@ -38,7 +38,13 @@ class Backend {
     // The prompt and the key wait of con::WaitKeyAfterUserProgram; a backend
     // without a terminal of its own shows the prompt on the page.
     virtual std::string KeyAfterUserProgram(std::string_view prompt);
+    // False for the plain fallback, which has no keys to give.
+    virtual bool ReadsKeys() const { return true; }
 };
+
+// Ends a program that needs keys and has no terminal: the reason on
+// standard error, status 1.
+[[noreturn]] void RefuseWithoutTerminal();
 
 // Held by the console calls that change the screen; a backend that updates
 // the device on its own takes it first.

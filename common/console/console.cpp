@@ -10,6 +10,8 @@
 #include <string>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/backend.h"
 #include "common/console/terminal_signals.h"
 #include "common/console/testing.h"
@@ -55,7 +57,7 @@ std::unique_ptr<Backend> ChooseBackend() {
     if (!name.empty() && name != "terminal") {
         std::fprintf(stderr, "%s: VTL_CONSOLE must be \"headless\" or \"terminal\", not \"%s\"\n",
                      program_invocation_short_name, name.c_str());
-        std::exit(2);
+        std::exit(status::kBadUse);
     }
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         if (auto terminal = MakeTerminalBackend()) return terminal;
@@ -365,6 +367,11 @@ std::string WaitKey() {
     Backend& b = *S().backend;
     b.Present();
     return b.PollKey(-1);
+}
+
+void RequireKeyboard() {
+    Guard guard;
+    if (!S().backend->ReadsKeys()) RefuseWithoutTerminal();
 }
 
 std::string Backend::KeyAfterUserProgram(std::string_view prompt) {

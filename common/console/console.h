@@ -93,6 +93,10 @@ std::string ReadKey();
 // Waits for a key and returns it as ReadKey does. In a headless run whose key
 // script is used up the program ends with exit status 3.
 std::string WaitKey();
+// Ends the program now (status 1) when no key could ever come: neither a
+// terminal nor the headless setting. A program that needs keys calls it
+// before it makes any file, so that a run that cannot go on leaves none.
+void RequireKeyboard();
 
 // --- speaker and clock ----------------------------------------------------------
 

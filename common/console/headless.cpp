@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/backend.h"
 #include "common/console/day_clock.h"
 #include "common/console/key_script.h"
@@ -37,7 +39,7 @@ void Store(std::size_t offset, T value) {
 
 [[noreturn]] void Refuse(const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
-    std::exit(2);
+    std::exit(status::kBadUse);
 }
 
 double StartingClock() {
@@ -89,7 +91,7 @@ class HeadlessBackend : public Backend {
         video::Sync();
         std::fprintf(stderr, "%s: the key script is used up (VTL_KEYS)\n",
                      program_invocation_short_name);
-        std::exit(3);
+        std::exit(status::kKeysUsedUp);
     }
 
     void Signal(std::span<const ToneStep> tones) override {

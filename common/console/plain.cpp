@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/backend.h"
 #include "common/console/cp437.h"
 #include "common/console/day_clock.h"
@@ -46,12 +48,8 @@ class PlainBackend : public Backend {
 
     void Present() override {}
 
-    std::string PollKey(int) override {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: needs a terminal (or VTL_CONSOLE=headless)\n",
-                     program_invocation_short_name);
-        std::exit(1);
-    }
+    std::string PollKey(int) override { RefuseWithoutTerminal(); }
+    bool ReadsKeys() const override { return false; }
 
     void Signal(std::span<const ToneStep>) override {}
     void Beep() override {}
@@ -69,6 +67,12 @@ class PlainBackend : public Backend {
 };
 
 }  // namespace
+
+void RefuseWithoutTerminal() {
+    std::fflush(stdout);
+    PointToManual("needs a terminal (or VTL_CONSOLE=headless)");
+    std::exit(status::kFailed);
+}
 
 std::unique_ptr<Backend> MakePlainBackend() {
     return std::make_unique<PlainBackend>();

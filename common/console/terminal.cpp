@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/backend.h"
 #include "common/console/cp437.h"
 #include "common/console/day_clock.h"
@@ -94,9 +96,8 @@ class TerminalBackend : public Backend {
         if (!OpenTty(tty_)) return false;
         DescribedOutput described = DescribeOutput(tty_.out);
         if (!described.form) {
-            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
-                         described.refusal.c_str());
-            std::exit(1);
+            PointToManual(described.refusal);
+            std::exit(status::kFailed);
         }
         form_ = std::move(*described.form);
         return true;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/video_file.h"
 
 namespace vtl::con::video {
@@ -35,7 +37,7 @@ bool madePrivate = false;
 
 [[noreturn]] void Refuse(const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
-    std::exit(2);
+    std::exit(status::kBadUse);
 }
 
 void Initialise(std::uint8_t* m) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/base/error_code.h"
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
@@ -36,13 +38,30 @@ std::string DriveVariable(int drive) {
     return std::string("VTL_DRIVE_") + DriveLetter(drive);
 }
 
+// The working directory lies in no drive's folder: the message names a
+// mapped folder that is not there, else the directory and drive C:'s folder.
+[[noreturn]] void RefuseOutsideDrives(const DosState& s, const fs::path& start) {
+    for (int d = 0; d < kDriveCount; ++d) {
+        std::error_code ec;
+        if (!s.roots[d] || fs::is_directory(*s.roots[d], ec)) continue;
+        std::fprintf(stderr, "%s: %s=%s: no such folder\n", ProgramName(), DriveVariable(d).c_str(),
+                     s.roots[d]->c_str());
+        std::exit(status::kBadUse);
+    }
+    const fs::path& c = s.roots['C' - 'A'] ? *s.roots['C' - 'A'] : start;
+    std::fprintf(stderr,
+                 "%s: the current directory %s is on no drive: it is not inside "
+                 "VTL_DRIVE_C=%s nor another VTL_DRIVE_ folder\n",
+                 ProgramName(), start.c_str(), s.roots['C' - 'A'] ? c.c_str() : "(not set)");
+    std::exit(status::kBadUse);
+}
+
 fs::path WorkingDirectory() {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     if (ec) {
-        std::fprintf(stderr, "%s: the current directory cannot be read\n",
-                     program_invocation_short_name);
-        std::exit(1);
+        std::fprintf(stderr, "%s: the current directory cannot be read\n", ProgramName());
+        std::exit(status::kFailed);
     }
     return fs::weakly_canonical(cwd, ec);
 }
@@ -191,11 +210,7 @@ void InitDrives() {
             bestLength = length;
         }
     }
-    if (best < 0) {
-        std::fprintf(stderr, "%s: the current directory is on no drive (set VTL_DRIVE_C)\n",
-                     program_invocation_short_name);
-        std::exit(1);
-    }
+    if (best < 0) RefuseOutsideDrives(s, start);
     s.currentDrive = best;
     s.current[best] = start;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "common/base/exit_status.h"
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
@@ -426,8 +427,20 @@ TEST_F(NamesTest, AProgramStartedOutsideEveryDriveEnds) {
     fs::create_directory(Root() / "elsewhere");
     ASSERT_EQ(chdir((Root() / "elsewhere").c_str()), 0);
     testing::Reset();
-    EXPECT_EXIT(CurrentDrive(), ::testing::ExitedWithCode(1),
-                "the current directory is on no drive \\(set VTL_DRIVE_C\\)");
+    EXPECT_EXIT(CurrentDrive(), ::testing::ExitedWithCode(status::kBadUse),
+                "the current directory .*/elsewhere is on no drive: it is not inside "
+                "VTL_DRIVE_C=");
+}
+
+TEST_F(NamesTest, ADriveFolderThatIsNotThereIsNamed) {
+    const std::string gone = (Root() / "gone").string();
+    EXPECT_EXIT(
+        {
+            setenv("VTL_DRIVE_C", gone.c_str(), 1);
+            testing::Reset();
+            CurrentDrive();
+        },
+        ::testing::ExitedWithCode(status::kBadUse), "VTL_DRIVE_C=.*/gone: no such folder");
 }
 
 }  // namespace

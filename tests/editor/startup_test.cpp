@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -29,7 +30,11 @@ TEST(EditorStartUp, WithoutTheMarkerFileTheEditorRefuses) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"VER X"}, {"KVELDRONX"}}) {
         Scratch scratch;
         RunResult r = RunProgram(scratch, "vtledit", args);
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, status::kFailed) << r.err;
+        EXPECT_NE(r.err.find("vtledit: not started by the menu system (no PASS.IT here); "
+                             "see man vtledit"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 1, 1, 80)), "ERROR 522451 In VTL2UTL1.EXE");
         EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 2, 1, 80)),
                   "THIS PROGRAM CANNOT BE CALLED FROM DOS");
@@ -47,7 +52,7 @@ TEST(EditorStartUp, ANormalStartDeletesTheMarkerSoASecondStartIsRefused) {
     EXPECT_EQ(ScreenText(first.video, 0, 2, 33, 14), "MENU UTILITIES");
 
     RunResult second = RunProgram(scratch, "vtledit", {});
-    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.status, status::kFailed);
     EXPECT_EQ(Trimmed(ScreenText(second.video, 0, 1, 1, 80)), "ERROR 522451 In VTL2UTL1.EXE");
 }
 
@@ -57,7 +62,7 @@ TEST(EditorStartUp, AnUnusableTokenSettingIsRefusedAtStart) {
     RunOptions options;
     options.env = {{"VTL_TOKEN", "short"}};
     RunResult r = RunProgram(scratch, "vtledit", {}, options);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, status::kBadUse);
     EXPECT_NE(r.err.find("VTL_TOKEN"), std::string::npos) << r.err;
     EXPECT_FALSE(scratch.Exists("MAINMENU.DAT")) << "stopped before any data file";
 }
@@ -84,7 +89,7 @@ TEST(EditorStartUp, TheBypassWordLeavesTheMarkerAlone) {
             EXPECT_EQ(r.status, 3) << c.word << r.err;
             EXPECT_EQ(ScreenText(r.video, 0, 2, 33, 14), "MENU UTILITIES") << c.word;
         } else {
-            EXPECT_EQ(r.status, 0) << c.word;
+            EXPECT_EQ(r.status, status::kFailed) << c.word;
             EXPECT_EQ(Trimmed(ScreenText(r.video, 0, 1, 1, 80)), "ERROR 522451 In VTL2UTL1.EXE")
                 << c.word;
         }

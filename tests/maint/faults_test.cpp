@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
 #include "common/invocation.h"
 #include "common/menu_record.h"
@@ -143,7 +144,7 @@ TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
         RunResult r = RunProgram(
             s, "vtlfm", {std::string(kToken) + " " + c.words + " " + EncodeName(c.menu)}, o);
         chmod(s.Drive().c_str(), 0755);
-        EXPECT_EQ(r.status, 0) << c.what << r.err;
+        EXPECT_EQ(r.status, status::kFailed) << c.what << r.err;
         const std::string line = "FATAL PROGRAM ERROR " + c.line;
         EXPECT_EQ(ScreenText(r.video, 0, 1, 1, static_cast<int>(line.size()) + 1), line + " ")
             << c.what << "\n"

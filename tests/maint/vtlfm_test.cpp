@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
 #include "common/invocation.h"
 #include "common/pointer_file.h"
@@ -119,11 +120,12 @@ constexpr int kWindowTextAttribute = 0x70;
 
 class VtlfmTest : public ::testing::Test {
   protected:
-    RunResult Run(const std::string& tail, const std::string& keys = "", RunOptions o = {}) {
+    RunResult Run(const std::string& tail, const std::string& keys = "", RunOptions o = {},
+                  int status = status::kDone) {
         o.keys = keys;
         o.env.emplace_back("VTL_TOKEN", kToken);
         RunResult r = RunProgram(s, "vtlfm", {tail}, o);
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.status, status) << tail << r.err;
         return r;
     }
     std::string Row(const RunResult& r, int page, int row, int column, int length) {
@@ -145,16 +147,20 @@ TEST_F(VtlfmTest, VersionBannerAndRefusalTouchNothingButTheProfile) {
     struct Case {
         std::string tail;
         std::string text;
+        int status;
     } cases[] = {
-        {"VER", "VTLFM Ver 2.0  BETA [891115-3]"},
-        {"ver FM 1 1 1 x", "VTLFM Ver 2.0  BETA [891115-3]"},
-        {"NOTTOKEN FM 1 1 1 x", "This program can not be called from DOS..."},
-        {"", "This program can not be called from DOS..."},
+        {"VER", "VTLFM Ver 2.0  BETA [891115-3]", status::kDone},
+        {"ver FM 1 1 1 x", "VTLFM Ver 2.0  BETA [891115-3]", status::kDone},
+        {"NOTTOKEN FM 1 1 1 x", "This program can not be called from DOS...", status::kFailed},
+        {"", "This program can not be called from DOS...", status::kFailed},
     };
     for (const Case& c : cases) {
         Scratch fresh;
         RunResult r = RunProgram(fresh, "vtlfm", {c.tail}, WithToken());
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, c.status) << c.tail;
+        // A refusal points to the manual on standard error; the banner does not.
+        EXPECT_EQ(r.err.find("see man vtlfm") != std::string::npos, c.status != status::kDone)
+            << r.err;
         EXPECT_EQ(ScreenText(r.video, 0, 1, 1, static_cast<int>(c.text.size()) + 1), c.text + " ")
             << c.tail;
         EXPECT_EQ(VisiblePage(r.video), 0);
@@ -174,7 +180,7 @@ TEST_F(VtlfmTest, InvalidModeWordIsFatalBeforeAnyDataFileIsTouched) {
     };
     for (const Case& c : cases) {
         s.Write("MAINMENU.DAT", data);
-        RunResult r = Run(c.tail);
+        RunResult r = Run(c.tail, "", {}, status::kBadUse);
         EXPECT_EQ(Row(r, 0, 1, 1, static_cast<int>(c.line.size()) + 1), c.line + " ")
             << ScreenDump(r.video, 0);
         EXPECT_EQ(s.Read("MAINMENU.DAT"), data);
@@ -469,11 +475,12 @@ class CallerScreenTest : public VtlfmTest {
     void StartFrom(const std::string& video) {
         std::ofstream(s.VideoFile(), std::ios::binary | std::ios::trunc) << video;
     }
-    RunResult RunOver(const std::string& video, const std::string& tail, const std::string& keys) {
+    RunResult RunOver(const std::string& video, const std::string& tail, const std::string& keys,
+                      int status = status::kDone) {
         StartFrom(video);
         RunOptions o;
         o.keepVideo = true;
-        return Run(tail, keys, o);
+        return Run(tail, keys, o, status);
     }
     // Every cell of `page` in `got` as in `want` (page `wantPage` of it).
     static void ExpectPage(const std::string& got, int page, const std::string& want, int wantPage,
@@ -495,20 +502,21 @@ TEST_F(VtlfmTest, CursorAndClockAsTheRunsLeaveThem) {
         std::string tail;
         CursorState cursor;  // visible -1: not looked at
         double pause;
+        int status = status::kDone;
     } cases[] = {
         {"VER", {1, 31, 1}, 0},
-        {"NOTTOKEN FM 1 1 1 x", {1, 43, 1}, 0},
+        {"NOTTOKEN FM 1 1 1 x", {1, 43, 1}, 0, status::kFailed},
         {Line("DM", "0 0 0", "Games"), {9, 1, 0}, 0},
         {Line("FM", "1 0 0", "Games"), {16, 45, 0}, 2},
         {Line("FM", "0 0 1", "Games"), {16, 45, 0}, 2},
         {std::string(kToken) + " DM 0 0 1 MAINMENU.DATVTL", {1, 1, 0}, 0},
-        {Line("XM", "1 1 1", "Games"), {2, 1, -1}, 4},
+        {Line("XM", "1 1 1", "Games"), {2, 1, -1}, 4, status::kBadUse},
     };
     for (const Case& c : cases) {
         s.Write("MAINMENU.DAT", data);
         RunOptions o;
         o.env.emplace_back("VTL_CLOCK", "1000");
-        RunResult r = Run(c.tail, "", o);
+        RunResult r = Run(c.tail, "", o, c.status);
         CursorState got = Cursor(r.video);
         if (c.cursor.visible < 0) got.visible = -1;
         EXPECT_EQ(got, c.cursor) << c.tail;
@@ -603,7 +611,7 @@ TEST_F(CallerScreenTest, NoticesStandOnPageOneOverACopyOfTheCallersScreen) {
 
 TEST_F(CallerScreenTest, TheRefusalShowsAClearedPageZero) {
     const std::string before = CallerScreen(1);
-    RunResult r = RunOver(before, "NOTTOKEN FM 1 1 1 x", "");
+    RunResult r = RunOver(before, "NOTTOKEN FM 1 1 1 x", "", status::kFailed);
     EXPECT_EQ(VisiblePage(r.video), 0);
     const std::string text = "This program can not be called from DOS...";
     EXPECT_EQ(Row(r, 0, 1, 1, 80), text + std::string(80 - text.size(), ' '));

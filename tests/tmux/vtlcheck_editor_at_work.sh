@@ -33,8 +33,10 @@ tm send-keys -t vtl B
 poll_long "Flight Simulator" || fail "the editor does not go on after vtlcheck"
 second=$(cd "$DRIVE" && : > PASS.IT && VTL_DRIVE_C="$DRIVE" VTL_CONSOLE=headless \
     VTL_KEYS=/dev/null VTL_VIDEO="$WORK/video2" "$BIN/vtledit" 2>&1; echo "status $?")
-# Refused, it ends at once and leaves even the marker file as it was.
-[ "$second" = "status 0" ] && [ -e "$DRIVE/PASS.IT" ] ||
+# Refused, it ends at once with status 1 and leaves even the marker file as
+# it was.
+[ "$second" = "vtledit: the menu folder is in use; see man vtledit
+status 1" ] && [ -e "$DRIVE/PASS.IT" ] ||
     fail "a second editor was let in, the hold was lost: $second"
 rm -f "$DRIVE/PASS.IT"
 tm send-keys -t vtl Escape

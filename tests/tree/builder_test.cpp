@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
 #include "tests/tree/tree_run.h"
 
@@ -160,7 +161,7 @@ TEST(BuilderTest, AFullDiskEndsTheRunAndKeepsWhatWasWritten) {
     options.keepVideo = true;
     std::ofstream(s.VideoFile(), std::ios::binary) << std::string(con::video::kFileSize, '\0');
     auto run = vtl::test::RunProgram(s, "vtltree", {kToken + " BUILD"}, options);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, status::kFailed) << run.err;
     EXPECT_EQ(s.Read(kLocationFile), Location("C:", "A.BAS") + Location("C:", "B.BAS"));
     EXPECT_EQ(ScreenText(run.video, 0, 24, 1, 4), " 61 ") << vtl::test::ScreenDump(run.video, 0);
     EXPECT_EQ(ScreenAttribute(run.video, 0, 24, 2), 0x74);

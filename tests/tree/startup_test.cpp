@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
@@ -61,7 +62,10 @@ std::pair<int, int> Cursor(const std::string& video) {
 // work lists as they were, no profile made.
 void ExpectMessageOnly(const Scratch& scratch, const test::RunResult& run,
                        const std::string& text) {
-    EXPECT_EQ(run.status, 0);
+    // The banner is done; a refusal fails and says where to read more.
+    const bool refused = text == kRefusal;
+    EXPECT_EQ(run.status, refused ? status::kFailed : status::kDone);
+    EXPECT_EQ(run.err.find("see man vtltree") != std::string::npos, refused) << run.err;
     EXPECT_EQ(Row(run.video, 1), Padded(text)) << test::ScreenDump(run.video, 0);
     for (int row = 1; row <= 25; ++row) {
         if (row > 1) {
@@ -191,7 +195,7 @@ TEST(TreeStartTest, DefaultTokenIsAccepted) {
 
 TEST(TreeStartTest, FatalErrorShowsTheCode) {
     // FLOC.DAT cannot be deleted from a read-only directory: the trap reports
-    // the code at row 24 in 4 on 7 and the run still ends with status 0.
+    // the code at row 24 in 4 on 7 and the run ends with status 1.
     Scratch scratch;
     scratch.Write(kLocationFile, "kept");
     scratch.Write(kProfileFile, "");
@@ -199,7 +203,7 @@ TEST(TreeStartTest, FatalErrorShowsTheCode) {
         scratch.Drive(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     auto run = RunProgram(scratch, "vtltree", {kToken + " FLOC2 0"}, WithToken());
     std::filesystem::permissions(scratch.Drive(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, status::kFailed);
     EXPECT_EQ(ScreenText(run.video, 0, 24, 1, 4), " 70 ") << test::ScreenDump(run.video, 0);
     EXPECT_EQ(test::ScreenAttribute(run.video, 0, 24, 2), 0x74);
     EXPECT_NE(run.tones, "") << "a beep";
