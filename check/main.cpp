@@ -21,6 +21,7 @@
 #include "common/base/program_words.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
+#include "common/folder_in_use.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 
@@ -128,11 +129,10 @@ int Check(const Request& request) {
     }
 
     if (std::optional<dos::FolderHolder> holder = dos::DataFolderHolder()) {
-        std::string by = holder->program.empty() ? "" : holder->program + " ";
         findings.push_back({kMenuDataFile, 0,
-                            "held by " + by + "(process " + std::to_string(holder->pid) +
-                                "): an editor is at work in the folder, and what is reported "
-                                "may change as it works"});
+                            "held by " + HolderWords(*holder) +
+                                ": a program of the suite is at work in the folder, and what "
+                                "is reported may change as it works"});
     }
     if (data) {
         CheckRecords(*data, findings);

@@ -7,9 +7,15 @@
 
 namespace vtl {
 
+std::string HolderWords(const dos::FolderHolder& holder) {
+    if (holder.pid <= 0) return "another program";
+    std::string who = "process " + std::to_string(holder.pid);
+    if (!holder.user.empty()) who += ", started by user " + holder.user;
+    return who;
+}
+
 void ShowFolderInUse(const dos::FolderHolder& holder) {
-    std::string who = holder.program.empty() ? "another program" : holder.program;
-    if (holder.pid > 0) who += " (process " + std::to_string(holder.pid) + ")";
+    const std::string who = HolderWords(holder);
     con::SetColours(7, 0, 0);
     con::Clear();
     con::Locate(1, 1);

@@ -4,7 +4,13 @@
 
 #include "common/dos/folder_lock.h"
 
+#include <string>
+
 namespace vtl {
+
+// "process 4711, started by user ann": what the system knows of the holder,
+// never what the program calls itself.
+std::string HolderWords(const dos::FolderHolder& holder);
 
 // Clears the screen and shows the refusal from row 1.
 void ShowFolderInUse(const dos::FolderHolder& holder);

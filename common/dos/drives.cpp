@@ -305,6 +305,7 @@ void Reset() {
     }
     s = DosState{};
     ForgetListings();
+    ReleaseHold();
 }
 
 }  // namespace testing

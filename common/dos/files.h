@@ -146,8 +146,10 @@ class FolderFlushAtEnd {
 
 // Finishes or clears what killed replacements left in the current directory
 // of the default drive: a new file that was whole when its old file had
-// become the backup takes its name; every other work file of a program that
-// no longer runs is removed. Work files of running programs are left alone.
+// become the backup takes its name; every other work file is removed. Only
+// under the folder's hold (HoldDataFolder), which tells that no program of
+// the suite writes there; without it nothing is touched. Only names of
+// exactly the forms ReplaceFile makes count; no other file is ever removed.
 void ClearWorkFiles();
 
 // The whole content of a file ("" when missing).

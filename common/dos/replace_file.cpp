@@ -15,7 +15,6 @@
 // current one. Everything else a killed run left is removed.
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
 #include "common/dos/host_error.h"
 #include "common/dos/host_io.h"
 
@@ -42,6 +42,9 @@ using namespace detail;
 namespace {
 
 constexpr int kNameAttempts = 100;
+// The number after the process number: below 10^6.
+constexpr std::size_t kWorkNumberDigits = 6;
+constexpr unsigned kWorkNumbers = 1000000;
 constexpr std::string_view kWorkPrefix = ".vtl";
 constexpr char kSecondNameMark = 'b';
 constexpr char kReadyMark = '=';
@@ -78,7 +81,7 @@ class WorkFile {
         std::random_device random;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             base_ = directory / (std::string(kWorkPrefix) + std::to_string(getpid()) + "-" +
-                                 std::to_string(random() % 1000000));
+                                 std::to_string(random() % kWorkNumbers));
             if (Exists(base_.string() + kSecondNameMark)) continue;
             NoteChange("create", base_);
             int fd = open(base_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -238,34 +241,55 @@ FolderFlushAtEnd::~FolderFlushAtEnd() {
 
 namespace {
 
-// A work name of this layer: ".vtl<pid>-<n>" and what follows it.
+// A work name of this layer: ".vtl<pid>-<n>" and what follows it, exactly
+// as WorkFile makes it; any other name is a user's and never touched.
 struct WorkName {
-    pid_t pid = 0;
     std::string base;    // ".vtl<pid>-<n>"
     std::string suffix;  // "", "b", "=<name>"
 };
 
-std::optional<WorkName> ParseWorkName(const std::string& name) {
-    if (name.compare(0, kWorkPrefix.size(), kWorkPrefix) != 0) return std::nullopt;
-    const char* p = name.data() + kWorkPrefix.size();
-    const char* end = name.data() + name.size();
-    long pid = 0;
-    auto [afterPid, e1] = std::from_chars(p, end, pid);
-    if (e1 != std::errc() || afterPid == p || afterPid == end || *afterPid != '-' || pid <= 0) {
-        return std::nullopt;
-    }
-    long n = 0;
-    auto [afterN, e2] = std::from_chars(afterPid + 1, end, n);
-    if (e2 != std::errc() || afterN == afterPid + 1) return std::nullopt;
-    WorkName w;
-    w.pid = static_cast<pid_t>(pid);
-    w.base = std::string(name.data(), afterN);
-    w.suffix = std::string(afterN, end);
-    return w;
+// Digits as std::to_string writes a number: no sign, no leading zero.
+const char* Number(const char* p, const char* end, std::size_t maxDigits) {
+    const char* q = p;
+    while (q != end && *q >= '0' && *q <= '9') ++q;
+    const std::size_t digits = static_cast<std::size_t>(q - p);
+    if (digits == 0 || digits > maxDigits || (digits > 1 && *p == '0')) return nullptr;
+    return q;
 }
 
-bool IsRunning(pid_t pid) {
-    return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM;
+// The name a ready file is meant for: the host name of a DOS name, 8.3.
+bool TargetName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::string_view stem = name.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (stem.empty() || stem.size() > 8 || extension.size() > 3) return false;
+    if (dot != std::string_view::npos && extension.empty()) return false;
+    for (std::string_view part : {stem, extension}) {
+        for (char c : part) {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+        }
+    }
+    return true;
+}
+
+std::optional<WorkName> ParseWorkName(const std::string& name) {
+    if (name.compare(0, kWorkPrefix.size(), kWorkPrefix) != 0) return std::nullopt;
+    const char* end = name.data() + name.size();
+    const char* afterPid = Number(name.data() + kWorkPrefix.size(), end, 10);
+    if (!afterPid || afterPid == end || *afterPid != '-') return std::nullopt;
+    const char* afterN = Number(afterPid + 1, end, kWorkNumberDigits);
+    if (!afterN) return std::nullopt;
+    WorkName w;
+    w.base = std::string(name.data(), afterN);
+    w.suffix = std::string(afterN, end);
+    const bool whole = w.suffix.size() > 1 && w.suffix[0] == kReadyMark &&
+                       TargetName(std::string_view(w.suffix).substr(1));
+    if (!w.suffix.empty() && w.suffix != std::string(1, kSecondNameMark) && !whole) {
+        return std::nullopt;
+    }
+    return w;
 }
 
 bool Present(const fs::path& path) {
@@ -276,6 +300,10 @@ bool Present(const fs::path& path) {
 }  // namespace
 
 void ClearWorkFiles() {
+    // Only the folder's holder knows that no program of the suite is
+    // writing there: then every work file is a killed run's, whatever
+    // process number it carries (a number still in use, a zombie's).
+    if (!HoldsDataFolder()) return;
     DosState& s = State();
     const fs::path directory = s.current[s.currentDrive];
     DIR* dir = opendir(directory.c_str());
@@ -283,7 +311,7 @@ void ClearWorkFiles() {
     std::vector<WorkName> left;
     while (dirent* e = readdir(dir)) {
         std::optional<WorkName> w = ParseWorkName(e->d_name);
-        if (w && !IsRunning(w->pid)) left.push_back(*w);
+        if (w) left.push_back(*w);
     }
     closedir(dir);
 

@@ -9,8 +9,12 @@ namespace vtl::dos::testing {
 // each drive's current directory, so that the next DOS call reads
 // VTL_DRIVE_x and the working directory afresh. The environment is left as
 // it is: InitDrives exports VTL_DRIVE_C when no drive was set, so a test that
-// wants the default map unsets it itself.
+// wants the default map unsets it itself. A hold of a data folder is let go.
 void Reset();
+
+// Lets go of the data folder's hold (HoldDataFolder), as the end of the
+// program would.
+void ReleaseHold();
 
 // How many times this program has read a directory's entries.
 std::uint64_t DirectoryReads();

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
+#include "common/dos/testing.h"
 #include "tests/dos/drive_fixture.h"
 
 namespace vtl::dos {
@@ -124,9 +130,15 @@ pid_t EndedProcess() {
     return pid;
 }
 
+// Under the folder's hold every work file is a killed run's, whatever
+// process number it carries: one that has ended, one still running (a
+// number used again), a zombie's. Only names of exactly its forms count.
 TEST_F(ReplaceFileTest, WhatAKilledReplacementLeftIsFinishedOrCleared) {
+    pid_t zombie = fork();
+    if (zombie == 0) _exit(0);
     const std::string dead = ".vtl" + std::to_string(EndedProcess());
     const std::string alive = ".vtl" + std::to_string(getppid());
+    const std::string undead = ".vtl" + std::to_string(zombie);
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> left;  // work files and contents
@@ -146,16 +158,26 @@ TEST_F(ReplaceFileTest, WhatAKilledReplacementLeftIsFinishedOrCleared) {
          "old",
          {},
          "old"},
-        {"work files of a running program",
+        {"under the number of a running program",
          {{alive + "-4", "new"}, {alive + "-5=MAINMENU.DAT", "new"}},
+         "new",
          "old",
-         "older",
-         {alive + "-4", alive + "-5=MAINMENU.DAT"}},
+         {},
+         "old"},
+        {"under a zombie's number", {{undead + "-6=MAINMENU.DAT", "new"}}, "new", "old", {}, "old"},
         {"hidden files of others",
-         {{".vtlrc", "x"}, {".vtl12x-3", "x"}},
+         {{".vtlrc", "x"},
+          {".vtl12x-3", "x"},
+          {".vtl2024-12-25-notes.txt", "x"},
+          {".vtl12-3=", "x"},
+          {".vtl12-3c", "x"},
+          {".vtl012-3", "x"},
+          {".vtl12-1234567", "x"},
+          {".vtl12-3=MAIN/X", "x"}},
          "old",
          "older",
-         {".vtl12x-3", ".vtlrc"}},
+         {".vtl012-3", ".vtl12-1234567", ".vtl12-3=", ".vtl12-3c", ".vtl12x-3",
+          ".vtl2024-12-25-notes.txt", ".vtlrc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,17 +185,49 @@ TEST_F(ReplaceFileTest, WhatAKilledReplacementLeftIsFinishedOrCleared) {
         fs::create_directory(dir);
         Write(dir / "MAINMENU.DAT", "old");
         Write(dir / "MAINMENU.BAK", c.backupBefore);
-        for (const auto& [name, contents] : c.left) Write(dir / name, contents);
+        for (const auto& [name, contents] : c.left) {
+            if (name.find('/') == std::string::npos) Write(dir / name, contents);
+        }
         ASSERT_EQ(chdir(dir.c_str()), 0);
         testing::Reset();
+        ASSERT_FALSE(HoldDataFolder());
         ClearWorkFiles();
         EXPECT_EQ(Read(dir / "MAINMENU.DAT"), c.data);
         EXPECT_EQ(Read(dir / "MAINMENU.BAK"), c.backup);
         std::vector<std::string> names = c.names;
-        names.insert(names.end(), {"MAINMENU.BAK", "MAINMENU.DAT"});
+        names.insert(names.end(), {"MAINMENU.BAK", "MAINMENU.DAT", kHoldFile});
         std::sort(names.begin(), names.end());
         EXPECT_EQ(HostNames(dir), names);
     }
+    waitpid(zombie, nullptr, 0);
+}
+
+// Without the hold (another program has it) nothing is judged or touched.
+TEST_F(ReplaceFileTest, WorkFilesAreLeftAloneWithoutTheHold) {
+    const std::string left = ".vtl" + std::to_string(EndedProcess()) + "-1=MAINMENU.DAT";
+    Write(C() / "MAINMENU.DAT", "old");
+    Write(C() / left, "new");
+    pid_t holder = fork();
+    if (holder == 0) {
+        testing::Reset();
+        if (HoldDataFolder()) _exit(1);
+        pause();
+        _exit(0);
+    }
+    for (int i = 0; i < 500 && !fs::exists(C() / kHoldFile); ++i) usleep(10000);
+    usleep(100000);
+    testing::Reset();
+    std::optional<FolderHolder> held = HoldDataFolder();
+    EXPECT_TRUE(held);
+    if (held) {
+        EXPECT_EQ(held->pid, holder);
+        EXPECT_EQ(held->user, getpwuid(getuid())->pw_name);
+    }
+    ClearWorkFiles();
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(Read(C() / "MAINMENU.DAT"), "old");
+    EXPECT_EQ(Read(C() / left), "new");
 }
 
 TEST_F(ReplaceFileTest, AMissingDirectoryIsPathNotFound) {

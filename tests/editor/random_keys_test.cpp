@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos/folder_lock.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
@@ -60,6 +61,7 @@ TEST(RandomKeys, NeverBreakTheEditorOrTheFiles) {
             EXPECT_EQ(scratch.Read("MENUNME.FIL").size() % 48, 0u);
         }
         for (const auto& entry : std::filesystem::directory_iterator(scratch.Drive())) {
+            if (entry.path().filename() == dos::kHoldFile) continue;
             EXPECT_NE(entry.path().filename().string()[0], '.')
                 << "a work file was left: " << entry.path();
         }

@@ -12,6 +12,7 @@
 
 #include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
+#include "common/dos/folder_lock.h"
 #include "common/invocation.h"
 #include "common/menu_record.h"
 #include "tests/maint/records.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr const char* kToken = "TESTTOK1";
 
 const std::set<std::string> kOwnFiles = {"MAINMENU.DAT", "MAINMENU.BAK", "MENUNME.FIL",
-                                         "MENUNME.BAK", "VTLMENU.PRO"};
+                                         "MENUNME.BAK", "VTLMENU.PRO", dos::kHoldFile};
 
 std::set<std::string> Files(const Scratch& s) {
     std::set<std::string> names;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos/folder_lock.h"
 #include "common/menu_record.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/maint/records.h"
@@ -42,7 +43,8 @@ void Lay(const Scratch& s, const Files& f) {
 std::vector<std::string> HiddenFiles(const Scratch& s) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(s.Drive()))
-        if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename());
+        if (e.path().filename().string()[0] == '.' && e.path().filename() != dos::kHoldFile)
+            names.push_back(e.path().filename());
     return names;
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
+#include "common/dos/folder_lock.h"
 #include "common/invocation.h"
 #include "common/pointer_file.h"
 #include "tests/maint/records.h"
@@ -55,10 +56,12 @@ std::vector<int> Tones(const std::string& log) {
     return hz;
 }
 
+// The files of the folder besides the lock file of its hold, which every
+// run that may write there makes.
 std::set<std::string> Files(const Scratch& s) {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(s.Drive()))
-        names.insert(e.path().filename().string());
+        if (e.path().filename() != dos::kHoldFile) names.insert(e.path().filename().string());
     return names;
 }
 

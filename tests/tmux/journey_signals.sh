@@ -86,6 +86,7 @@ end_editor TERM
 size=$(stat -c %s "$DRIVE/MAINMENU.DAT")
 [ "$size" = $((46 * 114)) ] || fail "the data file is not whole ($size bytes)"
 [ "$(stat -c %s "$DRIVE/MENUNME.FIL")" = $((21 * 48)) ] || fail "the pointer file is not whole"
-ls -A "$DRIVE" | grep -q '^\.' && fail "work files left behind: $(ls -A "$DRIVE")"
+# The lock file of the folder's hold stays; nothing else hidden may.
+ls -A "$DRIVE" | grep -v '^\.vtlhold$' | grep -q '^\.' && fail "work files left behind: $(ls -A "$DRIVE")"
 stop_pane
 echo "ok"

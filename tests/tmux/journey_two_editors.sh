@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two terminals on one menu folder. While an editor works on it, a second
-# editor and a VTLFM run from the shell are told which program holds the
-# folder and change nothing; the VTLFM the editor itself starts works as
-# always. Handed over to VTLMENU, the editor holds nothing any more, and a
+# editor and a VTLFM run from the shell are told which process holds the
+# folder and who started it, and change nothing; the VTLFM the editor itself
+# starts works as always. Handed over to VTLMENU, the editor holds nothing any more, and a
 # killed editor leaves nothing held either.
 # Arguments: the bin directory and the source directory.
 set -u
@@ -47,14 +47,14 @@ editor=$(cat "$WORK/pid")
 before=$(state)
 run_in_two "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D1"
 poll_two "END1"
-poll_two "are in use by VTLEDIT (process $editor)."
+poll_two "are in use by process $editor, started by user $(id -un)."
 poll_two "Leave that program first, then start this one again."
 [ "$(state)" = "$before" ] || fail "the refused editor changed the folder"
 
 # VTLFM run from the shell: refused too, whatever its words ask.
 run_in_two "clear; VTL_DRIVE_C='$DRIVE' $BIN/vtlfm VTL4K7Q2 FM 1 1 1 Games; echo EN\"\"D2"
 poll_two "END2"
-poll_two "are in use by VTLEDIT (process $editor)."
+poll_two "are in use by process $editor, started by user $(id -un)."
 [ "$(state)" = "$before" ] || fail "the refused VTLFM changed the folder"
 
 # The editor's own VTLFM: Alt+D, Esc removes the record and keeps a backup.

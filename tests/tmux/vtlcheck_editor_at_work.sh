@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vtlcheck beside an editor at work on the demo drive: it names the editor
+# vtlcheck beside an editor at work on the demo drive: it names the process
 # that holds the folder and finds nothing else wrong; the editor goes on
 # undisturbed, still holding the folder (a second editor is refused). Once
 # the editor has ended, the folder is healthy, and vtlcheck never changed a
@@ -24,7 +24,7 @@ before=$(state)
 out=$(cd "$WORK" && VTL_DRIVE_C="$DRIVE" "$BIN/vtlcheck" "$DRIVE")
 status=$?
 [ "$status" = 1 ] || fail "vtlcheck ended with $status beside the editor"
-[ "$out" = "MAINMENU.DAT: held by VTLEDIT (process $editor): an editor is at work in the folder, and what is reported may change as it works" ] ||
+[ "$out" = "MAINMENU.DAT: held by process $editor, started by user $(id -un): a program of the suite is at work in the folder, and what is reported may change as it works" ] ||
     fail "vtlcheck said: $out"
 [ "$(state)" = "$before" ] || fail "vtlcheck changed the folder"
 
