@@ -253,8 +253,10 @@ void Withdraw(TreeState& state, std::string_view pattern, std::string_view name)
     }
 }
 
-// Enter on a file: chosen into FLOC.DAT, or taken back when it was chosen.
-void ToggleChoice(TreeState& state, const std::string& pattern, long current, int row) {
+// Enter on a file: chosen into FLOC.DAT, or taken back when it was chosen;
+// refused where its path is longer than a record holds.
+enum class Toggle { kChosen, kTakenBack, kRefused };
+Toggle ToggleChoice(TreeState& state, const std::string& pattern, long current, int row) {
     std::string entry = state.fileList.Read(current);
     std::string name = entry.substr(list_entry::kName.offset, list_entry::kName.width);
     char& mark = entry[list_entry::kMark.offset];
@@ -263,13 +265,21 @@ void ToggleChoice(TreeState& state, const std::string& pattern, long current, in
         ShowMark(state, row, false);
         mark = list_entry::kNotChosen;
         Withdraw(state, pattern, name);
-    } else {
-        state.locations.Write(state.locations.Records() + 1,
-                              LocationRecord(PatternDirectory(pattern), name).Bytes());
-        ShowMark(state, row, true);
-        mark = list_entry::kChosen;
+        state.fileList.Write(current, entry);
+        return Toggle::kTakenBack;
     }
+    if (!PathFits(pattern)) {
+        // Its record would hold a cut path that leads nowhere.
+        Attention();
+        ShowPathTooLong(state);
+        return Toggle::kRefused;
+    }
+    state.locations.Write(state.locations.Records() + 1,
+                          LocationRecord(PatternDirectory(pattern), name).Bytes());
+    ShowMark(state, row, true);
+    mark = list_entry::kChosen;
     state.fileList.Write(current, entry);
+    return Toggle::kChosen;
 }
 
 }  // namespace
@@ -315,8 +325,11 @@ void RunBrowser(TreeState& state) {
                             step = Step::kSearch;
                             break;
                         }
-                        ToggleChoice(state, pattern, browse.Current(), browse.Row());
-                        if (state.singlePick) step = Step::kDone;
+                        if (ToggleChoice(state, pattern, browse.Current(), browse.Row()) !=
+                                Toggle::kRefused &&
+                            state.singlePick) {
+                            step = Step::kDone;
+                        }
                         break;
                     case Leave::kEsc:
                         step = Step::kDone;

@@ -28,6 +28,7 @@ constexpr int kMarkColumn = 63;
 constexpr int kFileColumn = 64;
 constexpr int kPatternColumn = 39;
 constexpr int kDriveInputColumn = 57;
+constexpr int kMessageWidth = kWindowRight - kTextColumn;
 // The pattern is cut from the front so that it ends inside the frame.
 constexpr std::size_t kPatternWidth = kWindowRight - kPatternColumn;
 
@@ -58,6 +59,7 @@ void ShowPattern(const TreeState& state, std::string_view pattern) {
 void ShowHeader(const TreeState& state, std::string_view label, std::size_t width,
                 std::string_view pattern) {
     Ink(state);
+    At(kMessageRow, kTextColumn, Repeat(' ', kMessageWidth));
     At(kHeaderRow, kTextColumn, PaddedTo(label, width));
     ShowPattern(state, pattern);
 }
@@ -129,6 +131,11 @@ void ShowInvalidDrive(const TreeState& state) {
     At(kMessageRow, kTextColumn, "Invalid Drive");
     con::Pause(2);
     At(kMessageRow, kTextColumn, Repeat(' ', 15));
+}
+
+void ShowPathTooLong(const TreeState& state) {
+    Accent(state);
+    At(kMessageRow, kTextColumn, "Path longer than 30 characters: cannot be chosen");
 }
 
 long EntryCount(const TreeState& state, Pane pane) {

@@ -25,6 +25,9 @@ void ShowSearching(const TreeState& state, std::string_view pattern);
 void ShowContents(const TreeState& state, std::string_view pattern);
 // "Invalid Drive" on the message line for two seconds.
 void ShowInvalidDrive(const TreeState& state);
+// On the message line until another directory is listed: no file of this
+// one can be chosen, its path being longer than a record holds.
+void ShowPathTooLong(const TreeState& state);
 
 // Entries of the pane's work list from `top` to `bottom`, from row 6, the
 // rest of the pane blanked; the empty-pane text when the list holds nothing.

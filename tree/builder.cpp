@@ -113,15 +113,16 @@ bool AskChoices(const TreeState& state, Choices& choices) {
     }
 }
 
-void Search(TreeState& state, const Choices& choices) {
-    long counter = 1;
+SearchCount Search(TreeState& state, const Choices& choices) {
+    SearchCount count;
     for (char letter : choices.drives) {
         if (!dos::DriveExists(letter)) continue;  // skipped without a word
         std::string root = std::string(1, letter) + ":\\";
         if (!ReadinessProbe(state, root)) continue;
         ClearFoundLine(state);
-        SearchTree(state, root + "*.*", choices.types, counter);
+        SearchTree(state, root + "*.*", choices.types, count);
     }
+    return count;
 }
 
 }  // namespace
@@ -133,7 +134,13 @@ void RunBuilder(TreeState& state) {
     Choices choices;
     if (AskChoices(state, choices)) {
         ShowPleaseWait(state);
-        Search(state, choices);
+        SearchCount count = Search(state, choices);
+        // The user learns what the menu will lack before the editor lists
+        // what was found.
+        if (count.leftOut > 0) {
+            ShowLeftOut(state, count.leftOut);
+            con::WaitKey();
+        }
     }
     state.locations.Close();
     con::SetPages(state.callerPage, state.callerPage);

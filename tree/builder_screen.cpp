@@ -167,4 +167,16 @@ void ClearFoundLine(const TreeState& state) {
     At(kPromptRow, kTextColumn, Repeat(' ', kPromptWidth));
 }
 
+void ShowLeftOut(const TreeState& state, long count) {
+    BlankPromptRows(state);
+    Ink(state);
+    At(kPromptRow, kTextColumn,
+       std::to_string(count) + (count == 1 ? " program" : " programs") +
+           " left out: path longer than 30 characters");
+    con::Locate(kKeyLineRow, kTextColumn);
+    Pieces(state, {"Press ", "any key ", "to go on."});
+    con::SetColours(0, 0);
+    con::Locate(1, 1, 0);
+}
+
 }  // namespace vtl::tree

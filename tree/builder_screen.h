@@ -22,5 +22,8 @@ void ShowMissingInput(const TreeState& state);
 void ShowPleaseWait(const TreeState& state);
 // Row 21 cleared for the "Found: " lines.
 void ClearFoundLine(const TreeState& state);
+// After the search: how many programs were left out for their long paths,
+// and that a key goes on.
+void ShowLeftOut(const TreeState& state, long count);
 
 }  // namespace vtl::tree

@@ -140,13 +140,14 @@ void ListDirectory(TreeState& state, std::string_view pattern) {
 }
 
 void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
-                long& counter) {
+                SearchCount& count) {
     LocationRecord record(PatternDirectory(pattern), "");
+    const bool fits = PathFits(pattern);
 
     EntrySearch search;
     dos::FindEntry entry;
     for (bool found = search.First(pattern, entry); found; found = search.Next(entry)) {
-        if (counter > location_record::kMaxRecords) return;  // the editor reads no more
+        if (count.next > location_record::kMaxRecords) return;  // the editor reads no more
         if (!entry.name.empty() && entry.name.front() == '.') continue;
         std::string name(TrimRight(entry.name));
         if (entry.attributes & dos::kAttrDirectory) {
@@ -156,19 +157,23 @@ void SearchTree(TreeState& state, std::string_view pattern, const std::vector<st
             if (!entry.searchable) continue;
             std::string sub = SubPattern(pattern, name);
             if (PatternDirectory(sub).size() <= kLongestDirectory) {
-                SearchTree(state, sub, types, counter);
+                SearchTree(state, sub, types, count);
             }
             continue;
         }
         for (const std::string& type : types) {
             if (!EndsWith(name, type)) continue;
+            if (!fits) {
+                ++count.leftOut;
+                break;
+            }
             record.Set(location_record::kFile, name);
-            state.locations.Write(counter, record.Bytes());
+            state.locations.Write(count.next, record.Bytes());
             con::Locate(21, 20);
             con::PrintBlanks(50);
             con::Locate(21, 13);
             con::Print("Found: " + std::string(TrimRight(record.Path())) + "\\" + name);
-            ++counter;
+            ++count.next;
             break;
         }
     }
@@ -177,6 +182,10 @@ void SearchTree(TreeState& state, std::string_view pattern, const std::vector<st
 std::string PatternDirectory(std::string_view pattern) {
     std::size_t cut = pattern.rfind('\\');
     return std::string(cut == std::string_view::npos ? pattern : pattern.substr(0, cut));
+}
+
+bool PathFits(std::string_view pattern) {
+    return PatternDirectory(pattern).size() <= location_record::kPath.width;
 }
 
 std::string SubPattern(std::string_view pattern, std::string_view name) {

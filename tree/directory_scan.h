@@ -26,17 +26,27 @@ bool ReadinessProbe(TreeState& state, std::string_view root);
 // ("C:\DOS\*.*") and leaves both open in `state`.
 void ListDirectory(TreeState& state, std::string_view pattern);
 
+// What a search has done: the next record number, and the programs left
+// out because their path is longer than a record's path field holds.
+struct SearchCount {
+    long next = 1;
+    long leftOut = 0;
+};
+
 // Writes one LocationRecord to the open FLOC.DAT for every file below
-// `pattern` whose extension is one of `types` (".BAS" ...), depth
-// first; `counter` is the next record number.
+// `pattern` whose extension is one of `types` (".BAS" ...), depth first.
+// A program whose path the record would cut is left out and counted: its
+// record would lead nowhere.
 void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
-                long& counter);
+                SearchCount& count);
 
 // --- search patterns ---------------------------------------------------
 
 // The directory of a pattern as FLOC.DAT stores it: C:\*.* gives "C:",
 // C:\DOS\*.* gives "C:\DOS".
 std::string PatternDirectory(std::string_view pattern);
+// The directory of `pattern` fits a LocationRecord's path field uncut.
+bool PathFits(std::string_view pattern);
 // The pattern of subdirectory `name` of the directory of
 // `pattern`.
 std::string SubPattern(std::string_view pattern, std::string_view name);

@@ -406,16 +406,32 @@ TEST(BrowserTest, UpOneLevelLeavesNothingOfTheLongerPathInTheHeader) {
               Padded("Contents of Path:", 18) + Padded("C:\\DIRECTO1\\DIRECTO2\\*.*", 38));
 }
 
-TEST(BrowserTest, AChoiceBelowALongPathCannotBeTakenBack) {
-    Scratch s;
-    const std::string deep = "DIRECTO1/DIRECTO2/DIRECTO3/DIRECTO4";
-    s.Write(deep + "/A.EXE", "");
-    auto run = RunTree(s, "FLOC2 0", "c<Enter><Enter><Enter><Enter><Enter><Enter><Esc>");
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(s.Read(kLocationFile),
-              Location("C:\\DIRECTO1\\DIRECTO2\\DIRECTO3\\DIRECTO4", "A.EXE"))
-        << "the cut path matches nothing: the record stays active";
-    EXPECT_EQ(Hertz(run.tones), kReverse);
+// A record holds 30 characters of path: a file deeper down is refused with
+// a message, which stays while that directory is listed, instead of
+// a record whose cut path leads nowhere.
+TEST(BrowserTest, AFileWhosePathARecordWouldCutIsRefused) {
+    const std::string message = "Path longer than 30 characters: cannot be chosen";
+    struct Case {
+        const char* keys;
+        bool messageStays;
+    } cases[] = {
+        {"c<Enter><Enter><Enter><Enter><Enter><Esc>", true},
+        {"c<Enter><Enter><Enter><Enter><Enter><F1><Esc>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scratch s;
+        s.Write("DIRECTO1/DIRECTO2/DIRECTO3/DIRECTO4/A.EXE", "");
+        auto run = RunTree(s, "FLOC3 0", c.keys);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(s.Read(kLocationFile), "") << "nothing chosen, and single pick goes on";
+        EXPECT_EQ(Hertz(run.tones), kAttention);
+        EXPECT_EQ(ScreenText(run.video, 1, 3, 21, 48), c.messageStays ? message : Padded("", 48));
+        if (c.messageStays) {
+            EXPECT_EQ(ScreenText(run.video, 1, 6, 63, 1), " ") << "not marked";
+            EXPECT_EQ(ScreenAttribute(run.video, 1, 3, 21), 0x74) << "accent on window";
+        }
+    }
 }
 
 }  // namespace

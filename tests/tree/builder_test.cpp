@@ -55,6 +55,28 @@ TEST(BuilderTest, LinksNeverMakeTheSearchLoopAndEachProgramIsFoundOncePerPath) {
                                          Location("C:\\SIDE\\B", "X.EXE"));
 }
 
+// A record holds 30 characters of path: programs deeper down are left out,
+// and the end of the search says how many and waits for a key.
+TEST(BuilderTest, ProgramsWhosePathARecordWouldCutAreLeftOutAndCounted) {
+    Scratch s;
+    const std::string deep = "DIRECTO1/DIRECTO2/DIRECTO3/DIRECTO4";
+    s.Write(deep + "/A.EXE", "");
+    s.Write(deep + "/B.BAS", "");
+    s.Write(deep + "/C.COM", "");  // not a chosen type: not counted
+    s.Write("DIRECTO1/NEAR.EXE", "");
+    auto waiting = RunTree(s, "BUILD", "c<Enter>ae<Enter>");
+    EXPECT_EQ(waiting.status, 3) << "waits for a key after the search";
+    EXPECT_EQ(ScreenText(waiting.video, 0, 21, 13, 57),
+              Padded("2 programs left out: path longer than 30 characters", 57));
+    EXPECT_EQ(ScreenText(waiting.video, 0, 22, 13, 57), Padded("Press any key to go on.", 57));
+    EXPECT_EQ(ScreenAttribute(waiting.video, 0, 22, 19), 0x74) << "the key in accent colour";
+
+    auto run = RunTree(s, "BUILD", "c<Enter>ae<Enter>x");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.Read(kLocationFile), Location("C:\\DIRECTO1", "NEAR.EXE"));
+    EXPECT_EQ(run.tones, "");
+}
+
 TEST(BuilderTest, TenthDriveAndFourthTypeMoveOnByThemselves) {
     Scratch s;
     s.Write("GAME.BAT", "");

@@ -97,31 +97,39 @@ TEST(ListDirectoryTest, AnUnreadableDirectoryLooksEmpty) {
     EXPECT_EQ(s.Read("DIR.LST"), "") << "rebuilt from scratch";
 }
 
-// Runs SearchTree for ".BAS" and ".EXE" over C:\ and returns FLOC.DAT.
-std::string SearchC(const Scratch& s) {
+// Runs SearchTree for ".BAS" and ".EXE" over C:\ and returns FLOC.DAT; the
+// count of programs left out goes to `leftOut`.
+std::string SearchC(const Scratch& s, std::string* leftOut = nullptr) {
     auto result = vtl::test::InChild(s, [] {
         TreeState state;
         state.locations.Open(kLocationFile, location_record::kLength);
-        long counter = 1;
-        SearchTree(state, "C:\\*.*", {".EXE", ".BAS"}, counter);
+        SearchCount count;
+        SearchTree(state, "C:\\*.*", {".EXE", ".BAS"}, count);
         dos::CloseAll();
-        return std::to_string(counter);
+        return std::to_string(count.leftOut);
     });
     EXPECT_EQ(result.status, 0) << result.out;
+    if (leftOut != nullptr) *leftOut = result.out;
     return s.Read(kLocationFile);
 }
 
-TEST(SearchTreeTest, DepthFirstWithPathsCutToTheField) {
+TEST(SearchTreeTest, DepthFirstLeavingOutProgramsWhosePathARecordWouldCut) {
     Scratch s;
-    const std::string deep = "LONGDIR1/LONGDIR2/LONGDIR3/LONGDIR4";
-    s.Write(deep + "/DEEP.EXE", "");
+    const std::string full = "LONGDIR1/LONGDIR2/LONGD.DIR";  // C:\LONGDIR1\... is 30 characters
+    s.Write(full + "/FITS.EXE", "");
+    s.Write(full + "/X/DEEP.EXE", "");
+    s.Write(full + "/X/DEEPER.BAS", "");
+    s.Write(full + "/X/NOTE.TXT", "");  // no program: not counted
     s.Write("LONGDIR1/MID.BAS", "");
     s.Write("LONGDIR1/XBAS", "");  // the builder wants the dot
     s.Write("TOP.EXE", "");
     s.Write("NOTE.TXT", "");
     std::filesystem::permissions(s.Path("TOP.EXE"), std::filesystem::perms::owner_read);
-    EXPECT_EQ(SearchC(s), Location("C:\\LONGDIR1\\LONGDIR2\\LONGDIR3\\LONG", "DEEP.EXE") +
-                              Location("C:\\LONGDIR1", "MID.BAS") + Location("C:", "TOP.EXE"));
+    std::string leftOut;
+    EXPECT_EQ(SearchC(s, &leftOut), Location("C:\\LONGDIR1\\LONGDIR2\\LONGD.DIR", "FITS.EXE") +
+                                        Location("C:\\LONGDIR1", "MID.BAS") +
+                                        Location("C:", "TOP.EXE"));
+    EXPECT_EQ(leftOut, "2");
 }
 
 TEST(SearchTreeTest, ALinkBackUpIsListedButNotSearched) {
