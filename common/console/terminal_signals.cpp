@@ -47,7 +47,6 @@ char* PutNumber(char* out, int n) {
 void OnEndingSignal(int sig) {
     RestoreTerminal();
     if (g_owned) GiveBackSize();
-    video::RemoveOwnFileNow();
     signal(sig, SIG_DFL);
     raise(sig);
 }

@@ -9,14 +9,11 @@ namespace vtl::con::video {
 // caller handed it a screen), false for a program started by another of the
 // run. Ends the program with a message when the file cannot be used.
 bool Attach();
-// Removes the private file this program made (or took over by a hand-over),
-// for a program ended by a signal. Async-signal-safe.
-void RemoveOwnFileNow();
 // Makes the mapping's contents reach the file.
 void Sync();
-// Unmaps; the program that created a private file removes it. With
-// `forgetRun` the run's markers set by this process are dropped too, so that
-// the next Attach starts a new run (tests).
+// Unmaps. With `forgetRun` the run's descriptor is closed and its marker,
+// where this process set it, dropped too, so that the next Attach starts a
+// new run (tests).
 void Detach(bool forgetRun);
 
 }  // namespace vtl::con::video

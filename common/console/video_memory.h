@@ -1,5 +1,6 @@
 // The video memory of the colour text adapter, shared by every program of a
-// run through a file (VTL_VIDEO) mapped into each of them.
+// run: one memory file (an anonymous one, or the file VTL_VIDEO names) that
+// the first program opens and every program of the run maps.
 //
 // Bytes 0..16383: four display pages of 4096 bytes. The cell at row r,
 // column c of page p is at p*4096 + ((r-1)*80 + (c-1))*2: the CP437 code,
@@ -18,7 +19,8 @@
 //   16417  rows the terminal shows: 0 all 25, 1 rows 1..24, 2 rows 2..25
 //   16418  rows the terminal had before the run asked it for 25 (0: never
 //          asked)
-//   16420  pid of the program that asked (uint32), which gives them back
+//   16420  pid of the program of this run that asked (uint32), which gives
+//          them back
 //   16424  what the terminal shows of the cursor: row, column, visible,
 //          start, stop
 //   16432  what the terminal shows: 2000 cells of code and attribute

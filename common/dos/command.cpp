@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/base/error_code.h"
+#include "common/base/suite_settings.h"
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/dos/dos_paths.h"
@@ -134,13 +135,29 @@ void PassEndToChild(int sig) {
     if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
 }
 
+// Whether the program started is one of the suite's or the user's own.
+enum class Started { kSuiteProgram, kUserProgram, kUserShell };
+
 // Starts `path` and waits for it. The interrupt keys belong to the child
 // while it runs; it starts with the signals as a fresh program has them.
 // A SIGTERM or SIGHUP meanwhile is passed on to the child; once it has ended
-// this program ends the same way, through its own handlers.
+// this program ends the same way, through its own handlers. A program of the
+// user's gets the environment and the descriptors as the user had them.
 bool RunAndWait(const std::string& path, const std::vector<std::string>& arguments,
-                bool userShell) {
+                Started started) {
+    const bool userShell = started == Started::kUserShell;
     std::vector<char*> argv = ArgumentVector(path, arguments);
+    std::vector<std::string> userEnvironment;
+    std::vector<char*> envp;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (started != Started::kSuiteProgram) {
+        userEnvironment = suite::OutsideEnvironment();
+        for (std::string& entry : userEnvironment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        for (int fd : suite::DescriptorsKeptFromOutside())
+            posix_spawn_file_actions_addclose(&actions, fd);
+    }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults, empty;
@@ -171,8 +188,10 @@ bool RunAndWait(const std::string& path, const std::vector<std::string>& argumen
     con::BeforeChild(userShell);
     std::fflush(nullptr);
     pid_t pid = 0;
-    int error = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    int error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(),
+                            envp.empty() ? environ : envp.data());
     posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
     if (error == 0) {
         g_child = pid;
         // A request that came while the child was being started.
@@ -203,7 +222,7 @@ void RunUserShell() {
     } else if (const char* sh = std::getenv("SHELL"); IsExecutable(sh)) {
         shell = sh;
     }
-    RunAndWait(shell, {}, true);
+    RunAndWait(shell, {}, Started::kUserShell);
 }
 
 }  // namespace
@@ -241,7 +260,8 @@ void RunCommand(std::string_view commandLine) {
     std::string_view name = rest.substr(0, blank);
     std::string_view tail = blank == std::string_view::npos ? "" : rest.substr(blank + 1);
     std::string path = FindProgram(name);
-    if (path.empty() || !RunAndWait(path, TailArguments(tail), false)) con::PrintLine(kBadCommand);
+    if (path.empty() || !RunAndWait(path, TailArguments(tail), Started::kSuiteProgram))
+        con::PrintLine(kBadCommand);
 }
 
 void RunProgram(std::string_view program, const std::vector<std::string>& arguments) {
@@ -255,7 +275,7 @@ void RunProgram(std::string_view program, const std::vector<std::string>& argume
 }
 
 bool RunHostProgram(const std::string& path, const std::vector<std::string>& arguments) {
-    if (RunAndWait(path, arguments, false)) return true;
+    if (RunAndWait(path, arguments, Started::kUserProgram)) return true;
     con::PrintLine(kBadCommand);
     return false;
 }

@@ -13,13 +13,16 @@ namespace vtl::dos {
 
 // Runs one command and waits for it. A program that cannot be found is
 // reported on the screen as COMMAND.COM did ("Bad command or file name") and
-// the call returns; the caller learns the outcome from the files.
+// the call returns; the caller learns the outcome from the files. The empty
+// command's shell is the user's: it gets the environment as the user had it
+// (common/base/suite_settings.h); a named program is one of the suite's.
 void RunCommand(std::string_view commandLine);
 
 // Runs `program` (found as RunCommand finds it) with `arguments`, each one
 // word to the program as it stands: no interpreter form, no expansion. Not
 // found, it is reported as RunCommand reports it. For the programs of a
-// user's menu, which take their parameters as separate words.
+// user's menu, which take their parameters as separate words; they get the
+// environment as the user had it, as the shell does.
 void RunProgram(std::string_view program, const std::vector<std::string>& arguments);
 
 // Runs the host program at `path` (a host path, as FindHostProgram gives

@@ -15,6 +15,7 @@
 #include "common/base/error_code.h"
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
+#include "common/base/suite_settings.h"
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
@@ -190,13 +191,13 @@ void InitDrives() {
         if (root.has_relative_path() && root.filename().empty()) root = root.parent_path();
         s.roots[d] = root;
         s.current[d] = root;
-        setenv(DriveVariable(d).c_str(), root.c_str(), 1);
+        suite::SetDerived(DriveVariable(d), root.native());
         any = true;
     }
     if (!any) {
         s.roots['C' - 'A'] = start;
         s.current['C' - 'A'] = start;
-        setenv("VTL_DRIVE_C", start.c_str(), 1);
+        suite::SetDerived("VTL_DRIVE_C", start.native());
     }
 
     // The longest root that holds the working directory is the current drive.

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -76,26 +77,26 @@ TEST(TerminalBackend, AUserProgramsScreenStaysUnderThePrompt) {
     EXPECT_NE(out.find("\x1b[2J", prompt), std::string::npos) << "the screen painted again";
 }
 
-// The private video memory in TMPDIR (the scratch folder), by name.
-std::vector<std::string> VideoFiles(const test::Scratch& s) {
+// What is in the scratch folder, which is the program's TMPDIR.
+std::vector<std::string> Names(const test::Scratch& s) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(s.Root())) {
-        std::string name = e.path().filename().string();
-        if (name.starts_with("vtl-video-")) names.push_back(name);
-    }
+    for (const auto& e : std::filesystem::directory_iterator(s.Root()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
-TEST(TerminalBackend, NoVideoMemoryLeftWhenASignalEndsTheProgram) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+TEST(TerminalBackend, NoSignalLeavesAVideoMemoryBehind) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
         test::Scratch s;
+        const std::vector<std::string> before = Names(s);
         PtyProgram p = Probe({"print:ready", "keys:1"}, s);
         if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
         ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
-        EXPECT_EQ(VideoFiles(s).size(), 1u) << "the program made its video memory";
+        EXPECT_EQ(Names(s), before) << "the video memory is in no folder";
         kill(p.Pid(), sig);
         EXPECT_EQ(p.Wait(), 128 + sig) << strsignal(sig);
-        EXPECT_EQ(VideoFiles(s), std::vector<std::string>{}) << strsignal(sig);
+        EXPECT_EQ(Names(s), before) << strsignal(sig);
     }
 }
 

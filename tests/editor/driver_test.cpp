@@ -209,5 +209,53 @@ TEST(EditorDriver, ShellToDosRunsTheUsersShellAndRedraws) {
         << "back in C:\\SUB, where the menus are: " << ScreenDump(r.video, 0);
 }
 
+TEST(EditorDriver, TheShellGetsTheUsersSettingsAndNoneOfTheRuns) {
+    // What the user exported reaches the shell as it was; what the suite set
+    // for its own programs (the run's video memory, the drive map it derived,
+    // the record of the user's values) does not, nor the run's descriptor.
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::vector<std::string> unset;
+        std::vector<std::string> expected;  // NAME=VALUE lines of VTL_ settings
+    };
+    Scratch scratch;
+    scratch.Write("MAINMENU.DAT", Record("Games"));
+    scratch.Write("MENUNME.FIL", PointerFile({"Games"}));
+    const std::string video = scratch.VideoFile().string();
+    const std::string drive = scratch.Drive().string();
+    const Case cases[] = {
+        {"exported", {}, {}, {"VTL_DRIVE_C=" + drive, "VTL_VIDEO=" + video}},
+        {"a relative drive", {{"VTL_DRIVE_C", "."}}, {}, {"VTL_DRIVE_C=.", "VTL_VIDEO=" + video}},
+        {"nothing exported", {}, {"VTL_DRIVE_C", "VTL_VIDEO"}, {}},
+    };
+    std::filesystem::path shell = scratch.Root() / "shell.sh";
+    std::filesystem::path seen = scratch.Root() / "shell.env";
+    std::filesystem::path held = scratch.Root() / "shell.fds";
+    {
+        std::ofstream f(shell);
+        f << "#!/bin/sh\nenv | grep '^VTL_' | grep -v '^VTL_KEYS=\\|^VTL_TONES=\\|^VTL_CONSOLE=' "
+             "| sort > '"
+          << seen.string() << "'\nls -l /proc/$$/fd > '" << held.string() << "'\n";
+    }
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.env = c.env;
+        options.env.push_back({"COMSPEC", shell.string()});
+        options.unset = c.unset;
+        RunResult r = RunEditor(scratch, "<F9>", options);
+        EXPECT_EQ(r.status, 3) << c.name << ": " << r.err;
+        std::ifstream in(seen);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        EXPECT_EQ(lines, c.expected) << c.name;
+        std::ifstream fds(held);
+        std::string listing((std::istreambuf_iterator<char>(fds)), {});
+        EXPECT_EQ(listing.find("memfd:"), std::string::npos) << c.name << ": " << listing;
+        EXPECT_EQ(listing.find(video), std::string::npos) << c.name << ": " << listing;
+    }
+}
+
 }  // namespace
 }  // namespace vtl::test::editor
