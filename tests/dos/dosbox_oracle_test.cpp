@@ -1,0 +1,354 @@
+// DOSBox itself is the authority on the names it shows and on the file each
+// name reaches: these tests run the real dosbox headless on folders of
+// awkward host names, once for the whole suite of tests, and hold the
+// suite's DOSBox naming against what DOSBox listed (DIR /B, DIR /AD /B) and
+// what it read under each name (TYPE, each file holding a text of its own).
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/dos/dosbox_names.h"
+#include "tests/support/dosbox_run.h"
+
+namespace vtl::dos {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DosboxMount;
+
+// The folders under test, below drive C:, each with its entries in the
+// order they are made; a name ending in "/" is a folder.
+struct FolderPlan {
+    std::string path;
+    std::vector<std::string> entries;
+};
+
+std::vector<std::string> Numbered(const std::string& stem, int count, const std::string& ext) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) out.push_back(stem + std::to_string(i) + ext);
+    return out;
+}
+
+const std::vector<std::string> kMixed = {
+    // long, spaced, dotted
+    "verylongfilename.txt", "verylongfilename.doc", "verylongname.exe", "zeta tool.exe", "a b.txt",
+    "x y z", " lead.txt", "trail .txt", "a.b.c", "two.dots.txt", "foo.", "ab.cdef", "page.html",
+    "x.y",
+    // bracketed and other signs
+    "[x].com", "(y).bat", "{z}.txt", "a[1].txt", "a+b.txt", "a,b.txt", "a;b", "a=b", "it's",
+    "100%.txt", "a&b", "tilde~x", "ab~cdefg",
+    // mixed case and case twins
+    "ReadMe.txt", "readme.txt", "README.TXT", "Prog.EXE", "data.dat", "DATA.DAT", "menu", "MENU",
+    "Menu",
+    // dot-files
+    ".hidden", ".profile", ".a.b", "...abc", ".x",
+    // not ASCII
+    "caf\xc3\xa9.txt",
+    "\xc3\xa9"
+    "cole.txt",
+    "\xc3\x89"
+    "COLE.TXT",
+    "\xe6\x97\xa5\xe6\x9c\xac.txt", "na\xc3\xafve long name.txt",
+    // DOSBox's devices and names that are none there
+    "con.txt", "nul", "aux.dat", "prn", "com1.txt", "lpt1", "CLOCK$", "com3.txt", "lpt2",
+    "emmxxxx0", "config$",
+    // real names that look like generated ones
+    "verylo~1.txt", "README~1.TXT",
+    // folders
+    "Commander Keen/", "games/", "[games]/", "sub.dir/", ".config/"};
+
+std::vector<std::string> Prefixes() {
+    // More than nine names per six-character prefix, across extensions, with
+    // a second prefix that shares five characters.
+    std::vector<std::string> out = Numbered("sharedname-", 12, ".txt");
+    for (const std::string& n : Numbered("sharedname-x", 3, ".exe")) out.push_back(n);
+    for (const std::string& n : Numbered("sharedother-", 11, ".txt")) out.push_back(n);
+    for (const std::string& n : Numbered("sharedp-long-", 4, "")) out.push_back(n);
+    out.push_back("SHARED~1.TXT");
+    out.push_back("Shared Name.txt");
+    return out;
+}
+
+std::vector<FolderPlan> Plans() {
+    std::vector<std::string> reversed(kMixed.rbegin(), kMixed.rend());
+    return {
+        {"mixed", kMixed},
+        {"reversed", reversed},
+        {"prefixes", Prefixes()},
+        {"mixed/Commander Keen", {"keen episode 1.exe", "KEEN1.EXE", "keen1.exe", "Keen 2.exe"}},
+        {"mixed/[games]", {"game.exe"}},
+        {"mixed/sub.dir", {"inner long name.txt"}},
+    };
+}
+
+// One entry of a folder as the host reads it, and what DOSBox did with it.
+struct Seen {
+    std::string host;
+    std::string marker;  // the file's own text; empty for a folder
+    std::string dosbox;  // what TYPE gave under the predicted name
+    bool typed = false;
+};
+
+struct FolderSeen {
+    fs::path host;
+    std::vector<std::string> readOrder;  // host names, "." and ".." included
+    std::optional<std::string> dosPath;  // as DOSBox shows it
+    bool listed = false;
+    std::vector<std::string> dir;   // DIR /B
+    std::vector<std::string> dirs;  // DIR /AD /B
+    std::map<std::string, Seen> entries;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+std::vector<std::string> ReadOrder(const fs::path& dir) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr) names.emplace_back(e->d_name);
+    if (d) closedir(d);
+    return names;
+}
+
+// A command line of the test's batch: "%" doubled.
+std::string Batch(const std::string& command) {
+    std::string out;
+    for (char c : command) {
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out;
+}
+
+bool ShellSafe(const std::string& dosName) {
+    return dosName.find_first_of("<>|\"") == std::string::npos;
+}
+
+bool PathOpens(const std::string& dosPath) {
+    std::size_t at = 1;
+    while (at < dosPath.size()) {
+        std::size_t end = dosPath.find('\\', at);
+        if (end == std::string::npos) end = dosPath.size();
+        if (DosboxOpens(dosPath.substr(at, end - at)) != DosboxOpen::kOpens) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class DosboxOracleTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (test::DosboxProgram().empty()) return;
+        std::string pattern = (fs::temp_directory_path() / "vtldosbox-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = new fs::path(fs::canonical(pattern));
+        const fs::path c = *root_ / "c";
+        const fs::path d = *root_ / "d";
+        fs::create_directories(d);
+        int serial = 0;
+        folders_ = new std::vector<FolderSeen>;
+        for (const FolderPlan& plan : Plans()) {
+            fs::create_directories(c / plan.path);
+            for (const std::string& entry : plan.entries) {
+                if (entry.back() == '/') {
+                    fs::create_directories(c / plan.path / entry.substr(0, entry.size() - 1));
+                    continue;
+                }
+                char marker[16];
+                std::snprintf(marker, sizeof marker, "F%03d", ++serial);
+                std::ofstream(c / plan.path / entry, std::ios::binary) << marker << "\r\n";
+            }
+        }
+        std::vector<std::string> commands = {"C:"};
+        std::vector<std::string> devices;
+        int listing = 0;
+        int typed = 0;
+        for (const FolderPlan& plan : Plans()) {
+            FolderSeen folder;
+            folder.host = c / plan.path;
+            folder.readOrder = ReadOrder(folder.host);
+            folder.dosPath = DosboxPath(c, folder.host);
+            ASSERT_TRUE(folder.dosPath) << plan.path;
+            const std::vector<std::string> names = DosboxNames(folder.readOrder);
+            folder.listed = PathOpens(*folder.dosPath);
+            if (folder.listed) {
+                ++listing;
+                commands.push_back(Batch("CD " + *folder.dosPath));
+                commands.push_back("DIR /B > D:\\L" + std::to_string(listing) + ".TXT");
+                commands.push_back("DIR /AD /B > D:\\A" + std::to_string(listing) + ".TXT");
+                commands.push_back("CD \\");
+            }
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const std::string& host = folder.readOrder[i];
+                if (host == "." || host == "..") continue;
+                Seen seen;
+                seen.host = host;
+                if (fs::is_regular_file(folder.host / host)) {
+                    seen.marker = Slurp(folder.host / host).substr(0, 4);
+                    const std::string full = *folder.dosPath + "\\" + names[i];
+                    if (DosboxOpens(names[i]) == DosboxOpen::kDevice) {
+                        devices.push_back(Batch("REN " + full + " ZZZ"));
+                    } else if (ShellSafe(names[i])) {
+                        seen.typed = true;
+                        commands.push_back(
+                            Batch("TYPE " + full + " > D:\\T" + std::to_string(++typed) + ".TXT"));
+                        seen.dosbox = "T" + std::to_string(typed) + ".TXT";
+                    }
+                }
+                folder.entries[host] = seen;
+            }
+            folders_->push_back(std::move(folder));
+        }
+        commands.insert(commands.end(), devices.begin(), devices.end());
+        test::DosboxRun run = test::RunDosbox(*root_, {{'C', c}, {'D', d}}, commands, 120);
+        ASSERT_EQ(run.status, 0) << run.log;
+
+        listing = 0;
+        for (FolderSeen& folder : *folders_) {
+            if (folder.listed) {
+                ++listing;
+                folder.dir = Lines(Slurp(d / ("L" + std::to_string(listing) + ".TXT")));
+                folder.dirs = Lines(Slurp(d / ("A" + std::to_string(listing) + ".TXT")));
+                std::erase_if(folder.dirs,
+                              [](const std::string& n) { return n == "." || n == ".."; });
+                std::erase_if(folder.dir,
+                              [](const std::string& n) { return n == "." || n == ".."; });
+            }
+            for (auto& [host, seen] : folder.entries) {
+                if (seen.typed) seen.dosbox = Slurp(d / seen.dosbox);
+            }
+        }
+    }
+
+    static void TearDownTestSuite() {
+        if (root_) {
+            std::error_code ec;
+            fs::remove_all(*root_, ec);
+        }
+        delete root_;
+        delete folders_;
+        root_ = nullptr;
+        folders_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (test::DosboxProgram().empty()) GTEST_SKIP() << "dosbox is not installed";
+        ASSERT_NE(folders_, nullptr);
+    }
+
+    static inline fs::path* root_ = nullptr;
+    static inline std::vector<FolderSeen>* folders_ = nullptr;
+};
+
+// What DOSBox 0.74 listed is what the naming gives, for every entry
+// (dot-files included, as DOSBox shows them), folders and files alike.
+TEST_F(DosboxOracleTest, NamesAreThoseDosboxLists) {
+    int listed = 0;
+    for (const FolderSeen& folder : *folders_) {
+        if (!folder.listed) continue;
+        ++listed;
+        const std::vector<std::string> names = DosboxNames(folder.readOrder);
+        std::vector<std::string> files;
+        std::vector<std::string> dirs;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& host = folder.readOrder[i];
+            if (host == "." || host == "..") continue;
+            files.push_back(names[i]);
+            if (fs::is_directory(folder.host / host)) dirs.push_back(names[i]);
+        }
+        EXPECT_EQ(Sorted(folder.dir), Sorted(files)) << folder.host;
+        EXPECT_EQ(Sorted(folder.dirs), Sorted(dirs)) << folder.host;
+    }
+    EXPECT_EQ(listed, 5);  // all but the folder DOSBox cannot enter
+}
+
+// Under each name DOSBox reads the host file the naming says it reaches:
+// its own, or, for the second holder of one name, the other one; a name
+// DOSBox refuses reads nothing.
+TEST_F(DosboxOracleTest, EachNameReachesThePredictedFile) {
+    for (const FolderSeen& folder : *folders_) {
+        const std::vector<std::string> names = DosboxNames(folder.readOrder);
+        std::vector<std::string> ordered;
+        std::vector<std::string> orderedHosts;
+        for (std::size_t i : DosboxFolderOrder(names)) {
+            ordered.push_back(names[i]);
+            orderedHosts.push_back(folder.readOrder[i]);
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto at = folder.entries.find(folder.readOrder[i]);
+            if (at == folder.entries.end() || !at->second.typed) continue;
+            const Seen& seen = at->second;
+            const bool opens =
+                PathOpens(*folder.dosPath) && DosboxOpens(names[i]) == DosboxOpen::kOpens;
+            if (!opens) {
+                EXPECT_EQ(seen.dosbox.find(seen.marker), std::string::npos)
+                    << names[i] << " in " << folder.host;
+                continue;
+            }
+            std::optional<std::size_t> reached = DosboxReach(ordered, names[i]);
+            ASSERT_TRUE(reached) << names[i];
+            const Seen& target = folder.entries.at(orderedHosts[*reached]);
+            EXPECT_EQ(seen.dosbox, target.marker + "\r\n")
+                << names[i] << " (" << seen.host << ") in " << folder.host;
+        }
+    }
+}
+
+// A device name opens the device, never the file: DOSBox renames none of
+// them.
+TEST_F(DosboxOracleTest, DeviceNamesReachNoFile) {
+    int devices = 0;
+    for (const FolderSeen& folder : *folders_) {
+        const std::vector<std::string> names = DosboxNames(folder.readOrder);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (DosboxOpens(names[i]) != DosboxOpen::kDevice) continue;
+            ++devices;
+            EXPECT_TRUE(fs::exists(folder.host / folder.readOrder[i])) << folder.readOrder[i];
+        }
+    }
+    EXPECT_EQ(devices, 2 * 7);  // con.txt nul aux.dat prn com1.txt lpt1 emmxxxx0, twice
+}
+
+// The DOS path DOSBox shows for a host file, folder by folder.
+TEST_F(DosboxOracleTest, PathsAreNamedFolderByFolder) {
+    const fs::path c = *root_ / "c";
+    EXPECT_EQ(DosboxPath(c, c), "\\");
+    EXPECT_EQ(DosboxPath(c, c / "mixed" / "Commander Keen"), "\\MIXED\\COMMAN~1");
+    EXPECT_EQ(DosboxPath(c, c / "mixed" / "sub.dir" / "inner long name.txt"),
+              "\\MIXED\\SUB.DIR\\INNERL~1.TXT");
+    EXPECT_EQ(DosboxPath(c, c / "mixed" / "missing"), std::nullopt);
+    EXPECT_EQ(DosboxPath(c / "mixed", c), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vtl::dos
