@@ -10,6 +10,7 @@
 #include "common/base/error_code.h"
 #include "common/base/exit_status.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
@@ -51,10 +52,10 @@ inline int RunStandInMenu(const char* program, std::string_view title) {
     try {
         DrawStandInMenu(title);
         for (;;) {
-            std::string key = con::WaitKey();
-            if (key == "e" || key == "E") {
+            const con::Key key = con::WaitKey();
+            if (key == con::Key::Character('e') || key == con::Key::Character('E')) {
                 StartEditor();
-            } else if (key == "\x1b") {
+            } else if (key == con::keys::kEsc) {
                 // The editor was not started: the marker it was handed goes.
                 RemoveMarkerFile();
                 // The terminal is left clean.

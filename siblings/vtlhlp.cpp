@@ -15,6 +15,7 @@
 #include "common/base/text.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/dos/files.h"
 #include "common/dos/suite_place.h"
 #include "common/invocation.h"
@@ -42,11 +43,11 @@ constexpr int kNoticeLeft = 18;
 constexpr int kNoticeRight = 63;
 constexpr std::string_view kAnyKeyLine = " any key returns ";
 
-constexpr char kEsc = 27;
 constexpr char kEndOfText = 26;  // DOS text files may end with Ctrl+Z
 constexpr int kTabWidth = 8;
-constexpr unsigned char kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanEnd = 79, kScanDown = 80,
-                        kScanPgDn = 81;
+constexpr int kScanHome = con::keys::kHome.code, kScanUp = con::keys::kUp.code,
+              kScanPgUp = con::keys::kPgUp.code, kScanEnd = con::keys::kEnd.code,
+              kScanDown = con::keys::kDown.code, kScanPgDn = con::keys::kPgDn.code;
 
 void DrawBox(int top, int bottom, int left, int right) {
     con::SetColours(kInk, kPaper);
@@ -143,10 +144,10 @@ void ViewHelp(const std::string& name, const std::vector<std::string>& lines) {
     int first = 0;
     for (;;) {
         ShowLines(lines, first);
-        std::string key = con::WaitKey();
-        if (key.size() == 1 && key[0] == kEsc) return;
-        if (key.size() != 2 || key[0] != 0) continue;
-        switch (static_cast<unsigned char>(key[1])) {
+        const con::Key key = con::WaitKey();
+        if (key == con::keys::kEsc) return;
+        if (!key.IsExtended()) continue;
+        switch (key.code) {
             case kScanUp:
                 first -= 1;
                 break;

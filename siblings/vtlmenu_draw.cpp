@@ -5,6 +5,7 @@
 #include "common/base/text.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 
 namespace vtl::menu {
 namespace {
@@ -16,9 +17,14 @@ constexpr int kUpperLine = 3;
 constexpr int kLowerLine = 23;
 constexpr std::string_view kOptionGap = "   ";
 
-// Extended keys: character 0 and the scan code.
-const std::string kUp("\0H", 2), kDown("\0P", 2), kLeftKey("\0K", 2), kRightKey("\0M", 2),
-    kHome("\0G", 2), kEnd("\0O", 2), kPgUp("\0I", 2), kPgDn("\0Q", 2);
+using con::keys::kDown;
+using con::keys::kEnd;
+using con::keys::kHome;
+using con::keys::kPgDn;
+using con::keys::kPgUp;
+using con::keys::kUp;
+constexpr con::Key kLeftKey = con::keys::kLeft;
+constexpr con::Key kRightKey = con::keys::kRight;
 
 void DrawLine(const MenuState& state, int row) {
     UseFrame(state);
@@ -104,7 +110,7 @@ void DrawGrid(const MenuState& state, const ChoiceGrid& grid,
     }
 }
 
-bool MoveInGrid(const ChoiceGrid& grid, const std::string& key, int count, int& current) {
+bool MoveInGrid(const ChoiceGrid& grid, con::Key key, int count, int& current) {
     if (count == 0)
         return key == kUp || key == kDown || key == kLeftKey || key == kRightKey || key == kHome ||
                key == kEnd || key == kPgUp || key == kPgDn;
@@ -138,9 +144,9 @@ bool MoveInGrid(const ChoiceGrid& grid, const std::string& key, int count, int& 
     return true;
 }
 
-int LetterChoice(const ChoiceGrid& grid, const std::string& key, int count, int current) {
-    if (key.size() != 1) return -1;
-    std::size_t place = grid.letters.find(AsciiCapital(key[0]));
+int LetterChoice(const ChoiceGrid& grid, con::Key key, int count, int current) {
+    if (!key.IsCharacter()) return -1;
+    std::size_t place = grid.letters.find(AsciiCapital(key.Char()));
     if (place == std::string_view::npos) return -1;
     int n = current / grid.PageSize() * grid.PageSize() + static_cast<int>(place);
     return n < count ? n : -1;

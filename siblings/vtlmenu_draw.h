@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console/pc_key.h"
 #include "siblings/vtlmenu_state.h"
 
 namespace vtl::menu {
@@ -44,8 +45,8 @@ inline constexpr int kGridColumns[] = {5, 42};
 void DrawGrid(const MenuState& state, const ChoiceGrid& grid,
               const std::vector<std::string>& labels, int current);
 // A moving key moves `current`; false for any other key.
-bool MoveInGrid(const ChoiceGrid& grid, const std::string& key, int count, int& current);
+bool MoveInGrid(const ChoiceGrid& grid, con::Key key, int count, int& current);
 // The choice a letter names on the page of `current`, or -1.
-int LetterChoice(const ChoiceGrid& grid, const std::string& key, int count, int current);
+int LetterChoice(const ChoiceGrid& grid, con::Key key, int count, int current);
 
 }  // namespace vtl::menu

@@ -4,6 +4,7 @@
 
 #include "common/base/text.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/console/tones.h"
 #include "siblings/vtlmenu_draw.h"
 #include "siblings/vtlmenu_run.h"
@@ -59,10 +60,10 @@ void ItemsScreen(MenuState& state, const UserMenu& menu) {
         if (current >= count) current = count > 0 ? count - 1 : 0;
         DrawItems(state, menu, items, current);
         for (bool redraw = false; !redraw;) {
-            std::string key = con::WaitKey();
+            const con::Key key = con::WaitKey();
             int chosen = LetterChoice(kItemGrid, key, count, current);
-            if (key == "\r" && count > 0) chosen = current;
-            if (key == "\x1b") {
+            if (key == con::keys::kEnter && count > 0) chosen = current;
+            if (key == con::keys::kEsc) {
                 return;
             } else if (chosen >= 0) {
                 current = chosen;

@@ -4,6 +4,7 @@
 
 #include "common/base/error_code.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/files.h"
@@ -69,17 +70,17 @@ void MenusScreen(MenuState& state) {
         if (current >= count) current = count > 0 ? count - 1 : 0;
         DrawMenus(state, menus, current);
         for (bool redraw = false; !redraw;) {
-            std::string key = con::WaitKey();
-            if (key == "e" || key == "E") {
+            const con::Key key = con::WaitKey();
+            if (key == con::Key::Character('e') || key == con::Key::Character('E')) {
                 StartEditor(state);
                 redraw = true;
-            } else if (key == "\x1b") {
+            } else if (key == con::keys::kEsc) {
                 return;
             } else if (int chosen = LetterChoice(kMenuGrid, key, count, current); chosen >= 0) {
                 current = chosen;
                 ItemsScreen(state, menus[static_cast<std::size_t>(current)]);
                 redraw = true;
-            } else if (key == "\r" && count > 0) {
+            } else if (key == con::keys::kEnter && count > 0) {
                 ItemsScreen(state, menus[static_cast<std::size_t>(current)]);
                 redraw = true;
             } else if (MoveInGrid(kMenuGrid, key, count, current)) {

@@ -10,6 +10,7 @@
 
 #include "common/base/error_code.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/console/tones.h"
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
@@ -51,17 +52,16 @@ std::optional<std::string> EnterParameters(MenuState& state) {
         con::Print(typed);
         con::PrintBlanks(static_cast<int>(kEntryWidth - typed.size()));
         con::Locate(kStatusRow, kEntryColumn + static_cast<int>(typed.size()), 1);
-        std::string key = con::WaitKey();
-        if (key == "\r") break;
-        if (key == "\x1b") {
+        const con::Key key = con::WaitKey();
+        if (key == con::keys::kEnter) break;
+        if (key == con::keys::kEsc) {
             con::Locate(std::nullopt, std::nullopt, 0);
             return std::nullopt;
         }
-        if (key == "\b" && !typed.empty()) {
+        if (key == con::keys::kBackspace && !typed.empty()) {
             typed.pop_back();
-        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
-                   typed.size() < kEntryWidth) {
-            typed += key;
+        } else if (key.Printable() && typed.size() < kEntryWidth) {
+            typed += key.Char();
         } else {
             con::Signal(con::tones::kRefusedEdit);
         }

@@ -1,11 +1,13 @@
-// VTLKEYS: shows the codes ReadKey returns for each key pressed, so a user
-// can see which keys the terminal sends. Esc twice in a row ends it.
+// VTLKEYS: shows the codes the PC's read key gives for each key pressed
+// (the character, or 0 and the scan code), so a user can see which keys the
+// terminal sends. Esc twice in a row ends it.
 #include <string>
 
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 
 namespace {
 
@@ -64,9 +66,9 @@ void DrawScreen() {
 }
 
 // The codes of a key, in decimal, one blank between.
-std::string Codes(const std::string& key) {
+std::string Codes(con::Key key) {
     std::string text;
-    for (unsigned char c : key) {
+    for (unsigned char c : key.PcBytes()) {
         if (!text.empty()) text += ' ';
         text += std::to_string(c);
     }
@@ -81,9 +83,9 @@ int main(int argc, char** argv) {
     DrawScreen();
     con::SetPrintWindow(kFirstLine, kLastLine);
     int line = kFirstLine;
-    std::string previous;
+    con::Key previous;
     for (;;) {
-        std::string key = con::WaitKey();
+        const con::Key key = con::WaitKey();
         if (line > kLastLine) {
             // A line end on the last row scrolls the key lines up.
             con::SetColours(kTextColour, kBackground);
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
         con::Locate(line, kTextColumn);
         con::Print(Codes(key));
         ++line;
-        if (key == "\x1b" && previous == "\x1b") break;
+        if (key == con::keys::kEsc && previous == con::keys::kEsc) break;
         previous = key;
     }
     con::Locate(con::kRows, 1, 1);

@@ -18,19 +18,13 @@ namespace {
 
 constexpr char kEnter = 13;
 constexpr char kEsc = 27;
-constexpr char kTab = 9;
-// Scan codes of the extended keys the browser answers.
-using con::scan::kAltEnter;
-using con::scan::kDown;
-using con::scan::kEnd;
-using con::scan::kF1;
-using con::scan::kHome;
-using con::scan::kLeft;
-using con::scan::kPgDn;
-using con::scan::kPgUp;
-using con::scan::kRight;
-using con::scan::kShiftTab;
-using con::scan::kUp;
+// Scan codes of the movement keys, for the movement table.
+constexpr int kDown = con::keys::kDown.code;
+constexpr int kEnd = con::keys::kEnd.code;
+constexpr int kHome = con::keys::kHome.code;
+constexpr int kPgDn = con::keys::kPgDn.code;
+constexpr int kPgUp = con::keys::kPgUp.code;
+constexpr int kUp = con::keys::kUp.code;
 
 enum class Leave { kEnter, kEsc, kF1 };
 
@@ -58,9 +52,9 @@ std::string AskDrive(TreeState& state) {
         ShowDrivePrompt(state);
         char key = 0;
         for (;;) {
-            std::string k = con::WaitKey();
-            if (k.size() != 1) continue;  // extended keys are ignored
-            const char c = AsciiCapital(k[0]);
+            const con::Key k = con::WaitKey();
+            if (!k.IsCharacter()) continue;  // extended keys are ignored
+            const char c = AsciiCapital(k.Char());
             if (c == kEnter || c == kEsc || (c >= 'A' && c <= 'Z')) {
                 key = c;
                 break;
@@ -110,21 +104,18 @@ class Browse {
         if (!ActiveEmpty()) Highlight(true);
         for (;;) {
             count_ = EntryCount(state_, cursor_.pane);
-            std::string key = con::WaitKey();
-            if (key.size() == 2 && key[0] == '\0') {
-                int scan = static_cast<unsigned char>(key[1]);
-                if (scan == kF1) return Leave::kF1;
-                if (scan == kRight || scan == kAltEnter) {
-                    ToFiles();
-                } else if (scan == kLeft || scan == kShiftTab) {
-                    ToDirectories();
-                } else {
-                    Move(scan);
-                }
-            } else if (key.size() == 1) {
-                if (key[0] == kEsc) return Leave::kEsc;
-                if (key[0] == kTab) ToFiles();
-                if (key[0] == kEnter && !(FilesActive() && filesEmpty_)) return Leave::kEnter;
+            const con::Key key = con::WaitKey();
+            namespace keys = con::keys;
+            if (key == keys::kF1) return Leave::kF1;
+            if (key == keys::kEsc) return Leave::kEsc;
+            if (key == keys::kRight || key == keys::kAltEnter || key == keys::kTab) {
+                ToFiles();
+            } else if (key == keys::kLeft || key == keys::kShiftTab) {
+                ToDirectories();
+            } else if (key == keys::kEnter) {
+                if (!(FilesActive() && filesEmpty_)) return Leave::kEnter;
+            } else if (key.IsExtended()) {
+                Move(key.code);
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "common/base/text.h"
 #include "common/console/console.h"
+#include "common/console/scan_codes.h"
 #include "common/console/tones.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
@@ -16,8 +17,8 @@
 namespace vtl::tree {
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
+using con::keys::kEnter;
+using con::keys::kEsc;
 constexpr std::size_t kMaxDrives = 10;
 constexpr std::size_t kMaxTypes = 4;
 
@@ -31,9 +32,9 @@ void RefusedKey() {
 }
 
 // The type a key chooses, or "" for any other key.
-std::string TypeFor(const std::string& key) {
-    if (key.size() != 1) return "";
-    switch (AsciiCapital(key[0])) {
+std::string TypeFor(con::Key key) {
+    if (!key.IsCharacter()) return "";
+    switch (AsciiCapital(key.Char())) {
         case 'A':
             return ".BAS";
         case 'B':
@@ -52,14 +53,14 @@ enum class Entry { kDone, kAgain, kLeave };
 Entry EnterDrives(const TreeState& state, Choices& choices) {
     for (;;) {
         ShowDrivesPrompt(state);
-        std::string key = con::WaitKey();
-        if (key.size() == 1 && key[0] == kEnter) return Entry::kDone;
-        if (key.size() == 1 && key[0] == kEsc) {
+        const con::Key key = con::WaitKey();
+        if (key == kEnter) return Entry::kDone;
+        if (key == kEsc) {
             bool wasEmpty = choices.drives.empty();
             choices.drives.clear();
             return wasEmpty ? Entry::kLeave : Entry::kAgain;
         }
-        char letter = key.size() == 1 ? AsciiCapital(key[0]) : 0;
+        char letter = key.IsCharacter() ? AsciiCapital(key.Char()) : 0;
         if (letter < 'C' || letter > 'Z' ||
             std::find(choices.drives.begin(), choices.drives.end(), letter) !=
                 choices.drives.end()) {
@@ -75,9 +76,9 @@ Entry EnterDrives(const TreeState& state, Choices& choices) {
 Entry EnterTypes(const TreeState& state, Choices& choices) {
     for (;;) {
         ShowTypesPrompt(state);
-        std::string key = con::WaitKey();
-        if (key.size() == 1 && key[0] == kEnter) return Entry::kDone;
-        if (key.size() == 1 && key[0] == kEsc) {
+        const con::Key key = con::WaitKey();
+        if (key == kEnter) return Entry::kDone;
+        if (key == kEsc) {
             if (choices.types.empty()) {
                 choices.drives.clear();
                 return Entry::kAgain;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/pc_key.h"
 #include "common/console/tone_step.h"
 
 namespace vtl::con {
@@ -24,9 +25,9 @@ class Backend {
     virtual void Stop() = 0;
     // Brings the device up to date with the visible page and the cursor.
     virtual void Present() = 0;
-    // A key as ReadKey returns it, or "" when none arrives within
-    // `timeoutMs` (-1 waits as long as it takes).
-    virtual std::string PollKey(int timeoutMs) = 0;
+    // A key, or none when none arrives within `timeoutMs` (-1 waits as long
+    // as it takes).
+    virtual Key PollKey(int timeoutMs) = 0;
     // One signal of one or more tones.
     virtual void Signal(std::span<const ToneStep> tones) = 0;
     virtual void Beep() = 0;
@@ -37,7 +38,7 @@ class Backend {
     virtual void BeforeHandOver() = 0;
     // The prompt and the key wait of con::WaitKeyAfterUserProgram; a backend
     // without a terminal of its own shows the prompt on the page.
-    virtual std::string KeyAfterUserProgram(std::string_view prompt);
+    virtual Key KeyAfterUserProgram(std::string_view prompt);
     // False for the plain fallback, which has no keys to give.
     virtual bool ReadsKeys() const { return true; }
 };

@@ -355,14 +355,14 @@ int Border() {
 
 // --- keyboard -----------------------------------------------------------------
 
-std::string ReadKey() {
+Key PollKey() {
     Guard guard;
     Backend& b = *S().backend;
     b.Present();
     return b.PollKey(0);
 }
 
-std::string WaitKey() {
+Key WaitKey() {
     Guard guard;
     Backend& b = *S().backend;
     b.Present();
@@ -374,13 +374,13 @@ void RequireKeyboard() {
     if (!S().backend->ReadsKeys()) RefuseWithoutTerminal();
 }
 
-std::string Backend::KeyAfterUserProgram(std::string_view prompt) {
+Key Backend::KeyAfterUserProgram(std::string_view prompt) {
     Print(prompt);
     Present();
     return PollKey(-1);
 }
 
-std::string WaitKeyAfterUserProgram(std::string_view prompt) {
+Key WaitKeyAfterUserProgram(std::string_view prompt) {
     Guard guard;
     return S().backend->KeyAfterUserProgram(prompt);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/pc_key.h"
 #include "common/console/tone_step.h"
 #include "common/console/video_memory.h"
 
@@ -87,12 +88,12 @@ int Border();
 
 // --- keyboard -----------------------------------------------------------------
 
-// Returns at once: "" when no key waits, one character for an ordinary key,
-// character 0 and the scan code for an extended key.
-std::string ReadKey();
-// Waits for a key and returns it as ReadKey does. In a headless run whose key
-// script is used up the program ends with exit status 3.
-std::string WaitKey();
+// The PC's read key: returns at once, no key when none waits (the named keys
+// stand in scan_codes.h).
+Key PollKey();
+// Waits for a key. In a headless run whose key script is used up the program
+// ends with exit status 3.
+Key WaitKey();
 // Ends the program now (status 1) when no key could ever come: neither a
 // terminal nor the headless setting. A program that needs keys calls it
 // before it makes any file, so that a run that cannot go on leaves none.
@@ -128,6 +129,6 @@ void BeforeHandOver();
 // AfterChild(true)): shows `prompt` after what that program left on the
 // terminal and waits for a key, so that its last screen can be read. Headless
 // and plain runs print the prompt at the cursor.
-std::string WaitKeyAfterUserProgram(std::string_view prompt);
+Key WaitKeyAfterUserProgram(std::string_view prompt);
 
 }  // namespace vtl::con

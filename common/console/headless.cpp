@@ -81,13 +81,13 @@ class HeadlessBackend : public Backend {
     void Stop() override { video::Sync(); }
     void Present() override {}
 
-    std::string PollKey(int timeoutMs) override {
+    Key PollKey(int timeoutMs) override {
         auto next = NextScriptKey(script_, Load<std::uint32_t>(video::kKeyOffset));
         if (next) {
             Store<std::uint32_t>(video::kKeyOffset, static_cast<std::uint32_t>(next->next));
             return next->key;
         }
-        if (timeoutMs == 0 && ++emptyPolls_ < kEmptyPollsAsWait) return "";
+        if (timeoutMs == 0 && ++emptyPolls_ < kEmptyPollsAsWait) return {};
         video::Sync();
         std::fprintf(stderr, "%s: the key script is used up (VTL_KEYS)\n",
                      program_invocation_short_name);

@@ -11,7 +11,8 @@ namespace {
 
 constexpr char kEsc = 27;
 
-// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl); where several
+// are held the PC reports Ctrl before Alt before Shift.
 Modifier FromParameter(int m) {
     if (m < 2) return Modifier::kNone;
     int bits = m - 1;
@@ -21,135 +22,49 @@ Modifier FromParameter(int m) {
     return Modifier::kNone;
 }
 
-}  // namespace
+// The final byte of CSI and SS3 for the cursor keys and F1..F4.
+struct FinalKey {
+    char final;
+    Key key;
+};
+constexpr FinalKey kFinals[] = {
+    {'A', keys::kUp},   {'B', keys::kDown}, {'C', keys::kRight}, {'D', keys::kLeft},
+    {'H', keys::kHome}, {'F', keys::kEnd},  {'P', keys::kF1},    {'Q', keys::kF2},
+    {'R', keys::kF3},   {'S', keys::kF4},
+};
 
-std::string FunctionKey(int n, Modifier modifier) {
-    if (n >= 11) {
-        int i = n - 11;
-        switch (modifier) {
-            case Modifier::kShift:
-                return ExtendedKey(scan::kShiftF11 + i);
-            case Modifier::kCtrl:
-                return ExtendedKey(scan::kCtrlF11 + i);
-            case Modifier::kAlt:
-                return ExtendedKey(scan::kAltF11 + i);
-            case Modifier::kNone:
-                return ExtendedKey(scan::kF11 + i);
-        }
-    }
-    int i = n - 1;
-    switch (modifier) {
-        case Modifier::kShift:
-            return ExtendedKey(scan::kShiftF1 + i);
-        case Modifier::kCtrl:
-            return ExtendedKey(scan::kCtrlF1 + i);
-        case Modifier::kAlt:
-            return ExtendedKey(scan::kAltF1 + i);
-        case Modifier::kNone:
-            break;
-    }
-    return ExtendedKey(scan::kF1 + i);
+// The numbers of CSI n ~ (VT220, xterm, rxvt, the Linux console).
+struct NumberedKey {
+    int number;
+    Key key;
+};
+constexpr NumberedKey kNumbered[] = {
+    {1, keys::kHome},    {2, keys::kIns},     {3, keys::kDel},     {4, keys::kEnd},
+    {5, keys::kPgUp},    {6, keys::kPgDn},    {7, keys::kHome},    {8, keys::kEnd},
+    {11, keys::kF1},     {12, keys::kF2},     {13, keys::kF3},     {14, keys::kF4},
+    {15, keys::Ext(63)}, {17, keys::Ext(64)}, {18, keys::Ext(65)}, {19, keys::Ext(66)},
+    {20, keys::Ext(67)}, {21, keys::kF10},    {23, keys::kF11},    {24, keys::kF12},
+};
+// The Linux console and rxvt send Shift+F3..F10 as 25..34 (their Shift+F1
+// and F2 are the same bytes as F11 and F12); Ctrl with it stays Ctrl.
+constexpr NumberedKey kShiftedNumbered[] = {
+    {25, keys::kF3},     {26, keys::kF4},     {28, keys::Ext(63)}, {29, keys::Ext(64)},
+    {31, keys::Ext(65)}, {32, keys::Ext(66)}, {33, keys::Ext(67)}, {34, keys::kF10},
+};
+
+Key LetterFinal(char final, Modifier modifier) {
+    for (const FinalKey& f : kFinals)
+        if (f.final == final) return WithModifier(f.key, modifier);
+    return {};
 }
 
-namespace {
-
-// A cursor or editing key; Ctrl gives the PC's Ctrl codes where it has them,
-// other modifiers leave the key as it is.
-std::string EditingKey(int plain, Modifier modifier) {
-    if (modifier == Modifier::kCtrl) {
-        switch (plain) {
-            case scan::kLeft:
-                return ExtendedKey(scan::kCtrlLeft);
-            case scan::kRight:
-                return ExtendedKey(scan::kCtrlRight);
-            case scan::kHome:
-                return ExtendedKey(scan::kCtrlHome);
-            case scan::kEnd:
-                return ExtendedKey(scan::kCtrlEnd);
-            case scan::kPgUp:
-                return ExtendedKey(scan::kCtrlPgUp);
-            case scan::kPgDn:
-                return ExtendedKey(scan::kCtrlPgDn);
-            default:
-                break;
-        }
-    }
-    return ExtendedKey(plain);
-}
-
-// The key of a final byte shared by CSI and SS3: cursor keys and F1..F4.
-std::string LetterFinal(char final, Modifier modifier) {
-    switch (final) {
-        case 'A':
-            return EditingKey(scan::kUp, modifier);
-        case 'B':
-            return EditingKey(scan::kDown, modifier);
-        case 'C':
-            return EditingKey(scan::kRight, modifier);
-        case 'D':
-            return EditingKey(scan::kLeft, modifier);
-        case 'H':
-            return EditingKey(scan::kHome, modifier);
-        case 'F':
-            return EditingKey(scan::kEnd, modifier);
-        case 'P':
-            return FunctionKey(1, modifier);
-        case 'Q':
-            return FunctionKey(2, modifier);
-        case 'R':
-            return FunctionKey(3, modifier);
-        case 'S':
-            return FunctionKey(4, modifier);
-        default:
-            return {};
-    }
-}
-
-// CSI n ~ of Shift+F3..F10 on the Linux console and rxvt.
-constexpr std::array<int, 8> kShiftedNumbers = {25, 26, 28, 29, 31, 32, 33, 34};
-
-// The numbered keys of CSI n ~ (VT220, xterm, rxvt, Linux console).
-std::string TildeKey(int n, Modifier modifier) {
-    switch (n) {
-        case 1:
-        case 7:
-            return EditingKey(scan::kHome, modifier);
-        case 2:
-            return EditingKey(scan::kIns, modifier);
-        case 3:
-            return EditingKey(scan::kDel, modifier);
-        case 4:
-        case 8:
-            return EditingKey(scan::kEnd, modifier);
-        case 5:
-            return EditingKey(scan::kPgUp, modifier);
-        case 6:
-            return EditingKey(scan::kPgDn, modifier);
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return FunctionKey(n - 10, modifier);
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return FunctionKey(n - 11, modifier);
-        case 23:
-        case 24:
-            return FunctionKey(n - 12, modifier);
-        default:
-            break;
-    }
-    // The Linux console and rxvt send Shift+F3..F10 as 25..34 (their Shift+F1
-    // and F2 are the same bytes as F11 and F12); Ctrl with it stays Ctrl.
-    for (int i = 0; i < static_cast<int>(kShiftedNumbers.size()); ++i) {
-        if (kShiftedNumbers[i] == n) {
-            return FunctionKey(i + 3,
-                               modifier == Modifier::kCtrl ? Modifier::kCtrl : Modifier::kShift);
-        }
+Key TildeKey(int n, Modifier modifier) {
+    for (const NumberedKey& k : kNumbered)
+        if (k.number == n) return WithModifier(k.key, modifier);
+    for (const NumberedKey& k : kShiftedNumbered) {
+        if (k.number == n)
+            return WithModifier(k.key,
+                                modifier == Modifier::kCtrl ? Modifier::kCtrl : Modifier::kShift);
     }
     return {};
 }
@@ -173,8 +88,8 @@ std::vector<int> Parameters(std::string_view text) {
     return values;
 }
 
-// The key of a complete CSI sequence, "" when it is none of ours.
-std::string CsiKey(std::string_view parameters, char final) {
+// The key of a complete CSI sequence, none when it is none of ours.
+Key CsiKey(std::string_view parameters, char final) {
     std::vector<int> p = Parameters(parameters);
     int first = p.empty() ? 0 : p[0];
     Modifier modifier = p.size() >= 2 ? FromParameter(p[1]) : Modifier::kNone;
@@ -183,7 +98,7 @@ std::string CsiKey(std::string_view parameters, char final) {
     }
     switch (final) {
         case 'Z':
-            return ExtendedKey(scan::kShiftTab);
+            return keys::kShiftTab;
         case '~':
             return TildeKey(first, modifier);
         case '$':
@@ -196,43 +111,31 @@ std::string CsiKey(std::string_view parameters, char final) {
     }
 }
 
-std::string AltOf(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return ExtendedKey(scan::AltLetter(c));
-    if (c >= '1' && c <= '9') return ExtendedKey(scan::kAlt1 + (c - '1'));
-    if (c == '0') return ExtendedKey(scan::kAlt1 + 9);
-    if (c == '-') return ExtendedKey(scan::kAltMinus);
-    if (c == '=') return ExtendedKey(scan::kAltEquals);
-    return {};
+Key AltKey(unsigned char c) {
+    return AltOf(static_cast<char>(c)).value_or(Key{});
 }
 
-bool IsPlainFunctionKey(const std::string& key) {
-    if (key.size() != 2 || key[0] != 0) return false;
-    int code = static_cast<unsigned char>(key[1]);
-    return (code >= scan::kF1 && code < scan::kF1 + 10) || code == scan::kF11 ||
-           code == scan::kF11 + 1;
-}
-
-std::string WithAlt(const std::string& key) {
-    int code = static_cast<unsigned char>(key[1]);
-    if (code >= scan::kF11) return ExtendedKey(scan::kAltF11 + code - scan::kF11);
-    return ExtendedKey(scan::kAltF1 + code - scan::kF1);
+bool IsPlainFunctionKey(Key key) {
+    for (int n = 1; n <= 12; ++n)
+        if (key == FunctionKey(n, Modifier::kNone)) return true;
+    return false;
 }
 
 // The outcome of reading an escape sequence from the front of the buffer.
 struct Escape {
     bool complete = false;
     std::size_t length = 0;
-    std::string key;  // "" with complete: swallowed
+    Key key;  // none with complete: swallowed
 };
 
 Escape Incomplete() {
     return {};
 }
-Escape Done(std::size_t length, std::string key) {
-    return {true, length, std::move(key)};
+Escape Done(std::size_t length, Key key) {
+    return {true, length, key};
 }
 Escape LoneEsc() {
-    return Done(1, std::string(1, kEsc));
+    return Done(1, keys::kEsc);
 }
 
 bool IsDigits(std::string_view text) {
@@ -276,7 +179,7 @@ Escape ReadEscape(std::string_view b, bool timedOut) {
         Escape inner = ReadEscape(b.substr(1), timedOut);
         if (!inner.complete) return Incomplete();
         if (inner.length > 1 && IsPlainFunctionKey(inner.key)) {
-            return Done(inner.length + 1, WithAlt(inner.key));
+            return Done(inner.length + 1, WithModifier(inner.key, Modifier::kAlt));
         }
         return LoneEsc();
     }
@@ -285,17 +188,17 @@ Escape ReadEscape(std::string_view b, bool timedOut) {
         if (b[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
             if (b.size() < 4) return timedOut ? Done(3, {}) : Incomplete();
             char final = b[3];
-            if (final >= 'A' && final <= 'E') return Done(4, FunctionKey(final - 'A' + 1, {}));
+            if (final >= 'A' && final <= 'E')
+                return Done(4, FunctionKey(final - 'A' + 1, Modifier::kNone));
             return Done(4, {});
         }
         return ControlSequence(b, 2, timedOut, false);
     }
     if (c == 'O') {
-        if (b.size() < 3) return timedOut ? Done(2, AltOf('o')) : Incomplete();
+        if (b.size() < 3) return timedOut ? Done(2, AltKey('o')) : Incomplete();
         return ControlSequence(b, 2, timedOut, true);
     }
-    std::string alt = AltOf(c);
-    if (!alt.empty()) return Done(2, alt);
+    if (Key alt = AltKey(c); !alt.None()) return Done(2, alt);
     return LoneEsc();  // Esc, then the character as a key of its own
 }
 
@@ -309,14 +212,6 @@ int EscapeDelayMs(const char* setting) {
     return static_cast<int>(ms);
 }
 
-std::string ExtendedKey(int scan) {
-    return std::string{'\0', static_cast<char>(scan)};
-}
-
-std::string UnknownKey() {
-    return ExtendedKey(scan::kNoPcKey);
-}
-
 KeyDecoder::KeyDecoder(std::vector<KeyString> terminalKeys, const std::string& charset)
     : terminalKeys_(std::move(terminalKeys)), characters_(charset) {
     std::erase_if(terminalKeys_, [](const KeyString& k) { return k.sequence.empty(); });
@@ -326,7 +221,7 @@ void KeyDecoder::Feed(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
-std::string KeyDecoder::Next(bool timedOut) {
+Key KeyDecoder::Next(bool timedOut) {
     while (!buffer_.empty()) {
         std::string_view b = buffer_;
         // The terminal's own description first.
@@ -345,7 +240,7 @@ std::string KeyDecoder::Next(bool timedOut) {
             Escape e = ReadEscape(b, timedOut);
             if (!e.complete) return {};
             buffer_.erase(0, e.length);
-            if (e.key.empty()) continue;  // a sequence of no key: swallowed whole
+            if (e.key.None()) continue;  // a sequence of no key: swallowed whole
             return e.key;
         }
         if (c < 0x80) {
@@ -353,21 +248,21 @@ std::string KeyDecoder::Next(bool timedOut) {
             switch (c) {
                 case 127:
                 case 8:
-                    return std::string(1, 8);  // Backspace
+                    return keys::kBackspace;
                 case 10:
                 case 13:
-                    return std::string(1, 13);  // Enter
+                    return keys::kEnter;
                 case 0:
-                    return ExtendedKey(3);  // Ctrl+@
+                    return keys::kCtrlAt;
                 default:
-                    return std::string(1, static_cast<char>(c));
+                    return Key::Character(c);
             }
         }
         TypedCharacters::Character typed = characters_.Take(b, timedOut);
         if (typed.length == 0) return {};  // the rest is on its way
         buffer_.erase(0, typed.length);
-        if (typed.code < 0) return UnknownKey();
-        return std::string(1, static_cast<char>(typed.code));
+        if (typed.code < 0) return keys::kNoPcKey;
+        return Key::Character(typed.code);
     }
     return {};
 }

@@ -1,12 +1,11 @@
-// Turns the bytes a terminal sends into the keys of the PC keyboard, as
-// ReadKey returns them: one character for an ordinary key, character 0 and
-// the scan code for an extended key.
+// Turns the bytes a terminal sends into the keys of the PC keyboard
+// (scan_codes.h).
 //
 // Terminals send function and cursor keys as escape sequences. The decoder
 // knows the forms of xterm, tmux/screen, rxvt and the Linux console, plus the
 // sequences the terminfo entry names for the running terminal. Bytes arrive in
 // pieces, so it is incremental: Feed what was read, then take keys with Next
-// until it returns "". A sequence still incomplete waits for more bytes; when
+// until it returns no key. A sequence still incomplete waits for more bytes; when
 // none came within the Esc delay, Next(true) settles it (a lone Esc is Esc).
 // Characters come in the locale's character set.
 #pragma once
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console/pc_key.h"
 #include "common/console/typed_characters.h"
 
 namespace vtl::con {
@@ -29,7 +29,7 @@ int EscapeDelayMs(const char* setting);
 // A byte sequence the terminal sends and the key it stands for.
 struct KeyString {
     std::string sequence;
-    std::string key;
+    Key key;
 };
 
 class KeyDecoder {
@@ -40,9 +40,10 @@ class KeyDecoder {
                         const std::string& charset = "UTF-8");
 
     void Feed(std::string_view bytes);
-    // The next complete key, or "" when there is none (yet). With `timedOut`
-    // nothing more arrived within the Esc delay, so what is held is complete.
-    std::string Next(bool timedOut = false);
+    // The next complete key, or no key when there is none (yet). With
+    // `timedOut` nothing more arrived within the Esc delay, so what is held
+    // is complete.
+    Key Next(bool timedOut = false);
     // Bytes are held that do not make a key yet.
     bool Holding() const { return !buffer_.empty(); }
     // Forgets held bytes (the terminal went to another program).
@@ -53,15 +54,5 @@ class KeyDecoder {
     std::vector<KeyString> terminalKeys_;
     TypedCharacters characters_;
 };
-
-// An extended key: character 0 and the scan code.
-std::string ExtendedKey(int scan);
-// A key the PC has no code for, such as a character outside code page 437:
-// every program refuses it as it refuses any key it does not know.
-std::string UnknownKey();
-// Function key 1..12 with Shift, Ctrl or Alt (at most one; 0 for none), as
-// the PC codes it.
-enum class Modifier { kNone, kShift, kAlt, kCtrl };
-std::string FunctionKey(int n, Modifier modifier);
 
 }  // namespace vtl::con

@@ -2,21 +2,23 @@
 // character stands for its CP437 code, line ends are ignored and names in
 // angle brackets stand for the other keys: <Enter> <Esc> <Tab> <S-Tab> <BS>
 // <F1>..<F10> <S-F1>..<S-F10> <C-F1>..<C-F10> <A-F1>..<A-F10> <Home> <Up>
-// <PgUp> <Left> <Right> <End> <Down> <PgDn> <Ins> <Del> <A-a>..<A-z>, <lt>
-// for a literal '<' and <#n> for the character with code n (0..255). Names
-// are matched ignoring case. A '<' that opens no known name is itself.
+// <PgUp> <Left> <Right> <End> <Down> <PgDn> <Ins> <Del> <A-a>..<A-z> and
+// every other name of the key table (scan_codes.h), <lt> for a literal '<'
+// and <#n> for the character with code n (0..255). Names are matched
+// ignoring case. A '<' that opens no known name is itself.
 // A character the code page lacks is left out.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "common/console/pc_key.h"
 
 namespace vtl::con {
 
 struct ScriptKey {
-    std::string key;   // as ReadKey returns it
+    Key key;
     std::size_t next;  // byte offset of the key after it
 };
 

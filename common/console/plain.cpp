@@ -48,7 +48,7 @@ class PlainBackend : public Backend {
 
     void Present() override {}
 
-    std::string PollKey(int) override { RefuseWithoutTerminal(); }
+    Key PollKey(int) override { RefuseWithoutTerminal(); }
     bool ReadsKeys() const override { return false; }
 
     void Signal(std::span<const ToneStep>) override {}

@@ -168,18 +168,18 @@ class TerminalBackend : public Backend {
         if (!out.empty()) WriteAll(tty_.out, out);
     }
 
-    std::string PollKey(int timeoutMs) override {
+    Key PollKey(int timeoutMs) override {
         Steady::time_point deadline =
             Steady::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
         for (;;) {
-            std::string key = decoder_.Next(false);
-            if (!key.empty() && Shown()) return key;
-            if (!key.empty()) continue;
+            Key key = decoder_.Next(false);
+            if (!key.None() && Shown()) return key;
+            if (!key.None()) continue;
             if (decoder_.Holding()) {
                 // Part of a sequence: the rest follows at once or never.
                 if (!WaitForBytes(escapeDelayMs_)) {
                     key = decoder_.Next(true);
-                    if (!key.empty() && Shown()) return key;
+                    if (!key.None() && Shown()) return key;
                 }
                 continue;
             }
@@ -233,14 +233,14 @@ class TerminalBackend : public Backend {
         Present();
     }
 
-    std::string KeyAfterUserProgram(std::string_view prompt) override {
+    Key KeyAfterUserProgram(std::string_view prompt) override {
         if (!started_ || owned_) return Backend::KeyAfterUserProgram(prompt);
         // The user's program left its own screen: the prompt goes after it,
         // and the key is read one press at a time without echo.
         WriteAll(tty_.out, "\r\n" + Cp437ToUtf8(prompt));
         EnterRaw(tty_);
         decoder_.Clear();
-        std::string key = PollKey(-1);
+        Key key = PollKey(-1);
         LeaveRaw(tty_);
         return key;
     }

@@ -12,47 +12,46 @@ namespace {
 
 struct Capability {
     const char* name;
-    int code;       // the scan code after 0, or the code of an ordinary key
-    bool ordinary;  // a key of one character (Backspace), not 0 and a scan code
+    Key key;
 };
 
 constexpr Capability kCapabilities[] = {
-    {"khome", scan::kHome, false},
-    {"kcuu1", scan::kUp, false},
-    {"kpp", scan::kPgUp, false},
-    {"kcub1", scan::kLeft, false},
-    {"kcuf1", scan::kRight, false},
-    {"kend", scan::kEnd, false},
-    {"kcud1", scan::kDown, false},
-    {"knp", scan::kPgDn, false},
-    {"kich1", scan::kIns, false},
-    {"kdch1", scan::kDel, false},
-    {"kcbt", scan::kShiftTab, false},
-    {"kbs", 8, true},
-    {"kent", 13, true},
+    {"khome", keys::kHome},
+    {"kcuu1", keys::kUp},
+    {"kpp", keys::kPgUp},
+    {"kcub1", keys::kLeft},
+    {"kcuf1", keys::kRight},
+    {"kend", keys::kEnd},
+    {"kcud1", keys::kDown},
+    {"knp", keys::kPgDn},
+    {"kich1", keys::kIns},
+    {"kdch1", keys::kDel},
+    {"kcbt", keys::kShiftTab},
+    {"kbs", keys::kBackspace},
+    {"kent", keys::kEnter},
     // Shifted cursor keys are the keys themselves on the PC.
-    {"kHOM", scan::kHome, false},
-    {"kEND", scan::kEnd, false},
-    {"kLFT", scan::kLeft, false},
-    {"kRIT", scan::kRight, false},
-    {"kIC", scan::kIns, false},
-    {"kDC", scan::kDel, false},
-    {"kPRV", scan::kPgUp, false},
-    {"kNXT", scan::kPgDn, false},
-    {"kri", scan::kUp, false},
-    {"kind", scan::kDown, false},
+    {"kHOM", keys::kHome},
+    {"kEND", keys::kEnd},
+    {"kLFT", keys::kLeft},
+    {"kRIT", keys::kRight},
+    {"kIC", keys::kIns},
+    {"kDC", keys::kDel},
+    {"kPRV", keys::kPgUp},
+    {"kNXT", keys::kPgDn},
+    {"kri", keys::kUp},
+    {"kind", keys::kDown},
     // The keypad's corners.
-    {"ka1", scan::kHome, false},
-    {"ka3", scan::kPgUp, false},
-    {"kc1", scan::kEnd, false},
-    {"kc3", scan::kPgDn, false},
+    {"ka1", keys::kHome},
+    {"ka3", keys::kPgUp},
+    {"kc1", keys::kEnd},
+    {"kc3", keys::kPgDn},
     // Ctrl with a cursor key (ncurses' extended names).
-    {"kLFT5", scan::kCtrlLeft, false},
-    {"kRIT5", scan::kCtrlRight, false},
-    {"kHOM5", scan::kCtrlHome, false},
-    {"kEND5", scan::kCtrlEnd, false},
-    {"kPRV5", scan::kCtrlPgUp, false},
-    {"kNXT5", scan::kCtrlPgDn, false},
+    {"kLFT5", keys::kCtrlLeft},
+    {"kRIT5", keys::kCtrlRight},
+    {"kHOM5", keys::kCtrlHome},
+    {"kEND5", keys::kCtrlEnd},
+    {"kPRV5", keys::kCtrlPgUp},
+    {"kNXT5", keys::kCtrlPgDn},
 };
 
 constexpr int kLastFunctionKey = 63;
@@ -65,7 +64,7 @@ const char* StringCapability(const std::string& name) {
 
 }  // namespace
 
-std::string DescribedFunctionKey(int number, bool tenPerModifier) {
+Key DescribedFunctionKey(int number, bool tenPerModifier) {
     if (number >= 1 && number <= 12) return FunctionKey(number, Modifier::kNone);
     if (tenPerModifier) {
         // kf13..kf20 are Shift+F3..F10 (Shift+F1 and F2 send kf11 and kf12),
@@ -86,15 +85,13 @@ std::string DescribedFunctionKey(int number, bool tenPerModifier) {
 }
 
 std::vector<KeyString> TerminfoKeys(int fd) {
-    std::vector<KeyString> keys;
+    std::vector<KeyString> found;
     int status = 0;
-    if (setupterm(nullptr, fd, &status) != OK) return keys;
+    if (setupterm(nullptr, fd, &status) != OK) return found;
     for (const Capability& c : kCapabilities) {
         const char* s = StringCapability(c.name);
         if (s == nullptr) continue;
-        std::string key =
-            c.ordinary ? std::string(1, static_cast<char>(c.code)) : ExtendedKey(c.code);
-        keys.push_back({s, key});
+        found.push_back({s, c.key});
     }
     // The Linux console and rxvt number their shifted keys on from kf11 in
     // tens (kf13 is Shift+F3, CSI 25 ~); xterm and its kind in twelves.
@@ -103,12 +100,12 @@ std::vector<KeyString> TerminfoKeys(int fd) {
     for (int n = 1; n <= kLastFunctionKey; ++n) {
         const char* s = StringCapability("kf" + std::to_string(n));
         if (s == nullptr) continue;
-        std::string key = DescribedFunctionKey(n, tens);
-        if (!key.empty()) keys.push_back({s, key});
+        Key key = DescribedFunctionKey(n, tens);
+        if (!key.None()) found.push_back({s, key});
     }
     // The strings are copied: the description is not needed any more.
     del_curterm(cur_term);
-    return keys;
+    return found;
 }
 
 }  // namespace vtl::con

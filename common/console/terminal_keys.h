@@ -12,7 +12,8 @@ namespace vtl::con {
 // unknown terminal gives none (the built-in forms still apply).
 std::vector<KeyString> TerminfoKeys(int fd);
 // The PC key of terminfo's function key `number` (kfN); `tenPerModifier`
-// for the numbering of the Linux console and rxvt. "" when the PC has none.
-std::string DescribedFunctionKey(int number, bool tenPerModifier);
+// for the numbering of the Linux console and rxvt. No key when the PC has
+// none.
+Key DescribedFunctionKey(int number, bool tenPerModifier);
 
 }  // namespace vtl::con

@@ -11,7 +11,7 @@
 
 namespace vtl::editor {
 
-int CommandLineEntry(EditorState& s) {
+LineEnd CommandLineEntry(EditorState& s) {
     s.location = "CMDLN";
     con::SetColours(s.colours.background, s.colours.text);
     con::Locate(ScreenRow(s.cursor.row), PlaceOf(field::kCmd).column, 0);
@@ -24,16 +24,16 @@ int CommandLineEntry(EditorState& s) {
     con::Locate(19, 12, 0);
     con::Print(ShownText(file));
     std::string line(s.recordBuffer.Command());
-    const int k = EditLine(s, line, 19, 13 + static_cast<int>(file.size()),
-                           static_cast<int>(menu_record::kCommand.width), s.colours.text,
-                           s.colours.background, s.colours.border, false);
+    const LineEnd end = EditLine(s, line, 19, 13 + static_cast<int>(file.size()),
+                                 static_cast<int>(menu_record::kCommand.width), s.colours.text,
+                                 s.colours.background, s.colours.border, false);
     // Every ending key but Enter and Alt+E gives back the old line. A line
     // that comes back as it was is not stored again: stored trimmed, a line
     // that begins with blanks would change though nothing was typed.
     if (TrimRight(line) != TrimRight(s.recordBuffer.Command()))
-        CommitField(s, key::kNone, FieldText{field::kCmd, line});
+        CommitField(s, FieldText{field::kCmd, line});
     ShowBasePage(s);
-    return k;
+    return end;
 }
 
 }  // namespace vtl::editor

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "editor/editor_state.h"
+#include "editor/widgets/line_editor.h"
 
 namespace vtl::editor {
 
 // Edits the current record's command line in a window and stores it;
-// returns the key that ended the edit.
-int CommandLineEntry(EditorState& s);
+// returns how the edit ended.
+LineEnd CommandLineEntry(EditorState& s);
 
 }  // namespace vtl::editor

@@ -14,19 +14,12 @@
 #include "editor/record_editor/record_moves.h"
 #include "editor/record_editor/record_screen.h"
 #include "editor/widgets/digits.h"
-#include "editor/widgets/keys.h"
 #include "editor/widgets/shown_text.h"
 
 namespace vtl::editor {
 namespace {
 
 constexpr long kHighestLevel = 100;
-
-// Keys whose command has put its value into the record buffer already.
-bool ValueAlreadyInBuffer(int k) {
-    return k == key::kAltC || k == key::kAltP || IsFunctionKey(k) || k == key::kAltD ||
-           IsShiftedLevelKey(k);
-}
 
 // Stores the typed text into its field; false when it is refused.
 bool StoreField(EditorState& s, const FieldText& typed, bool& findFiles) {
@@ -87,18 +80,16 @@ void TooManyItems(EditorState& s) {
 
 }  // namespace
 
-bool CommitField(EditorState& s, int keyNumber, const std::optional<FieldText>& typed) {
+bool CommitField(EditorState& s, const std::optional<FieldText>& typed, bool onToNextField) {
     s.location = "CFD";
     bool findFiles = false;
-    if (!ValueAlreadyInBuffer(keyNumber)) {
-        if (!typed || !StoreField(s, *typed, findFiles)) return findFiles;
-    }
+    if (typed && !StoreField(s, *typed, findFiles)) return findFiles;
     if (!s.mode.adding) {
         WriteCurrentRecord(s);
         return false;
     }
     if (!IsComplete(s.recordBuffer)) {
-        if (keyNumber == key::kEnter) FieldRight(s);
+        if (onToNextField) FieldRight(s);
         return false;
     }
     ++s.selection.recordCount;

@@ -16,11 +16,13 @@ struct FieldText {
 };
 
 // Stores the typed text into its field (after its check) and writes the
-// record; in add mode a record is appended once it is complete. Commands
-// that put their value into the record buffer themselves (Alt+C, Alt+P,
-// F1..F10, Alt+D, Shift+F7..F10) only have it written. True when the user
-// asked for the file finder in a path warning.
-bool CommitField(EditorState& s, int keyNumber, const std::optional<FieldText>& typed = {});
+// record; in add mode a record is appended once it is complete, and with
+// `onToNextField` an incomplete one goes on to the next field. Without a
+// typed text the record buffer holds the value already (a command key put
+// it there) and is only written. True when the user asked for the file
+// finder in a path warning.
+bool CommitField(EditorState& s, const std::optional<FieldText>& typed = {},
+                 bool onToNextField = false);
 
 // "<< Entry is out of range >>" over the separator line for two seconds.
 void OutOfRange(EditorState& s);

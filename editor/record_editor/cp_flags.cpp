@@ -3,18 +3,14 @@
 #include <string>
 
 #include "common/console/console.h"
-#include "editor/record_editor/commit_field.h"
 #include "editor/record_editor/record_fields.h"
-#include "editor/widgets/keys.h"
 
 namespace vtl::editor {
 
-void ToggleCpFlag(EditorState& s, int keyNumber) {
+void ToggleCpFlag(EditorState& s, std::size_t place, char mark) {
     s.location = "CPFLD";
     std::string cp(s.recordBuffer.Cp());
-    const std::size_t at = keyNumber == key::kAltC ? 0 : 1;
-    const char mark = keyNumber == key::kAltC ? 'C' : 'P';
-    cp[at] = cp[at] == ' ' ? mark : ' ';
+    cp[place] = cp[place] == ' ' ? mark : ' ';
     s.recordBuffer.Set(menu_record::kCp, cp);
     if (s.cursor.field == field::kCp)
         con::SetColours(s.colours.background, s.colours.text);
@@ -26,7 +22,6 @@ void ToggleCpFlag(EditorState& s, int keyNumber) {
     // flags too, as the file holds them.
     s.cursor.previousRow = s.cursor.row;
     s.cursor.previousCopy = s.recordBuffer;
-    CommitField(s, keyNumber);
 }
 
 }  // namespace vtl::editor

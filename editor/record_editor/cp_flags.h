@@ -6,7 +6,8 @@
 
 namespace vtl::editor {
 
-// Alt+C switches the command-line flag, Alt+P the pause flag.
-void ToggleCpFlag(EditorState& s, int keyNumber);
+// Alt+C switches the command-line flag (place 0, mark 'C'), Alt+P the pause
+// flag (place 1, mark 'P'); the record editor writes the record.
+void ToggleCpFlag(EditorState& s, std::size_t place, char mark);
 
 }  // namespace vtl::editor

@@ -222,13 +222,13 @@ WarningAnswer ShowPathWarning(EditorState& s, WarningKind kind, int error, std::
 
     WarningAnswer answer = WarningAnswer::kRefuse;
     for (;;) {
-        const int code = ReadKey(s);
-        if (code == key::kEnter) {
+        const Key k = ReadKey(s);
+        if (k == keys::kEnter) {
             answer = WarningAnswer::kKeep;
             break;
         }
-        if (code == key::kEsc) break;
-        if (code == scan::Extended(scan::kAltF)) {
+        if (k == keys::kEsc) break;
+        if (k == keys::kAltF) {
             answer = WarningAnswer::kFindFiles;
             break;
         }

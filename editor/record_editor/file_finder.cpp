@@ -43,6 +43,7 @@ bool RunBrowser(EditorState& s) {
 }
 
 void FindFiles(EditorState& s) {
+    s.mode.findingFiles = true;
     s.location = "MAIN21";
     std::string level;
     if (!AskLevel(s, level)) {

@@ -6,6 +6,7 @@
 #include "common/base/text.h"
 #include "common/console/console.h"
 #include "common/menu_record.h"
+#include "editor/record_editor/commands.h"
 #include "editor/record_editor/key_panel.h"
 
 namespace vtl::editor {
@@ -23,7 +24,7 @@ void Heading(const EditorState& s, const char* text) {
     con::PrintLine(text);
 }
 
-void Key(const EditorState& s, const char* text) {
+void KeyText(const EditorState& s, std::string_view text) {
     con::SetColours(s.colours.key, s.colours.text);
     con::Print(text);
 }
@@ -31,6 +32,14 @@ void Key(const EditorState& s, const char* text) {
 void Text(const EditorState& s, std::string_view text) {
     con::SetColours(s.colours.background, s.colours.text);
     con::Print(text);
+}
+
+// A command key's label from the record editor's table, `indent` blanks
+// before it and its text padded to at least `width`.
+void Label(const EditorState& s, Key k, std::size_t indent = 0, std::size_t width = 0) {
+    const HelpLabel label = LabelOf(k);
+    KeyText(s, std::string(indent, ' ') + std::string(label.key));
+    Text(s, PaddedAtLeast(label.text, width));
 }
 
 // A line longer than the area is kept whole: it runs on to column 80.
@@ -141,30 +150,25 @@ void ShowInfoKeys(EditorState& s) {
         for (int k = 7; k <= 10; ++k) {
             const int row = k <= 8 ? 18 : 19;
             con::Locate(row, k % 2 == 1 ? 47 : 60, 0);
-            Key(s, ("Shft-F" + std::to_string(k) + " ").c_str());
+            KeyText(s, ("Shft-F" + std::to_string(k) + " ").c_str());
             Text(s, TrimRight(s.keyTable[LevelEntry(k)]));
         }
         con::Locate(20, 57);
         Text(s, "CP field");
         con::Locate(21, 44);
-        Key(s, "Alt+(C)");
-        Text(s, "ommand");
+        Label(s, keys::kAltC);
         con::Locate(21, 64);
-        Key(s, "Alt+(P)");
-        Text(s, "ause");
+        Label(s, keys::kAltP);
         con::Locate(22, 57);
         con::SetColours(s.colours.background, s.colours.text);
         con::PrintLine("Misc.");
         con::Locate(23, 44, 0);
-        Key(s, "Alt+(A)");
-        Text(s, "dd records (toggle on/off)");
+        Label(s, keys::kAltA);
         con::Locate(24, 44, 0);
-        Key(s, "Alt+(D)");
-        Text(s, "elete a Record");
+        Label(s, keys::kAltD);
     }
     con::Locate(25, 42, 0);
-    Key(s, "  Alt+(F)");
-    Text(s, PaddedAtLeast("ind files on disk", 30));
+    Label(s, keys::kAltF, 2, 30);
 }
 
 void ShowInfoField(EditorState& s) {
@@ -189,19 +193,19 @@ void ShowInfoMoves(EditorState& s) {
     con::Locate(17, 54);
     Text(s, "Movement Keys");
     con::Locate(18, 54);
-    Key(s, "Home  \x18   PgUp");
+    KeyText(s, "Home  \x18   PgUp");
     con::Locate(20, 54);
-    Key(s, "\x11-          -\x10");
+    KeyText(s, "\x11-          -\x10");
     con::Locate(22, 54);
-    Key(s, "End   \x19   PgDn");
+    KeyText(s, "End   \x19   PgDn");
     con::Locate(23, 43);
-    Key(s, "Alt+(E)");
+    KeyText(s, "Alt+(E)");
     Text(s, "rase Field");
     con::Locate(24, 43);
-    Key(s, "Tab      ");
+    KeyText(s, "Tab      ");
     Text(s, "Move Right one Field");
     con::Locate(25, 42);
-    Key(s, " Shft+Tab ");
+    KeyText(s, " Shft+Tab ");
     Text(s, PaddedAtLeast("Move Left one Field", 29));
 }
 

@@ -6,6 +6,7 @@
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "editor/record_editor/commands.h"
 #include "editor/widgets/keys.h"
 #include "editor/widgets/line_editor.h"
 #include "editor/widgets/shown_text.h"
@@ -46,18 +47,17 @@ void LoadKeyTable(EditorState& s) {
     keys.Close();
 }
 
-void ProgramKey(EditorState& s, int keyNumber) {
+void ProgramKey(EditorState& s, int n) {
     s.location = "PRGFKY";
-    const int n = AltFunctionKeyNumber(keyNumber);
     int row = 0;
     int column = 0;
     NamePlace(n, row, column);
     for (;;) {
         // Typing is taken here whatever field the record editor is on.
-        const int k = EditLine(s, s.keyTable[n], row, column, kKeyEntryWidth, s.colours.text,
-                               s.colours.background, s.colours.border, false);
-        if (k == key::kEsc) break;
-        if (k == key::kEnter) {
+        const LineEnd end = EditLine(s, s.keyTable[n], row, column, kKeyEntryWidth, s.colours.text,
+                                     s.colours.background, s.colours.border, false);
+        if (end.key == keys::kEsc) break;
+        if (end.kept) {
             dos::RecordFile keys(kFunctionKeyFile, kKeyEntryWidth);
             keys.Write(n, s.keyTable[n]);
             keys.Close();
@@ -95,16 +95,15 @@ void ShowKeyPanel(EditorState& s) {
     }
     const struct {
         int row;
-        const char* key;
-        const char* text;
-    } lines[] = {{24, " Alt+(H)", "elp                             "},
-                 {25, " Alt+(I)", "nformation window (toggle)      "}};
+        Key key;
+    } lines[] = {{24, keys::kAltH}, {25, keys::kAltI}};
     for (const auto& l : lines) {
+        const HelpLabel label = LabelOf(l.key);
         con::SetColours(c.key, c.text);
         con::Locate(l.row, 1, 0);
-        con::Print(l.key);
+        con::Print(" " + std::string(label.key));
         PanelColours(s);
-        con::Print(l.text);
+        con::Print(PaddedTo(label.text, 32));
         con::SetColours(c.frame, c.text);
         con::Print(std::string(1, con::box::kRightHalf));
     }

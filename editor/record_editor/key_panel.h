@@ -20,8 +20,8 @@ constexpr int LevelEntry(int shiftedKey) {
 // and writes all fourteen back.
 void LoadKeyTable(EditorState& s);
 
-// Alt+F1..F10: edits that key's menu name in the panel and saves it.
-void ProgramKey(EditorState& s, int keyNumber);
+// Alt+F1..F10 (n 1..10): edits that key's menu name in the panel and saves it.
+void ProgramKey(EditorState& s, int n);
 
 // The lower left panel: the ten menu names with their keys.
 void ShowKeyPanel(EditorState& s);

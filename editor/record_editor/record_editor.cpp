@@ -6,28 +6,19 @@
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "editor/maintenance_call.h"
-#include "editor/record_editor/add_mode.h"
 #include "editor/record_editor/command_line.h"
+#include "editor/record_editor/commands.h"
 #include "editor/record_editor/commit_field.h"
-#include "editor/record_editor/cp_flags.h"
 #include "editor/record_editor/file_finder.h"
-#include "editor/record_editor/function_keys.h"
-#include "editor/record_editor/info_windows.h"
-#include "editor/record_editor/key_panel.h"
 #include "editor/record_editor/record_access.h"
 #include "editor/record_editor/record_fields.h"
 #include "editor/record_editor/record_moves.h"
 #include "editor/record_editor/record_screen.h"
 #include "editor/widgets/digits.h"
-#include "editor/widgets/help_call.h"
 #include "editor/widgets/line_editor.h"
 
 namespace vtl::editor {
 namespace {
-
-bool IsRecordMove(int k) {
-    return InRange(k, scan::kHome, scan::kPgUp) || InRange(k, scan::kEnd, scan::kPgDn);
-}
 
 void StartView(EditorState& s) {
     if (s.mode.afterBuild) {
@@ -52,18 +43,18 @@ void StartView(EditorState& s) {
     s.cursor.previousCopy = s.recordBuffer;
 }
 
-// What the line edit of one field ended with: the ending key, and the text
-// when it differs from what the field holds (empty when nothing changed).
+// How the line edit of one field ended, and the text when it differs from
+// what the field holds (empty when nothing changed).
 struct Edit {
-    int key = key::kNone;
+    LineEnd end;
     std::string changed;
 };
 
 // The command line's own window; Enter there opens it again on the same field.
 Edit CommandLine(EditorState& s) {
-    const int k = CommandLineEntry(s);
+    const LineEnd end = CommandLineEntry(s);
     s.location = "MAIN15";
-    return {k == key::kEnter ? key::kNone : k, ""};
+    return {end.kept ? LineEnd{} : end, ""};
 }
 
 // The line edit of the current field.
@@ -83,11 +74,11 @@ Edit EditStep(EditorState& s) {
     const int ink = s.cursor.field == field::kLevel && IsDeletedMark(fieldText)
                         ? s.colours.key
                         : s.colours.background;
-    const int k = EditLine(s, text, ScreenRow(s.cursor.row), place.column, width, ink,
-                           s.colours.text, s.colours.border, s.cursor.field == field::kCp);
+    const LineEnd end = EditLine(s, text, ScreenRow(s.cursor.row), place.column, width, ink,
+                                 s.colours.text, s.colours.border, s.cursor.field == field::kCp);
     s.location = "MAIN15";
     con::Locate(std::nullopt, std::nullopt, 0);
-    Edit edit{k, TrimBlanks(fieldText) != TrimBlanks(text) ? text : ""};
+    Edit edit{end, TrimBlanks(fieldText) != TrimBlanks(text) ? text : ""};
 
     if (s.cursor.field == field::kCmd) {
         const std::string_view typed = TrimBlanks(edit.changed);
@@ -105,61 +96,38 @@ void CommitOrMoveOn(EditorState& s, const Edit& e) {
         return;
     }
     s.location = "MAIN19";
-    const bool findFiles = CommitField(s, e.key, FieldText{s.cursor.field, e.changed});
+    const bool findFiles =
+        CommitField(s, FieldText{s.cursor.field, e.changed}, /*onToNextField=*/true);
     s.location = "MAIN20";
-    if (findFiles) {
-        s.mode.findingFiles = true;
-        FindFiles(s);
-    }
+    if (findFiles) FindFiles(s);
 }
 
-using Command = void (*)(EditorState& s, const Edit& e);
+bool Applies(When when, const EditorState& s) {
+    switch (when) {
+        case When::kEditMode:
+            return !s.mode.adding;
+        case When::kEditModeWithRecords:
+            return !s.mode.adding && s.selection.recordCount >= 1;
+        case When::kAlways:
+            break;
+    }
+    return true;
+}
 
-// One row per key number, or run of key numbers, that the record editor acts
-// on; a key with no row does nothing. A new command key needs its row here
-// and, for an Alt letter, its number in editor/keys.h.
-struct CommandKey {
-    int first;
-    int last;
-    Command run;
-};
-
-const CommandKey kCommands[] = {
-    {key::kEnter, key::kEnter, CommitOrMoveOn},
-    {scan::kF1, scan::kF10, [](EditorState& s, const Edit& e) { KeyMenuName(s, e.key); }},
-    {scan::kAltF1, scan::kAltF10, [](EditorState& s, const Edit& e) { ProgramKey(s, e.key); }},
-    {scan::kShiftF7, scan::kShiftF10, [](EditorState& s, const Edit& e) { KeyLevel(s, e.key); }},
-    {scan::kHome, scan::kHome, [](EditorState& s, const Edit&) { MoveHome(s); }},
-    {scan::kUp, scan::kUp, [](EditorState& s, const Edit&) { MoveUp(s); }},
-    {scan::kPgUp, scan::kPgUp, [](EditorState& s, const Edit&) { PageUp(s); }},
-    {scan::kEnd, scan::kEnd, [](EditorState& s, const Edit&) { MoveEnd(s); }},
-    {scan::kDown, scan::kDown, [](EditorState& s, const Edit&) { MoveDown(s); }},
-    {scan::kPgDn, scan::kPgDn, [](EditorState& s, const Edit&) { PageDown(s); }},
-    {scan::kShiftTab, scan::kShiftTab, [](EditorState& s, const Edit&) { FieldLeft(s); }},
-    {key::kTab, key::kTab, [](EditorState& s, const Edit&) { FieldRight(s); }},
-    {key::kAltA, key::kAltA, [](EditorState& s, const Edit&) { SwitchAddMode(s); }},
-    {key::kAltD, key::kAltD, [](EditorState& s, const Edit&) { MarkDeleted(s); }},
-    {key::kAltF, key::kAltF,
-     [](EditorState& s, const Edit&) {
-         s.mode.findingFiles = true;
-         FindFiles(s);
-     }},
-    {key::kAltI, key::kAltI, [](EditorState& s, const Edit&) { ToggleInfo(s); }},
-    {key::kAltH, key::kAltH, [](EditorState& s, const Edit&) { ShowHelp(s, kRecordEditorHelp); }},
-    {key::kAltC, key::kAltC, [](EditorState& s, const Edit& e) { ToggleCpFlag(s, e.key); }},
-    {key::kAltP, key::kAltP, [](EditorState& s, const Edit& e) { ToggleCpFlag(s, e.key); }},
-};
-
-// Returns false on Esc.
+// A command key's row: its handler, the record written when the handler
+// put its value into the buffer, then what follows. False on Esc.
 bool Dispatch(EditorState& s, const Edit& e) {
     s.location = "MAIN17";
-    if (e.key == key::kEsc) return false;
-    for (const CommandKey& c : kCommands) {
-        if (InRange(e.key, c.first, c.last)) {
-            c.run(s, e);
-            break;
-        }
+    if (e.end.key == keys::kEsc) return false;
+    if (e.end.kept) {
+        CommitOrMoveOn(s, e);
+        return true;
     }
+    const Command* c = CommandOf(e.end.key);
+    if (c == nullptr || !Applies(c->when, s)) return true;
+    c->run(s, e.end.key);
+    if (c->presetsField) CommitField(s);
+    if (c->after != nullptr) c->after(s);
     return true;
 }
 
@@ -191,7 +159,7 @@ void RunRecordEditor(EditorState& s) {
         // A menu just created: straight into add mode on an empty list.
         s.cursor.field = s.cursor.previousField = field::kItem;
         s.cursor.previousRow = s.cursor.row;
-        Dispatch(s, Edit{key::kAltA, ""});
+        Dispatch(s, Edit{LineEnd{keys::kAltA}, ""});
     } else {
         StartView(s);
     }
@@ -201,7 +169,6 @@ void RunRecordEditor(EditorState& s) {
         MarkField(s);
         const Edit edit = EditStep(s);
         s.location = "MAIN16";
-        if (s.mode.adding && IsRecordMove(edit.key)) continue;
         if (!Dispatch(s, edit)) break;
     }
     LeaveRecordEditor(s);

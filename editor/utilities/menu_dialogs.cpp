@@ -15,12 +15,14 @@ const std::string kBlankName(menu_record::kMenu.width, ' ');
 
 // Edits a blank menu name until Enter or Esc; any other ending key throws
 // away what was typed and starts afresh.
-int AskName(EditorState& s, std::string& name, int row, int column) {
+// True when Enter (or Alt+E) kept the name.
+bool AskName(EditorState& s, std::string& name, int row, int column) {
     for (;;) {
         name = kBlankName;
-        const int k = EditLine(s, name, row, column, static_cast<int>(kBlankName.size()),
-                               s.colours.text, s.colours.background, s.colours.border, false);
-        if (k == key::kEnter || k == key::kEsc) return k;
+        const LineEnd end = EditLine(s, name, row, column, static_cast<int>(kBlankName.size()),
+                                     s.colours.text, s.colours.background, s.colours.border, false);
+        if (end.kept) return true;
+        if (end.key == keys::kEsc) return false;
     }
 }
 
@@ -36,7 +38,7 @@ std::optional<std::string> DeleteMenuDialog(EditorState& s) {
     con::Print("(Must be EXACT match)");
 
     std::string name;
-    if (AskName(s, name, 6, 45) == key::kEnter) {
+    if (AskName(s, name, 6, 45)) {
         // The window stays: the maintenance run writes into it.
         return name;
     }
@@ -55,7 +57,7 @@ std::optional<std::string> AddMenuDialog(EditorState& s) {
     con::Print("Enter new Menu Name: ");
 
     std::string name;
-    const bool named = AskName(s, name, 12, 39) == key::kEnter;
+    const bool named = AskName(s, name, 12, 39);
     if (named) {
         s.recordBuffer.Set(menu_record::kMenu, name);
         s.mode.adding = true;

@@ -119,11 +119,12 @@ void DrawUtilitiesScreen(EditorState& s) {
 
 Choice UtilitiesKeyLoop(EditorState& s, int menuCount) {
     for (;;) {
-        std::string keyText = con::WaitKey();
-        if (keyText.empty()) continue;
-        const auto first = static_cast<unsigned char>(AsciiCapital(keyText[0]));
+        const Key key = con::WaitKey();
+        if (key.None()) continue;
+        const auto first =
+            static_cast<unsigned char>(key.IsCharacter() ? AsciiCapital(key.Char()) : 0);
 
-        if (first == key::kEsc) {
+        if (key == keys::kEsc) {
             ShowBasePage(s);
             HandOver(s, "VTLCTRL");
         }
@@ -142,43 +143,43 @@ Choice UtilitiesKeyLoop(EditorState& s, int menuCount) {
             continue;  // digits, Enter and the like are ignored without a sound
         }
 
-        const int scanCode = keyText.size() > 1 ? static_cast<unsigned char>(keyText[1]) : 0;
+        const int scanCode = key.IsExtended() ? key.code : 0;
         switch (scanCode) {
-            case scan::kF1:
+            case keys::kF1.code:
                 if (s.menus.pointerState == 1) break;
                 ShowBasePage(s);
                 dos::CloseAll();
                 return {chooser::kWholeFile, std::string(kWholeFileName)};
-            case scan::kF2:
+            case keys::kF2.code:
                 ShowBasePage(s);
                 return {AutoBuild(s), ""};
-            case scan::kF3: {
+            case keys::kF3.code: {
                 if (s.menus.pointerState != 0) break;
                 ShowBasePage(s);
                 std::optional<std::string> name = DeleteMenuDialog(s);
                 if (!name) break;
                 return {chooser::kDeleteMenu, *name};
             }
-            case scan::kF4: {
+            case keys::kF4.code: {
                 ShowBasePage(s);
                 std::optional<std::string> name = AddMenuDialog(s);
                 if (!name) break;
                 return {chooser::kAddMenu, *name};
             }
-            case scan::kF9:
+            case keys::kF9.code:
                 ShowBasePage(s);
                 ShellToDos(s);
                 return {chooser::kShell, ""};
-            case scan::kF10:
+            case keys::kF10.code:
                 ShowBasePage(s);
                 // HandOver never returns: F10 does not run on into Alt+H below.
                 HandOver(s, "VTLMENU");
-            case scan::kAltH:
+            case keys::kAltH.code:
                 ShowBasePage(s);
                 ShowHelp(s, kUtilitiesHelp);
                 break;
-            case scan::kPgUp:
-            case scan::kPgDn:
+            case keys::kPgUp.code:
+            case keys::kPgDn.code:
                 // The whole list always fits one screen.
                 con::Beep();
                 break;

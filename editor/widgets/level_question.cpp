@@ -20,11 +20,11 @@ bool AskLevel(EditorState& s, std::string& level) {
         con::Print("that you select? (1 to 100) :                ");
 
         std::string answer = "50 ";
-        const int k =
+        const LineEnd end =
             EditLine(s, answer, 17, 41, 3, s.colours.key, s.colours.text, s.colours.border, false);
         con::Locate(std::nullopt, std::nullopt, 0);
-        if (k == key::kEsc) break;
-        if (k == key::kEnter) {
+        if (end.key == keys::kEsc) break;
+        if (end.kept) {
             // The level is taken without the blanks around it.
             const std::string typed(TrimBlanks(answer));
             const long value = DigitsValue(typed);

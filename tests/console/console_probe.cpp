@@ -26,9 +26,9 @@ namespace con = vtl::con;
 
 namespace {
 
-void WriteCodes(const std::string& key) {
+void WriteCodes(con::Key key) {
     std::string line;
-    for (unsigned char c : key) line += (line.empty() ? "" : ",") + std::to_string(c);
+    for (unsigned char c : key.PcBytes()) line += (line.empty() ? "" : ",") + std::to_string(c);
     con::PrintLine(line);
 }
 
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
         } else if (word == "keys") {
             for (int n = std::atoi(rest.c_str()); n > 0; --n) WriteCodes(con::WaitKey());
         } else if (word == "poll") {
-            std::string key;
-            while ((key = con::ReadKey()).empty()) {
+            con::Key key;
+            while ((key = con::PollKey()).None()) {
             }
             WriteCodes(key);
         } else if (word == "child") {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "common/console/scan_codes.h"
 #include "common/console/terminal_keys.h"
 
 namespace vtl::con {
 namespace {
 
 std::string X(int scan) {
-    return ExtendedKey(scan);
+    return Key::Extended(scan).PcBytes();
 }
 std::string K(int code) {
     return std::string(1, static_cast<char>(code));
@@ -25,9 +26,9 @@ std::string K(int code) {
 std::vector<std::string> Decode(const std::string& bytes, KeyDecoder decoder = KeyDecoder()) {
     decoder.Feed(bytes);
     std::vector<std::string> keys;
-    for (std::string k = decoder.Next(false); !k.empty(); k = decoder.Next(false))
-        keys.push_back(k);
-    for (std::string k = decoder.Next(true); !k.empty(); k = decoder.Next(true)) keys.push_back(k);
+    for (Key k = decoder.Next(false); !k.None(); k = decoder.Next(false))
+        keys.push_back(k.PcBytes());
+    for (Key k = decoder.Next(true); !k.None(); k = decoder.Next(true)) keys.push_back(k.PcBytes());
     return keys;
 }
 
@@ -47,11 +48,11 @@ TEST_P(KeyTable, GivesThePcCodes) {
     std::vector<std::string> keys;
     for (char b : c.bytes) {
         decoder.Feed(std::string(1, b));
-        for (std::string k = decoder.Next(false); !k.empty(); k = decoder.Next(false)) {
-            keys.push_back(k);
+        for (Key k = decoder.Next(false); !k.None(); k = decoder.Next(false)) {
+            keys.push_back(k.PcBytes());
         }
     }
-    for (std::string k = decoder.Next(true); !k.empty(); k = decoder.Next(true)) keys.push_back(k);
+    for (Key k = decoder.Next(true); !k.None(); k = decoder.Next(true)) keys.push_back(k.PcBytes());
     EXPECT_EQ(keys, c.keys) << c.name << " byte by byte";
 }
 
@@ -71,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no glyph: the unknown key",
              "\xe2\x82\xac"
              "b",
-             {UnknownKey(), K('b')}},
+             {keys::kNoPcKey.PcBytes(), K('b')}},
         Case{"broken utf8: the unknown key",
              "\xc3"
              "a",
-             {UnknownKey(), K('a')}},
-        Case{"cut off utf8", "\xe2\x95", {UnknownKey()}},
-        Case{"stray continuation byte", "\xa9", {UnknownKey()}},
+             {keys::kNoPcKey.PcBytes(), K('a')}},
+        Case{"cut off utf8", "\xe2\x95", {keys::kNoPcKey.PcBytes()}},
+        Case{"stray continuation byte", "\xa9", {keys::kNoPcKey.PcBytes()}},
         // xterm cursor and editing keys.
         Case{"up", E + "[A", {X(72)}}, Case{"down", E + "[B", {X(80)}},
         Case{"right", E + "[C", {X(77)}}, Case{"left", E + "[D", {X(75)}},
@@ -151,22 +152,24 @@ TEST(KeyDecoder, CharactersInTheLocalesSet) {
     } cases[] = {
         {"ISO-8859-1", "Caf\xe9", {K('C'), K('a'), K('f'), K(130)}},
         {"ISO-8859-1", "\xc9\xfc\xa3", {K(144), K(129), K(156)}},
-        {"ISO-8859-1", "\xa4\xbe", {UnknownKey(), UnknownKey()}},  // ¤ and ¾: not in CP437
+        {"ISO-8859-1",
+         "\xa4\xbe",
+         {keys::kNoPcKey.PcBytes(), keys::kNoPcKey.PcBytes()}},  // ¤ and ¾: not in CP437
         {"ISO-8859-1", "\xe9" + E + "[A", {K(130), X(72)}},
-        {"ISO-8859-15", "\xa4", {UnknownKey()}},         // €
-        {"KOI8-R", "\x80\xc1", {K(196), UnknownKey()}},  // ─, then the Cyrillic а
-        {"CP437", "\x82\xc9", {K(130), K(201)}},         // the PC's own set
-        {"EUC-JP", "\xa6\xc1", {K(224)}},                // α, two bytes
-        {"EUC-JP", "\xa4\xa2", {UnknownKey()}},          // あ
+        {"ISO-8859-15", "\xa4", {keys::kNoPcKey.PcBytes()}},         // €
+        {"KOI8-R", "\x80\xc1", {K(196), keys::kNoPcKey.PcBytes()}},  // ─, then the Cyrillic а
+        {"CP437", "\x82\xc9", {K(130), K(201)}},                     // the PC's own set
+        {"EUC-JP", "\xa6\xc1", {K(224)}},                            // α, two bytes
+        {"EUC-JP", "\xa4\xa2", {keys::kNoPcKey.PcBytes()}},          // あ
         {"UTF-8", "\xc3\xa9", {K(130)}},
         {"ANSI_X3.4-1968",
          "\xe9"
          "a",
-         {UnknownKey(), K('a')}},
+         {keys::kNoPcKey.PcBytes(), K('a')}},
         {"NO-SUCH-SET",
          "\xe9"
          "a",
-         {UnknownKey(), K('a')}},
+         {keys::kNoPcKey.PcBytes(), K('a')}},
     };
     for (const SetCase& c : cases) {
         EXPECT_EQ(Decode(c.bytes, KeyDecoder({}, c.charset)), c.keys) << c.charset;
@@ -175,10 +178,10 @@ TEST(KeyDecoder, CharactersInTheLocalesSet) {
         std::vector<std::string> keys;
         for (char b : c.bytes) {
             slow.Feed(std::string(1, b));
-            for (std::string k = slow.Next(false); !k.empty(); k = slow.Next(false))
-                keys.push_back(k);
+            for (Key k = slow.Next(false); !k.None(); k = slow.Next(false))
+                keys.push_back(k.PcBytes());
         }
-        for (std::string k = slow.Next(true); !k.empty(); k = slow.Next(true)) keys.push_back(k);
+        for (Key k = slow.Next(true); !k.None(); k = slow.Next(true)) keys.push_back(k.PcBytes());
         EXPECT_EQ(keys, c.keys) << c.charset << " byte by byte";
     }
 }
@@ -186,26 +189,26 @@ TEST(KeyDecoder, CharactersInTheLocalesSet) {
 TEST(KeyDecoder, HoldsAPartialSequenceUntilItCompletesOrTimesOut) {
     KeyDecoder decoder;
     decoder.Feed("\x1b[1");
-    EXPECT_EQ(decoder.Next(false), "");
+    EXPECT_EQ(decoder.Next(false).PcBytes(), "");
     EXPECT_TRUE(decoder.Holding());
     decoder.Feed(";2P");
-    EXPECT_EQ(decoder.Next(false), X(84));
+    EXPECT_EQ(decoder.Next(false).PcBytes(), X(84));
     EXPECT_FALSE(decoder.Holding());
 
     decoder.Feed("\x1b");
-    EXPECT_EQ(decoder.Next(false), "");  // could still be a sequence
-    EXPECT_EQ(decoder.Next(true), K(27));
+    EXPECT_EQ(decoder.Next(false).PcBytes(), "");  // could still be a sequence
+    EXPECT_EQ(decoder.Next(true).PcBytes(), K(27));
 }
 
 TEST(KeyDecoder, TerminalDescriptionComesFirst) {
     // A terminal whose F1 is a sequence none of the built-in forms knows.
-    KeyDecoder described({{"\x1b[M~", X(59)}, {"\x1bZZ", X(60)}});
+    KeyDecoder described({{"\x1b[M~", Key::Extended(59)}, {"\x1bZZ", Key::Extended(60)}});
     EXPECT_EQ(Decode("\x1b[M~", described), std::vector<std::string>{X(59)});
     EXPECT_EQ(Decode("\x1bZZ", described), std::vector<std::string>{X(60)});
     // A prefix of a described sequence waits rather than giving Alt+Z.
     described.Feed("\x1bZ");
-    EXPECT_EQ(described.Next(false), "");
-    EXPECT_EQ(described.Next(true), X(44));
+    EXPECT_EQ(described.Next(false).PcBytes(), "");
+    EXPECT_EQ(described.Next(true).PcBytes(), X(44));
 }
 
 // The sequences a terminal's terminfo entry names give the same keys as
@@ -275,7 +278,8 @@ TEST(KeyDecoder, FunctionKeysNumberedByTerminfo) {
         {44, true, X(138)},  {45, true, ""},
     };
     for (const Numbered& c : cases)
-        EXPECT_EQ(DescribedFunctionKey(c.number, c.tens), c.key) << c.number << " " << c.tens;
+        EXPECT_EQ(DescribedFunctionKey(c.number, c.tens).PcBytes(), c.key)
+            << c.number << " " << c.tens;
 }
 
 TEST(KeyDecoder, EscDelayFromTheSetting) {

@@ -12,7 +12,7 @@ std::vector<std::string> KeysOf(std::string_view script) {
     std::vector<std::string> keys;
     std::size_t at = 0;
     while (auto k = NextScriptKey(script, at)) {
-        keys.push_back(k->key);
+        keys.push_back(k->key.PcBytes());
         at = k->next;
     }
     return keys;
@@ -45,7 +45,7 @@ TEST(KeyScript, NotationGivesThePcCodes) {
         {"<#0><#200><#255>", {Ch(0), Ch(200), Ch(255)}},
         // A '<' that opens no known name is typed as itself.
         {"a<b", {"a", "<", "b"}},
-        {"<F11>", {"<", "F", "1", "1", ">"}},
+        {"<F13>", {"<", "F", "1", "3", ">"}},
         {"<#256>", {"<", "#", "2", "5", "6", ">"}},
         {"x<", {"x", "<"}},
         // UTF-8 characters become their CP437 codes; one the code page lacks is left out.
@@ -68,7 +68,7 @@ TEST(KeyScript, GoesOnFromAnOffset) {
     ASSERT_TRUE(first);
     auto second = NextScriptKey(script, first->next);
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->key, Ext(59));
+    EXPECT_EQ(second->key.PcBytes(), Ext(59));
     EXPECT_EQ(second->next, 5u);
     EXPECT_FALSE(NextScriptKey(script, script.size()));
     EXPECT_FALSE(NextScriptKey(script, script.size() + 10));

@@ -9,20 +9,20 @@ namespace {
 
 using KeyboardClockTest = ConsoleTest;
 
-TEST_F(KeyboardClockTest, ReadKeyGivesTheScriptedKeysThenNothing) {
+TEST_F(KeyboardClockTest, PollKeyGivesTheScriptedKeysThenNothing) {
     Restart("q<F1><Enter>");
-    EXPECT_EQ(ReadKey(), "q");
-    EXPECT_EQ(ReadKey(), std::string("\0\x3B", 2));  // F1: 0 and 59
-    EXPECT_EQ(WaitKey(), "\r");
-    EXPECT_EQ(ReadKey(), "");
-    EXPECT_EQ(ReadKey(), "");
+    EXPECT_EQ(PollKey().PcBytes(), "q");
+    EXPECT_EQ(PollKey().PcBytes(), std::string("\0\x3B", 2));  // F1: 0 and 59
+    EXPECT_EQ(WaitKey().PcBytes(), "\r");
+    EXPECT_EQ(PollKey().PcBytes(), "");
+    EXPECT_EQ(PollKey().PcBytes(), "");
 }
 
 TEST_F(KeyboardClockTest, ANewRunStartsItsScriptFromTheBeginning) {
     Restart("ab");
-    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(PollKey().PcBytes(), "a");
     Restart("ab", nullptr, /*freshVideo=*/false);
-    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(PollKey().PcBytes(), "a");
 }
 
 TEST_F(KeyboardClockTest, EachToneIsLoggedInOrder) {

@@ -1,5 +1,5 @@
 // The field line editor, run in this process on the headless console: a key
-// script in, the edited text, the ending key number and the tones out.
+// script in, the edited text, how the edit ended and the tones out.
 #include "editor/widgets/line_editor.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "common/console/console.h"
 #include "common/console/testing.h"
 #include "common/console/video_memory.h"
+#include "tests/console/key_printing.h"
 
 namespace vtl::editor {
 namespace {
@@ -66,77 +67,107 @@ struct EditCase {
     bool refused;
     std::string keys;
     std::string expected;
-    int keyNumber;
+    Key ending;
     std::vector<int> tones;
 };
 
 TEST_F(LineEditorTest, EditsAsTheKeysSay) {
     const std::vector<EditCase> cases = {
-        {"typed text kept on Enter", "abcde", false, "xy<Enter>", "xycde", 13, {}},
-        {"Tab gives the old text back", "abc", false, "xyz<Tab>", "abc", 9, {}},
-        {"Esc gives the old text back", "abc", false, "q<Esc>", "abc", 27, {}},
-        {"Alt+E blanks the field", "abc", false, "<A-e>", "   ", 13, {}},
-        {"Alt+E after typing blanks too", "abc", false, "xy<A-e>", "   ", 13, {}},
-        {"Backspace at the start does nothing", "abc", false, "<BS><Enter>", "abc", 13, {}},
-        {"Left at the start does nothing", "abc", false, "<Left>x<Enter>", "xbc", 13, {}},
+        {"typed text kept on Enter", "abcde", false, "xy<Enter>", "xycde", keys::kEnter, {}},
+        {"Tab gives the old text back", "abc", false, "xyz<Tab>", "abc", keys::kTab, {}},
+        {"Esc gives the old text back", "abc", false, "q<Esc>", "abc", keys::kEsc, {}},
+        {"Alt+E blanks the field", "abc", false, "<A-e>", "   ", keys::kAltE, {}},
+        {"Alt+E after typing blanks too", "abc", false, "xy<A-e>", "   ", keys::kAltE, {}},
+        {"Backspace at the start does nothing",
+         "abc",
+         false,
+         "<BS><Enter>",
+         "abc",
+         keys::kEnter,
+         {}},
+        {"Left at the start does nothing", "abc", false, "<Left>x<Enter>", "xbc", keys::kEnter, {}},
         {"Right stops at the last character",
          "abc",
          false,
          "<Right><Right><Right><Right>x<Enter>",
          "abx",
-         13,
+         keys::kEnter,
          {}},
-        {"Left after Right", "abc", false, "<Right><Right><Left>x<Enter>", "axc", 13, {}},
+        {"Left after Right", "abc", false, "<Right><Right><Left>x<Enter>", "axc", keys::kEnter, {}},
         {"overwrite into the last place, then the tone",
          "abc",
          false,
          "xyzq<Enter>",
          "xyz",
-         13,
+         keys::kEnter,
          {999}},
-        {"insert pushes the last character out", "abc", false, "<Ins>x<Enter>", "xab", 13, {}},
+        {"insert pushes the last character out",
+         "abc",
+         false,
+         "<Ins>x<Enter>",
+         "xab",
+         keys::kEnter,
+         {}},
         {"insert into a full field, then the tone",
          "abc",
          false,
          "<Ins>xyzq<Enter>",
          "xyz",
-         13,
+         keys::kEnter,
          {999}},
-        {"Ins twice is overwrite again", "abc", false, "<Ins><Ins>x<Enter>", "xbc", 13, {}},
+        {"Ins twice is overwrite again",
+         "abc",
+         false,
+         "<Ins><Ins>x<Enter>",
+         "xbc",
+         keys::kEnter,
+         {}},
         {"Del on the last character leaves a blank",
          "abc",
          false,
          "<Right><Right><Del><Enter>",
          "ab ",
-         13,
+         keys::kEnter,
          {}},
-        {"Del keeps the cursor", "abcd", false, "<Right><Del>x<Enter>", "axd ", 13, {}},
-        {"Backspace keeps the length", "abc", false, "<Right><BS><Enter>", "bc ", 13, {}},
-        {"Del behind the field changes nothing", "ab", false, "xy<Del><Enter>", "xy", 13, {}},
-        {"typing refused ignores printable keys", "C ", true, "xy1 <#200><Enter>", "C ", 13, {}},
-        {"typing refused still blanks with Alt+E", "CP", true, "<A-e>", "  ", 13, {}},
-        {"typing refused still ends on Alt+C", "C ", true, "x<A-c>", "C ", 3, {}},
+        {"Del keeps the cursor", "abcd", false, "<Right><Del>x<Enter>", "axd ", keys::kEnter, {}},
+        {"Backspace keeps the length", "abc", false, "<Right><BS><Enter>", "bc ", keys::kEnter, {}},
+        {"Del behind the field changes nothing",
+         "ab",
+         false,
+         "xy<Del><Enter>",
+         "xy",
+         keys::kEnter,
+         {}},
+        {"typing refused ignores printable keys",
+         "C ",
+         true,
+         "xy1 <#200><Enter>",
+         "C ",
+         keys::kEnter,
+         {}},
+        {"typing refused still blanks with Alt+E", "CP", true, "<A-e>", "  ", keys::kAltE, {}},
+        {"typing refused still ends on Alt+C", "C ", true, "x<A-c>", "C ", keys::kAltC, {}},
         {"a character above 127 is taken",
          "abc",
          false,
          "<#130><#255><Enter>",
          "\x82\xFF"
          "c",
-         13,
+         keys::kEnter,
          {}},
         {"unknown keys sound the tone",
          "abc",
          false,
          "<S-F1><S-F6><C-F1><A-b><#1><Enter>",
          "abc",
-         13,
+         keys::kEnter,
          {999, 999, 999, 999, 999}},
         {"unknown keys with typing refused sound the tone too",
          "ab",
          true,
          "<S-F2><Enter>",
          "ab",
-         13,
+         keys::kEnter,
          {999}},
     };
     for (const EditCase& c : cases) {
@@ -144,29 +175,35 @@ TEST_F(LineEditorTest, EditsAsTheKeysSay) {
         Keys(c.keys);
         std::string text = c.text;
         const int width = static_cast<int>(c.text.size());
-        const int k = EditLine(s_, text, 6, 45, width, 7, 0, 8, c.refused);
+        const LineEnd end = EditLine(s_, text, 6, 45, width, 7, 0, 8, c.refused);
         EXPECT_EQ(text, c.expected);
-        EXPECT_EQ(k, c.keyNumber);
+        EXPECT_EQ(end.key, c.ending);
+        EXPECT_EQ(end.kept, c.ending == keys::kEnter || c.ending == keys::kAltE);
         EXPECT_EQ(Tones(), c.tones);
         // The key reader stored its word last; nothing puts the editor's back.
         EXPECT_EQ(s_.location, "KCD");
     }
 }
 
-TEST_F(LineEditorTest, EveryEndingKeyGivesItsNumberAndTheOldText) {
-    const std::vector<std::pair<std::string, int>> keys = {
-        {"<Esc>", 27},  {"<Tab>", 9},   {"<S-Tab>", 15}, {"<Home>", 71},  {"<Up>", 72},
-        {"<PgUp>", 73}, {"<End>", 79},  {"<Down>", 80},  {"<PgDn>", 81},  {"<F1>", 59},
-        {"<F5>", 63},   {"<F10>", 68},  {"<A-F1>", 104}, {"<A-F6>", 109}, {"<A-F10>", 113},
-        {"<S-F7>", 90}, {"<S-F8>", 91}, {"<S-F9>", 92},  {"<S-F10>", 93}, {"<A-c>", 3},
-        {"<A-p>", 16},  {"<A-d>", 84},  {"<A-a>", 85},   {"<A-f>", 94},   {"<A-i>", 95},
-        {"<A-h>", 96},
+TEST_F(LineEditorTest, EveryEndingKeyEndsItAndGivesTheOldText) {
+    const auto ch = Key::Character;
+    const auto ext = Key::Extended;
+    const std::vector<std::pair<std::string, Key>> endings = {
+        {"<Esc>", ch(27)},    {"<Tab>", ch(9)},     {"<S-Tab>", ext(15)},  {"<Home>", ext(71)},
+        {"<Up>", ext(72)},    {"<PgUp>", ext(73)},  {"<End>", ext(79)},    {"<Down>", ext(80)},
+        {"<PgDn>", ext(81)},  {"<F1>", ext(59)},    {"<F5>", ext(63)},     {"<F10>", ext(68)},
+        {"<A-F1>", ext(104)}, {"<A-F6>", ext(109)}, {"<A-F10>", ext(113)}, {"<S-F7>", ext(90)},
+        {"<S-F8>", ext(91)},  {"<S-F9>", ext(92)},  {"<S-F10>", ext(93)},  {"<A-c>", ext(46)},
+        {"<A-p>", ext(25)},   {"<A-d>", ext(32)},   {"<A-a>", ext(30)},    {"<A-f>", ext(33)},
+        {"<A-i>", ext(23)},   {"<A-h>", ext(35)},
     };
-    for (const auto& [name, number] : keys) {
+    for (const auto& [name, key] : endings) {
         SCOPED_TRACE(name);
         Keys("new" + name);
         std::string text = "old  ";
-        EXPECT_EQ(EditLine(s_, text, 10, 20, 5, 7, 0, 8, false), number);
+        const LineEnd end = EditLine(s_, text, 10, 20, 5, 7, 0, 8, false);
+        EXPECT_EQ(end.key, key);
+        EXPECT_FALSE(end.kept);
         EXPECT_EQ(text, "old  ");
         EXPECT_TRUE(Tones().empty());
     }
@@ -211,7 +248,7 @@ TEST_F(LineEditorTest, ControlCodesInTheTextShowAsBlanks) {
     con::Locate(7, 1);
     con::Print(std::string(80, '#'));
     std::string text = "a\rb\ac";
-    EXPECT_EQ(EditLine(s_, text, 6, 45, 5, 1, 3, 8, false), 9);
+    EXPECT_EQ(EditLine(s_, text, 6, 45, 5, 1, 3, 8, false).key, keys::kTab);
     EXPECT_EQ(text, "a\rb\ac");
     std::string shown;
     for (int c = 45; c < 50; ++c) shown += static_cast<char>(con::CharAt(0, 6, c));
@@ -222,15 +259,15 @@ TEST_F(LineEditorTest, ControlCodesInTheTextShowAsBlanks) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(tones), {}), "") << "no bell";
 }
 
-TEST_F(LineEditorTest, ReadKeyGivesCharacterCodesAndScanCodesTimes256) {
+TEST_F(LineEditorTest, ReadKeyGivesCharactersAndScanCodes) {
     Keys("a<Enter><#200><F1><A-h><Del>");
-    EXPECT_EQ(ReadKey(s_), 'a');
+    EXPECT_EQ(ReadKey(s_), Key::Character('a'));
     EXPECT_EQ(s_.location, "KCD");
-    EXPECT_EQ(ReadKey(s_), 13);
-    EXPECT_EQ(ReadKey(s_), 200);
-    EXPECT_EQ(ReadKey(s_), 59 * 256);
-    EXPECT_EQ(ReadKey(s_), 35 * 256);
-    EXPECT_EQ(ReadKey(s_), 83 * 256);
+    EXPECT_EQ(ReadKey(s_), Key::Character(13));
+    EXPECT_EQ(ReadKey(s_), Key::Character(200));
+    EXPECT_EQ(ReadKey(s_), Key::Extended(59));
+    EXPECT_EQ(ReadKey(s_), Key::Extended(35));
+    EXPECT_EQ(ReadKey(s_), Key::Extended(83));
 }
 
 }  // namespace
