@@ -1,6 +1,8 @@
 // Where a program name is found: the suite's own programs in the suite's
-// directories first, others in the current directory, the suite's directories
-// and PATH; case ignored, with or without .EXE, .COM or .BAT.
+// directories, then the current directory, never on PATH (where another
+// install of the suite may stand); others in the current directory, the
+// suite's directories and PATH; case ignored, with or without .EXE, .COM or
+// .BAT.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,8 +117,10 @@ std::string FindProgram(std::string_view name) {
     std::vector<fs::path> order;
     if (ours) order = suite;
     order.push_back(current);
-    if (!ours) order.insert(order.end(), suite.begin(), suite.end());
-    for (const fs::path& dir : PathDirectories()) order.push_back(dir);
+    if (!ours) {
+        order.insert(order.end(), suite.begin(), suite.end());
+        for (const fs::path& dir : PathDirectories()) order.push_back(dir);
+    }
     for (const fs::path& dir : order) {
         std::string found = FindIn(dir, base);
         if (!found.empty()) return found;

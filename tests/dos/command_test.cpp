@@ -165,6 +165,22 @@ TEST_F(CommandTest, ProgramsAreFoundIgnoringCaseAndExtension) {
     EXPECT_EQ(FindProgram("PRINTF"), (C() / "printf").string());
 }
 
+TEST_F(CommandTest, TheSuitesOwnProgramsAreNeverTakenFromPath) {
+    // Another install of the suite on PATH: its programs are not this
+    // suite's siblings; another program there is found.
+    const fs::path other = Root() / "other-install";
+    for (const char* name : {"vtlhlp", "vtledit", "tool"}) {
+        Write(other / name, "");
+        fs::permissions(other / name, fs::perms(0755));
+    }
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (other.string() + ":" + path).c_str(), 1);
+    EXPECT_NE(FindProgram("VTLHLP"), (other / "vtlhlp").string());
+    EXPECT_NE(FindProgram("vtledit"), (other / "vtledit").string());
+    EXPECT_EQ(FindProgram("TOOL"), (other / "tool").string());
+    setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(CommandTest, TheEmptyCommandRunsTheUsersShell) {
     setenv("COMSPEC", (C() / "recorder").c_str(), 1);
     RunCommand("");

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "common/console/video_memory.h"
 
@@ -64,6 +65,28 @@ fs::path ProgramPath(const std::string& program) {
     return fs::path(VTL_BIN_DIR) / program;
 }
 
+std::string TestPath() {
+    return VTL_TEST_PATH;
+}
+
+std::vector<std::string> TestEnvironment() {
+    auto taken = [](std::string_view e) {
+        for (std::string_view name : {"VTL_", "COMSPEC=", "PATH=", "SHELL=", "LANG=", "LC_",
+                                      "LANGUAGE=", "TERM=", "ESCDELAY="}) {
+            if (e.rfind(name, 0) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (!taken(*e)) env.emplace_back(*e);
+    }
+    env.push_back("PATH=" + TestPath());
+    env.push_back("LANG=C.UTF-8");
+    env.push_back("SHELL=/bin/sh");
+    return env;
+}
+
 RunResult RunProgram(const Scratch& scratch, const std::string& program,
                      const std::vector<std::string>& args, const RunOptions& options) {
     {
@@ -73,11 +96,7 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
     std::ofstream(scratch.TonesFile(), std::ios::trunc).close();
     if (!options.keepVideo) fs::remove(scratch.VideoFile());
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "VTL_", 4) == 0 || std::strncmp(*e, "COMSPEC=", 8) == 0) continue;
-        env.emplace_back(*e);
-    }
+    std::vector<std::string> env = TestEnvironment();
     env.push_back("VTL_CONSOLE=headless");
     env.push_back("VTL_VIDEO=" + scratch.VideoFile().string());
     env.push_back("VTL_KEYS=" + scratch.KeysFile().string());

@@ -62,6 +62,16 @@ struct RunResult {
     std::string tones;  // the tone log of this run
 };
 
+// The PATH a test gives the programs it starts: the decoys first (programs
+// named as the suite's that fail loudly), then the system's own folders, so
+// that nothing installed on the machine changes a result.
+std::string TestPath();
+
+// The environment a test gives the programs it starts: this process's, with
+// the suite's settings (VTL_*, COMSPEC), the locale and the shell taken out,
+// PATH set to TestPath(), LANG to C.UTF-8 and SHELL to /bin/sh.
+std::vector<std::string> TestEnvironment();
+
 // Runs bin/<program> with `args` (each one argument, as the suite passes a
 // tail) under the headless console.
 RunResult RunProgram(const Scratch& scratch, const std::string& program,

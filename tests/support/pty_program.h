@@ -53,6 +53,7 @@ class PtyProgram {
         for (std::string& a : argv) argp.push_back(a.data());
         argp.push_back(nullptr);
         std::string dir = scratch.Root().string();
+        std::vector<std::string> env = TestEnvironment();
         pid_ = fork();
         if (pid_ == 0) {
             setsid();
@@ -63,13 +64,9 @@ class PtyProgram {
             if (fd > 2) close(fd);
             close(master_);
             if (chdir(dir.c_str()) != 0) _exit(126);
-            for (const char* v : {"VTL_CONSOLE", "VTL_VIDEO", "VTL_KEYS", "VTL_TONES", "VTL_RUN",
-                                  "VTL_VIDEO_OWNER"})
-                unsetenv(v);
+            clearenv();
+            for (std::string& e : env) putenv(e.data());
             setenv("TERM", kind.term.c_str(), 1);
-            unsetenv("LC_ALL");
-            unsetenv("LC_CTYPE");
-            unsetenv("ESCDELAY");
             setenv("LANG", kind.lang.c_str(), 1);
             setenv("TMPDIR", dir.c_str(), 1);
             for (const auto& [name, value] : kind.settings) setenv(name.c_str(), value.c_str(), 1);

@@ -6,6 +6,13 @@ SOCKET="vtl-$$-$(basename "$0" .sh)"
 WORK=$(mktemp -d)
 export LC_ALL=C.UTF-8
 
+# The programs get settings and a PATH of the test's own: none of the
+# machine's VTL_ settings, and the decoys first on PATH (programs named as
+# the suite's that fail loudly), so that an installed suite changes nothing.
+for setting in $(compgen -e | grep -E '^(VTL_.*|COMSPEC|ESCDELAY)$'); do unset "$setting"; done
+DECOYS=$(cd "$BIN/../tests/decoys" 2>/dev/null && pwd) || { echo "FAIL: no decoys beside $BIN"; exit 1; }
+export PATH="$DECOYS:/usr/bin:/bin" SHELL=/bin/sh
+
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
