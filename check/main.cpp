@@ -19,6 +19,7 @@
 #include "common/base/error_code.h"
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
+#include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
 #include "common/folder_in_use.h"
@@ -35,7 +36,7 @@ constexpr int kProblems = status::kFailed;
 constexpr int kBadUse = status::kBadUse;
 
 constexpr const char* kUsage =
-    "Usage: vtlcheck [--list] [FOLDER]\n"
+    "Usage: vtlcheck [--list | --drives] [FOLDER]\n"
     "Checks the menu folder FOLDER (the current directory when none is given) and\n"
     "reports, one line per finding, what the Vantrel menu system would trip over:\n"
     "a pointer file MENUNME.FIL that does not match MAINMENU.DAT, records flagged\n"
@@ -47,23 +48,30 @@ constexpr const char* kUsage =
     "  --list     print every menu and its items instead: one item a line, its\n"
     "             fields (menu, item, file, path, level, CP, parameters)\n"
     "             separated by tabs\n"
+    "  --drives   print the drive map the check uses, one drive a line (letter,\n"
+    "             host folder, mount options, where it came from), the naming\n"
+    "             rule in force and what a DOSBox configuration holds that the\n"
+    "             map leaves out, and end\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n";
 
 constexpr const char* kSettings =
     "  VTL_DRIVE_C  the host folder of drive C: (VTL_DRIVE_D and so on for the\n"
-    "               other letters); with no mapping, C: is FOLDER\n";
+    "               other letters); with no mapping, C: is FOLDER\n"
+    "  VTL_DOSBOX_CONF  a DOSBox configuration whose [autoexec] mount lines give\n"
+    "               the drives (a VTL_DRIVE_x wins for its letter)\n";
 
 constexpr const char* kStatuses =
     "Exit status:\n"
     "  0    the folder is healthy (with --list: the menus were listed)\n"
     "  1    problems were found (with --list: no data file to list)\n"
-    "  2    bad use\n";
+    "  2    bad use, or a drive map that cannot be used\n";
 
 constexpr ProgramHelp kHelp = {kProgram, kUsage, kSettings, kStatuses};
 
 struct Request {
     bool list = false;
+    bool drives = false;
     std::string folder;
 };
 
@@ -83,6 +91,8 @@ std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
             return kHealthy;
         } else if (options && a == "--list") {
             request.list = true;
+        } else if (options && a == "--drives") {
+            request.drives = true;
         } else if (options && a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "%s: unrecognized option '%s'\n", kProgram, argv[i]);
             std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
@@ -96,6 +106,11 @@ std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
             request.folder = argv[i];
             haveFolder = true;
         }
+    }
+    if (request.list && request.drives) {
+        std::fprintf(stderr, "%s: --list and --drives go one at a time\n", kProgram);
+        std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
+        return kBadUse;
     }
     return std::nullopt;
 }
@@ -112,7 +127,28 @@ std::optional<std::string> ReadFile(const char* name, Findings& findings) {
     }
 }
 
+// The naming rule the layer's one lookup follows.
+const char* NamingRule() {
+    return "stable";
+}
+
+// The drive map as the check uses it, and what it was made from.
+int ShowDrives() {
+    for (const dos::DriveMount& drive : dos::DriveMap()) {
+        std::string line = std::string(1, drive.letter) + ": " + drive.root.string();
+        for (const std::string& option : drive.options) line += " " + option;
+        line += drive.origin.empty() ? "  (the folder checked)" : "  (" + drive.origin + ")";
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("names: %s\n", NamingRule());
+    for (const std::string& warning : dos::DriveMapWarnings()) {
+        std::printf("left out: %s\n", warning.c_str());
+    }
+    return kHealthy;
+}
+
 int Check(const Request& request) {
+    if (request.drives) return ShowDrives();
     Findings findings;
     const std::optional<std::string> data = ReadFile(kMenuDataFile, findings);
     if (request.list) {

@@ -21,6 +21,16 @@ inline std::string AsciiCapitals(std::string_view text) {
     return out;
 }
 
+// The small letters of ASCII capitals, every other code kept: host names
+// and the words of host tools, which DOS's capitals do not concern.
+inline std::string AsciiSmalls(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
 // Text without its trailing blanks.
 constexpr std::string_view TrimRight(std::string_view text) {
     std::size_t n = text.size();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace vtl::dos::detail {
 
@@ -18,6 +20,15 @@ struct DosState {
     // Each drive's current directory as a host path below its root.
     std::array<std::filesystem::path, kDriveCount> current;
     int currentDrive = 2;
+    // The DOSBox configuration the map was read from ("" for none), the
+    // options of each drive's mount line there, and what it said that the
+    // map leaves out.
+    std::string dosboxConf;
+    std::array<std::vector<std::string>, kDriveCount> mountOptions;
+    // Where each drive came from: "VTL_DRIVE_C", "<conf>:<line>", or "" for
+    // the start directory.
+    std::array<std::string, kDriveCount> origins;
+    std::vector<std::string> mapWarnings;
     // The descriptors of every open RecordFile and ByteFile, so that
     // CloseAll can reach them.
     std::set<int*> openFiles;

@@ -18,7 +18,9 @@
 #include "common/base/suite_settings.h"
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
+#include "common/console/console.h"
 #include "common/dos/dos_state.h"
+#include "common/dos/dosbox_conf.h"
 #include "common/dos/host_error.h"
 #include "common/dos/name_lookup.h"
 #include "common/dos/short_names.h"
@@ -33,6 +35,56 @@ namespace {
 DosState& RawState() {
     static DosState state;
     return state;
+}
+
+constexpr const char* kDosboxConfSetting = "VTL_DOSBOX_CONF";
+constexpr int kZ = 'Z' - 'A';
+
+// A drive map that cannot be used ends the program before anything is done
+// with it, the terminal put back first so that the line stays readable.
+[[noreturn]] void RefuseDriveMap(const std::string& why) {
+    con::Close();
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    std::exit(2);
+}
+
+// The form a root is kept in: links resolved where they can be, no
+// trailing slash.
+fs::path DriveRoot(fs::path root) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(root, ec);
+    root = ec ? root.lexically_normal() : real;
+    if (root.has_relative_path() && root.filename().empty()) root = root.parent_path();
+    return root;
+}
+
+// The drives of the DOSBox configuration, where no VTL_DRIVE_x has the
+// letter already.
+void ReadDosboxConf(DosState& s, const fs::path& start, bool explicitDrives) {
+    fs::path conf = start / fs::path(std::getenv(kDosboxConfSetting));
+    conf = conf.lexically_normal();
+    suite::SetDerived(kDosboxConfSetting, conf.native());
+    DosboxDrives drives = ReadDosboxDrives(conf);
+    if (!drives.refusal.empty()) RefuseDriveMap(std::string(kDosboxConfSetting) + ": " + drives.refusal);
+    if (s.roots[kZ]) {
+        RefuseDriveMap("VTL_DRIVE_Z: Z: is DOSBox's own drive and cannot be a drive of the suite "
+                       "beside a DOSBox configuration");
+    }
+    if (drives.mounts.empty() && !explicitDrives) {
+        RefuseDriveMap(std::string(kDosboxConfSetting) + ": " + conf.string() +
+                       ": its [autoexec] section mounts no drive (a line such as \"mount c "
+                       "~/dos\")");
+    }
+    for (const DosboxMount& mount : drives.mounts) {
+        int d = mount.letter - 'A';
+        if (s.roots[d]) continue;
+        s.roots[d] = DriveRoot(mount.root);
+        s.current[d] = *s.roots[d];
+        s.mountOptions[d] = mount.options;
+        s.origins[d] = conf.string() + ":" + std::to_string(mount.line);
+    }
+    s.dosboxConf = conf.string();
+    s.mapWarnings = drives.warnings;
 }
 
 std::string DriveVariable(int drive) {
@@ -185,13 +237,17 @@ void InitDrives() {
         if (!value || !*value) continue;
         fs::path root = fs::path(value);
         if (root.is_relative()) root = start / root;
-        std::error_code ec;
-        fs::path real = fs::weakly_canonical(root, ec);
-        root = ec ? root.lexically_normal() : real;
-        if (root.has_relative_path() && root.filename().empty()) root = root.parent_path();
+        root = DriveRoot(root);
         s.roots[d] = root;
         s.current[d] = root;
         suite::SetDerived(DriveVariable(d), root.native());
+        s.origins[d] = DriveVariable(d);
+        any = true;
+    }
+    // The programs started from here read the configuration again, as the
+    // user's own setting, and come to the same map.
+    if (const char* conf = std::getenv(kDosboxConfSetting); conf && *conf) {
+        ReadDosboxConf(s, start, any);
         any = true;
     }
     if (!any) {
@@ -286,6 +342,27 @@ void ChangeDirectory(std::string_view dosPath) {
         Throw(errno == ENOENT ? err::kPathNotFound : CodeForErrno(errno));
     }
     s.current[where.drive] = where.host;
+}
+
+std::vector<DriveMount> DriveMap() {
+    DosState& s = State();
+    std::vector<DriveMount> map;
+    for (int d = 0; d < kDriveCount; ++d) {
+        if (s.roots[d]) map.push_back({DriveLetter(d), *s.roots[d], s.mountOptions[d], s.origins[d]});
+    }
+    return map;
+}
+
+bool DrivesFromDosboxConf() {
+    return !State().dosboxConf.empty();
+}
+
+std::string DosboxConfPath() {
+    return State().dosboxConf;
+}
+
+std::vector<std::string> DriveMapWarnings() {
+    return State().mapWarnings;
 }
 
 fs::path HostPath(std::string_view dosName) {

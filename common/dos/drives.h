@@ -9,14 +9,42 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vtl::dos {
 
-// Reads the drive map from the environment; with no VTL_DRIVE_ setting C: is
-// the directory the program was started in. The map is exported again so
-// that programs started from here agree on it. Called on first use; a program
-// started outside every mapped drive says so and ends with exit status 1.
+// Reads the drive map from the environment: the drives the DOSBox
+// configuration VTL_DOSBOX_CONF mounts, each VTL_DRIVE_x winning for its
+// letter; with neither, C: is the directory the program was started in. The
+// map is exported again so that programs started from here agree on it (a
+// relative VTL_DRIVE_x or VTL_DOSBOX_CONF as the absolute path it meant).
+// Called on first use; a program started outside every mapped drive says so
+// and ends with exit status 1, a configuration that cannot give the map (it
+// cannot be read, a mount line is relative or malformed, it mounts nothing)
+// or a Z: drive beside one ends it with exit status 2.
 void InitDrives();
+
+// One drive of the map: its host folder and, for a drive of a DOSBox
+// configuration, the options of its mount line ("-t", "cdrom").
+struct DriveMount {
+    char letter = 0;
+    std::filesystem::path root;
+    std::vector<std::string> options;
+    // Where it came from: "VTL_DRIVE_C", "<configuration>:<line>", or "" for
+    // the directory the program was started in.
+    std::string origin;
+};
+// Every mapped drive, in the order of the letters.
+std::vector<DriveMount> DriveMap();
+
+// True when the map was read from a DOSBox configuration: the suite then
+// stands beside DOSBox, and DOSBox's names are the ones to use.
+bool DrivesFromDosboxConf();
+// The DOSBox configuration of the map, "" when there is none.
+std::string DosboxConfPath();
+// What the configuration holds that the map leaves out (a disk image
+// mounted), one line each, naming the file and the line.
+std::vector<std::string> DriveMapWarnings();
 
 // A letter without a mapping is a drive that does not exist.
 bool DriveExists(char letter);

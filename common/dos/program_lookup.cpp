@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/base/error_code.h"
+#include "common/base/text.h"
 #include "common/dos/command.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
@@ -30,14 +31,6 @@ namespace {
 constexpr std::array<std::string_view, 7> kSuitePrograms = {
     "vtlfm", "vtltree", "vtledit", "vtlmenu", "vtlctrl", "vtlhlp", "vtlkeys"};
 constexpr std::array<std::string_view, 3> kProgramExtensions = {".exe", ".com", ".bat"};
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 bool IsExecutableFile(const fs::path& p) {
     struct stat st {};
@@ -87,7 +80,7 @@ std::vector<fs::path> PathDirectories() {
 std::string FindProgram(std::string_view name) {
     State();
     if (name.empty()) return {};
-    std::string base = Lower(name);
+    std::string base = AsciiSmalls(name);
     for (std::string_view ext : kProgramExtensions) {
         if (base.size() > ext.size() && base.ends_with(ext)) {
             base.resize(base.size() - ext.size());

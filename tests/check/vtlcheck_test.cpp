@@ -228,7 +228,8 @@ TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
     test::RunOptions noDriveMap;
     noDriveMap.unset = {"VTL_DRIVE_C"};
     const UseCase cases[] = {
-        {{"--help"}, 0, "Usage: vtlcheck [--list] [FOLDER]\n", ""},
+        {{"--help"}, 0, "Usage: vtlcheck [--list | --drives] [FOLDER]\n", ""},
+        {{"--list", "--drives"}, 2, "", "one at a time"},
         {{"--version"}, 0, "vtlcheck (Vantrel menu utilities) ", ""},
         {{"--frobnicate"}, 2, "", "unrecognized option '--frobnicate'"},
         {{"-x", menus}, 2, "", "Try 'vtlcheck --help'"},
@@ -268,6 +269,81 @@ TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
     scratch.Write("MENUS/TOOLS/GO.COM", "\xC3");
     run = RunProgram(scratch, "vtlcheck", {menus}, noDriveMap);
     EXPECT_EQ(run.out, "MENUNME.FIL: menu \"Tools\" (MAINMENU.DAT record 1) has no entry\n");
+}
+
+// The drives of a DOSBox configuration, as every program of the suite reads
+// them: --drives shows the map the check works with.
+TEST(VtlCheckTest, TheDrivesOfADosboxConfigurationAreTheMap) {
+    Scratch scratch;
+    const fs::path home = scratch.Root() / "home";
+    const fs::path conf = home / ".dosbox/dosbox-0.74.conf";
+    fs::create_directories(conf.parent_path());
+    fs::create_directories(home / "dos/TOOLS");
+    fs::create_directories(scratch.Root() / "my cd");
+    fs::create_directories(scratch.Root() / "e");
+    std::ofstream(home / "dos/TOOLS/RUN.EXE") << "MZ";
+    std::ofstream(home / "dos/TOOLS/GO.COM") << "\xC3";
+    std::ofstream(home / "dos/MAINMENU.DAT", std::ios::binary)
+        << MenuRecords({{"Tools", "Run", "RUN.EXE", "C:\\TOOLS", "10", "  ", ""},
+                        {"Tools", "Disc", "SETUP.EXE", "D:\\", "10", "  ", ""}});
+    std::ofstream(home / "dos/MENUNME.FIL", std::ios::binary) << PointerEntries({{"Tools", "10"}});
+    const std::string root = scratch.Root().string();
+    auto write = [&](const std::string& autoexec) {
+        std::ofstream(conf, std::ios::trunc) << "[sdl]\nfullscreen=false\n[autoexec]\n" << autoexec;
+    };
+    write("mount c ~/dos\n"
+          "mount d \"" + root + "/my cd\" -t cdrom\n"
+          "mount e " + root + "/nowhere\n"
+          "imgmount f " + root + "/disk.img -t hdd\n"
+          "c:\nmenu.bat\n");
+    test::RunOptions options;
+    options.unset = {"VTL_DRIVE_C"};
+    options.env = {{"HOME", home.string()}, {"VTL_DOSBOX_CONF", conf.string()},
+                   {"VTL_DRIVE_E", root + "/e"}};
+    auto run = RunProgram(scratch, "vtlcheck", {"--drives", (home / "dos").string()}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "C: " + home.string() + "/dos  (" + conf.string() + ":4)\n" +
+                           "D: " + root + "/my cd -t cdrom  (" + conf.string() + ":5)\n" +
+                           "E: " + root + "/e  (VTL_DRIVE_E)\n" +
+                           "names: stable\n" +
+                           "left out: " + conf.string() + ":7: imgmount f " + root +
+                           "/disk.img -t hdd: a disk image, which the suite cannot reach; F: is "
+                           "left out of the drive map\n");
+    // A normal run's output is the findings alone, found under that map.
+    run = RunProgram(scratch, "vtlcheck", {(home / "dos").string()}, options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "MAINMENU.DAT:2: program \"SETUP.EXE\" not found in \"D:\\\"\n");
+    EXPECT_EQ(run.err, "");
+
+    // What cannot give the map is refused, naming the file and the line,
+    // by the check and the stand-in menu alike.
+    struct Refusal {
+        std::string autoexec;  // "" with no configuration file at all
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string said;
+    } refusals[] = {
+        {"mount c dos\n", {}, conf.string() + ":4: mount c dos: the folder is relative"},
+        {"mount c ~/dos\nmount d\n", {}, conf.string() + ":5: mount d: a mount line gives"},
+        {"", {}, conf.string() + ": cannot be read"},
+        {"c:\n", {{"VTL_DRIVE_E", ""}}, "its [autoexec] section mounts no drive"},
+        {"mount c ~/dos\n", {{"VTL_DRIVE_Z", root}}, "VTL_DRIVE_Z: Z: is DOSBox's own drive"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.said);
+        if (r.autoexec.empty()) {
+            fs::remove(conf);
+        } else {
+            write(r.autoexec);
+        }
+        test::RunOptions refused = options;
+        for (const auto& e : r.env) refused.env.push_back(e);
+        for (std::string program : {"vtlcheck", "vtlmenu"}) {
+            run = RunProgram(scratch, program, {}, refused);
+            EXPECT_EQ(run.status, 2) << program;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(r.said), std::string::npos) << program << ": " << run.err;
+        }
+    }
 }
 
 }  // namespace
