@@ -146,8 +146,8 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     if (IsBasicProgram(file)) {
         program = dos::FindHostProgram(state.basic);
         if (program.empty()) {
-            SayCannotStart(file, "the BASIC interpreter " + state.basic +
-                                     " (VTL_BASIC) is not there");
+            SayCannotStart(file,
+                           "the BASIC interpreter " + state.basic + " (VTL_BASIC) is not there");
             ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
             return;
         }

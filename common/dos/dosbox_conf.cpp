@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::string_view, 14> kSections = {
-    "sdl", "dosbox",   "render", "cpu",    "mixer", "midi", "sblaster",
+    "sdl", "dosbox",  "render",   "cpu",    "mixer", "midi", "sblaster",
     "gus", "speaker", "joystick", "serial", "dos",   "ipx",  "autoexec"};
 // MOUNT's options that take the next word as their value, and those that
 // stand alone.
@@ -167,7 +167,8 @@ class Reader {
 
   private:
     void Refuse(int number, std::string_view line, const std::string& why) {
-        result_.refusal = conf_ + ":" + std::to_string(number) + ": " + std::string(line) + ": " + why;
+        result_.refusal =
+            conf_ + ":" + std::to_string(number) + ": " + std::string(line) + ": " + why;
     }
 
     void Command(std::string_view line, int number) {
@@ -193,16 +194,16 @@ class Reader {
         char letter = words.size() > 1 ? DriveWord(words[1]) : 0;
         if (letter == 0) return;
         if (!mounts_.count(letter)) taken_.insert(letter);
-        result_.warnings.push_back(conf_ + ":" + std::to_string(number) + ": " +
-                                   std::string(line) + ": a disk image, which the suite cannot " +
-                                   "reach; " + std::string(1, letter) +
-                                   ": is left out of the drive map");
+        result_.warnings.push_back(conf_ + ":" + std::to_string(number) + ": " + std::string(line) +
+                                   ": a disk image, which the suite cannot " + "reach; " +
+                                   std::string(1, letter) + ": is left out of the drive map");
     }
 
     void Mount(const std::vector<std::string>& words, std::string_view line, int number) {
         if (line.find_first_of("%<>|") != std::string_view::npos) {
-            Refuse(number, line, "%, <, > and | change a line in DOSBox's shell; write the "
-                                 "mount line without them");
+            Refuse(number, line,
+                   "%, <, > and | change a line in DOSBox's shell; write the "
+                   "mount line without them");
             return;
         }
         std::vector<std::string> options, places;

@@ -17,8 +17,8 @@
 #include "common/base/program_words.h"
 #include "common/base/suite_settings.h"
 #include "common/base/text.h"
-#include "common/dos/dos_paths.h"
 #include "common/console/console.h"
+#include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
 #include "common/dos/dosbox_conf.h"
 #include "common/dos/host_error.h"
@@ -44,8 +44,8 @@ constexpr int kZ = 'Z' - 'A';
 // with it, the terminal put back first so that the line stays readable.
 [[noreturn]] void RefuseDriveMap(const std::string& why) {
     con::Close();
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
-    std::exit(2);
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), why.c_str());
+    std::exit(status::kBadUse);
 }
 
 // The form a root is kept in: links resolved where they can be, no
@@ -65,10 +65,12 @@ void ReadDosboxConf(DosState& s, const fs::path& start, bool explicitDrives) {
     conf = conf.lexically_normal();
     suite::SetDerived(kDosboxConfSetting, conf.native());
     DosboxDrives drives = ReadDosboxDrives(conf);
-    if (!drives.refusal.empty()) RefuseDriveMap(std::string(kDosboxConfSetting) + ": " + drives.refusal);
+    if (!drives.refusal.empty())
+        RefuseDriveMap(std::string(kDosboxConfSetting) + ": " + drives.refusal);
     if (s.roots[kZ]) {
-        RefuseDriveMap("VTL_DRIVE_Z: Z: is DOSBox's own drive and cannot be a drive of the suite "
-                       "beside a DOSBox configuration");
+        RefuseDriveMap(
+            "VTL_DRIVE_Z: Z: is DOSBox's own drive and cannot be a drive of the suite "
+            "beside a DOSBox configuration");
     }
     if (drives.mounts.empty() && !explicitDrives) {
         RefuseDriveMap(std::string(kDosboxConfSetting) + ": " + conf.string() +
@@ -97,8 +99,13 @@ std::string DriveVariable(int drive) {
     for (int d = 0; d < kDriveCount; ++d) {
         std::error_code ec;
         if (!s.roots[d] || fs::is_directory(*s.roots[d], ec)) continue;
-        std::fprintf(stderr, "%s: %s=%s: no such folder\n", ProgramName(), DriveVariable(d).c_str(),
-                     s.roots[d]->c_str());
+        if (s.origins[d] == DriveVariable(d)) {
+            std::fprintf(stderr, "%s: %s=%s: no such folder\n", ProgramName(),
+                         DriveVariable(d).c_str(), s.roots[d]->c_str());
+        } else {
+            std::fprintf(stderr, "%s: %c: %s (%s): no such folder\n", ProgramName(), DriveLetter(d),
+                         s.roots[d]->c_str(), s.origins[d].c_str());
+        }
         std::exit(status::kBadUse);
     }
     const fs::path& c = s.roots['C' - 'A'] ? *s.roots['C' - 'A'] : start;
@@ -348,7 +355,8 @@ std::vector<DriveMount> DriveMap() {
     DosState& s = State();
     std::vector<DriveMount> map;
     for (int d = 0; d < kDriveCount; ++d) {
-        if (s.roots[d]) map.push_back({DriveLetter(d), *s.roots[d], s.mountOptions[d], s.origins[d]});
+        if (s.roots[d])
+            map.push_back({DriveLetter(d), *s.roots[d], s.mountOptions[d], s.origins[d]});
     }
     return map;
 }

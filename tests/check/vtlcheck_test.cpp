@@ -291,21 +291,27 @@ TEST(VtlCheckTest, TheDrivesOfADosboxConfigurationAreTheMap) {
     auto write = [&](const std::string& autoexec) {
         std::ofstream(conf, std::ios::trunc) << "[sdl]\nfullscreen=false\n[autoexec]\n" << autoexec;
     };
-    write("mount c ~/dos\n"
-          "mount d \"" + root + "/my cd\" -t cdrom\n"
-          "mount e " + root + "/nowhere\n"
-          "imgmount f " + root + "/disk.img -t hdd\n"
-          "c:\nmenu.bat\n");
+    write(
+        "mount c ~/dos\n"
+        "mount d \"" +
+        root +
+        "/my cd\" -t cdrom\n"
+        "mount e " +
+        root +
+        "/nowhere\n"
+        "imgmount f " +
+        root +
+        "/disk.img -t hdd\n"
+        "c:\nmenu.bat\n");
     test::RunOptions options;
     options.unset = {"VTL_DRIVE_C"};
-    options.env = {{"HOME", home.string()}, {"VTL_DOSBOX_CONF", conf.string()},
-                   {"VTL_DRIVE_E", root + "/e"}};
+    options.env = {
+        {"HOME", home.string()}, {"VTL_DOSBOX_CONF", conf.string()}, {"VTL_DRIVE_E", root + "/e"}};
     auto run = RunProgram(scratch, "vtlcheck", {"--drives", (home / "dos").string()}, options);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "C: " + home.string() + "/dos  (" + conf.string() + ":4)\n" +
-                           "D: " + root + "/my cd -t cdrom  (" + conf.string() + ":5)\n" +
-                           "E: " + root + "/e  (VTL_DRIVE_E)\n" +
-                           "names: stable\n" +
+    EXPECT_EQ(run.out, "C: " + home.string() + "/dos  (" + conf.string() + ":4)\n" + "D: " + root +
+                           "/my cd -t cdrom  (" + conf.string() + ":5)\n" + "E: " + root +
+                           "/e  (VTL_DRIVE_E)\n" + "names: stable\n" +
                            "left out: " + conf.string() + ":7: imgmount f " + root +
                            "/disk.img -t hdd: a disk image, which the suite cannot reach; F: is "
                            "left out of the drive map\n");

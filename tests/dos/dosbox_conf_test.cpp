@@ -61,18 +61,14 @@ TEST_F(DosboxConfTest, TheMountLinesOfAutoexecGiveTheDrives) {
          "@mount e /srv/floppy/ -t floppy\n",
          {"C=/home/someone/dos|@2", "D=/media/my cd|-t cdrom -label GAME@3",
           "E=/srv/floppy/|-t floppy@4"}},
-        {"options before the drive",
-         "mount -t cdrom -ioctl d /cd\n",
-         {"D=/cd|-t cdrom -ioctl@2"}},
+        {"options before the drive", "mount -t cdrom -ioctl d /cd\n", {"D=/cd|-t cdrom -ioctl@2"}},
         {"the first mount of a letter holds, -u takes it away",
          "mount c /one\nmount c /two\nmount d /three\nmount -u d\n",
          {"C=/one|@2"}},
         {"comments, other commands, blank lines and tabs",
          "# mount x /no\n%mount y /no\n\n\tmount c /dos  \r\nc:\ncd games\nkeen.exe\nmount\n",
          {"C=/dos|@5"}},
-        {"home folder alone",
-         "mount c ~\n",
-         {"C=/home/someone|@2"}},
+        {"home folder alone", "mount c ~\n", {"C=/home/someone|@2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,10 +80,11 @@ TEST_F(DosboxConfTest, TheMountLinesOfAutoexecGiveTheDrives) {
 }
 
 TEST_F(DosboxConfTest, OnlyTheAutoexecSectionMounts) {
-    DosboxDrives drives = ReadDosboxDrives(Conf("[sdl]\nmount x /no\n"
-                                                "[AutoExec]\nmount c /yes\n"
-                                                "[unknown]\nmount d /still\n"
-                                                "[dos]\nmount e /no\n"));
+    DosboxDrives drives =
+        ReadDosboxDrives(Conf("[sdl]\nmount x /no\n"
+                              "[AutoExec]\nmount c /yes\n"
+                              "[unknown]\nmount d /still\n"
+                              "[dos]\nmount e /no\n"));
     EXPECT_EQ(drives.refusal, "");
     EXPECT_EQ(Shown(drives), (std::vector<std::string>{"C=/yes|@4", "D=/still|@6"}));
 }

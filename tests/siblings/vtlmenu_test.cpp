@@ -119,8 +119,8 @@ TEST(VtlMenuTest, ListsTheMenusTheUsersLevelAllows) {
 // and all; one that is not there is named on the screen with its setting.
 TEST(VtlMenuTest, BasicProgramsRunUnderTheInterpreterTheSettingNames) {
     struct Case {
-        std::string basic;   // VTL_BASIC; "@" stands for the scratch root
-        bool runs;           // else the screen names the interpreter
+        std::string basic;  // VTL_BASIC; "@" stands for the scratch root
+        bool runs;          // else the screen names the interpreter
     } cases[] = {
         {"@/my tools/recbasic", true},
         {"RECBASIC", true},
@@ -131,12 +131,14 @@ TEST(VtlMenuTest, BasicProgramsRunUnderTheInterpreterTheSettingNames) {
         SCOPED_TRACE(c.basic);
         Scratch scratch;
         scratch.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
-        scratch.Write("MAINMENU.DAT", MenuRecords({{"M", "Game", "GAME.BAS", "C:\\TOOLS", "0  ",
-                                                    "  ", "-q \"two words\""}}));
+        scratch.Write(
+            "MAINMENU.DAT",
+            MenuRecords({{"M", "Game", "GAME.BAS", "C:\\TOOLS", "0  ", "  ", "-q \"two words\""}}));
         scratch.Write("TOOLS/GAME.BAS", "10 PRINT 1\r\n");
         Symlink(scratch, "TOOLS/recbasic");
         fs::create_directories(scratch.Root() / "my tools");
-        fs::create_symlink(fs::read_symlink("/proc/self/exe"), scratch.Root() / "my tools/recbasic");
+        fs::create_symlink(fs::read_symlink("/proc/self/exe"),
+                           scratch.Root() / "my tools/recbasic");
         std::string basic = c.basic;
         if (basic[0] == '@') basic = scratch.Root().string() + basic.substr(1);
 
@@ -495,8 +497,8 @@ TEST(VtlMenuTest, DrawsInTheProfilesColoursAndEndsOnACleanScreen) {
     // A marker handed over by the editor goes with the end, after an item
     // ran in another directory too.
     scratch.Write("PASS.IT", "");
-    scratch.Write("MAINMENU.DAT", MenuRecords({{"One", "Run it", "RECORD", "C:\\TOOLS", "0  ",
-                                                "  ", ""}}));
+    scratch.Write("MAINMENU.DAT",
+                  MenuRecords({{"One", "Run it", "RECORD", "C:\\TOOLS", "0  ", "  ", ""}}));
     Symlink(scratch, "TOOLS/record");
     run = RunProgram(scratch, "vtlmenu", {}, Options("aa<Esc><Esc>"));
     EXPECT_EQ(run.status, 0) << run.err;
