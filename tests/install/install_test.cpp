@@ -97,7 +97,8 @@ TEST_F(InstallTest, EachFileGoesToItsPlace) {
                   Slurp(fs::path(VTL_SOURCE_DIR) / "siblings" / help))
             << help;
     }
-    EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/vantrel/README.md"));
+    for (const char* doc : {"README.md", "copyright", "changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/vantrel" / doc)) << doc;
     // Every program the build makes is installed, in one place or the other.
     for (const auto& entry : fs::directory_iterator(VTL_BIN_DIR)) {
         if (!Executable(entry.path())) continue;
@@ -106,10 +107,10 @@ TEST_F(InstallTest, EachFileGoesToItsPlace) {
                     Executable(Prefix() / "libexec/vantrel" / name))
             << name << " is not installed";
     }
-    // Every program people start has its manual page.
+    // Every program people start has its manual page, compressed.
     for (const auto& entry : fs::directory_iterator(Prefix() / "bin")) {
         std::string name = entry.path().filename().string();
-        EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man1" / (name + ".1"))) << name;
+        EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man1" / (name + ".1.gz"))) << name;
     }
 }
 
@@ -176,6 +177,8 @@ TEST_F(InstallTest, ALinkToAnInstalledProgramFindsTheSuite) {
         << ScreenDump(control.video, 0);
 }
 
+// The package is made from this build, unpacked into the scratch folder and
+// run from there: nothing is installed on the machine.
 TEST_F(InstallTest, TheDebianPackageHoldsWhatTheInstallPutsAndRuns) {
     const fs::path out = scratch_.Root() / "deb";
     ASSERT_TRUE(Shell(std::string("'") + VTL_CPACK_COMMAND + "' --config '" + VTL_BUILD_DIR +
@@ -189,16 +192,30 @@ TEST_F(InstallTest, TheDebianPackageHoldsWhatTheInstallPutsAndRuns) {
     ASSERT_TRUE(Shell("dpkg-deb -f '" + deb.string() + "' Package Depends", &fields));
     EXPECT_NE(fields.find("Package: vantrel"), std::string::npos) << fields;
     EXPECT_NE(fields.find("libtinfo"), std::string::npos) << fields;
+    // Lintian finds no error: compressed manual pages, a copyright file, a
+    // changelog, a maintainer address it accepts.
+    std::string lint;
+    EXPECT_TRUE(Shell("lintian --fail-on error '" + deb.string() + "'", &lint)) << lint;
+    EXPECT_EQ(lint.find("\nE: "), std::string::npos) << lint;
 
+    // A Debian package lives under /usr, whatever the build's prefix.
     const fs::path unpacked = scratch_.Root() / "unpacked";
     ASSERT_TRUE(Shell("dpkg-deb -x '" + deb.string() + "' '" + unpacked.string() + "'"));
-    const fs::path prefix = unpacked / fs::path(VTL_INSTALL_PREFIX).relative_path();
+    const fs::path prefix = unpacked / "usr";
     EXPECT_EQ(FilesBelow(prefix), FilesBelow(Prefix()));
-    // The package's programs are stripped; they still find each other.
+    // The package's programs are stripped; they answer and find each other.
+    for (const char* program : {"vtledit", "vtlfm", "vtltree", "vtlmenu", "vtlkeys", "vtlcheck"}) {
+        RunResult version =
+            test::RunProgram(scratch_, (prefix / "bin" / program).string(), {"--version"});
+        EXPECT_EQ(version.out, std::string(program) + " (Vantrel menu utilities) 2.0\n")
+            << program << version.err;
+    }
     RunResult control = Run(prefix / "bin/vtledit", "<Esc>");
     EXPECT_NE(ScreenDump(control.video, 0).find("VTLCTRL - stand-in for the Vantrel control"),
               std::string::npos)
         << ScreenDump(control.video, 0);
+    RunResult check = test::RunProgram(scratch_, (prefix / "bin/vtlcheck").string(), {});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
 }  // namespace
