@@ -38,7 +38,6 @@ struct ScreenLayout {
     int basePage = 0;
     int overlayPage = 0;
     int windowIndex = 0;           // information window shown: 0, 1, 2
-    int lastListedRow = 5;         // screen row of the last record listed
     bool listedSinceMark = false;  // the window was listed after the last MarkField
 };
 

@@ -1,18 +1,37 @@
 #include "editor/record_editor/record_moves.h"
 
-#include <algorithm>
-
 #include "editor/record_editor/record_access.h"
 #include "editor/record_editor/record_fields.h"
 #include "editor/record_editor/record_screen.h"
+#include "editor/record_editor/record_view.h"
 
 namespace vtl::editor {
 namespace {
 
-constexpr int kLines = kWindowLines;
-
 void KeepField(EditorState& s) {
     s.cursor.previousField = s.cursor.field;
+}
+
+RecordView ViewOf(const EditorState& s) {
+    return ViewAt(s.cursor.position, s.cursor.row, s.selection.recordCount);
+}
+
+// Takes the view a move gives: the field the cursor left is kept for its
+// redraw, the window listed when the move lists it, the current record read.
+// A move inside the window reads the new record before anything is listed.
+void ShowMove(EditorState& s, const ViewMove& m) {
+    if (!m.acts) return;
+    KeepField(s);
+    s.cursor.position = m.view.position;
+    if (m.copy == LeftRecord::kRecordLeft) {
+        s.cursor.previousCopy = s.recordBuffer;
+        ReadCurrentRecord(s);
+    }
+    if (m.listed) ShowRecords(s, m.view.first, m.view.first + kViewLines - 1);
+    s.cursor.row = m.view.row;
+    s.cursor.previousRow = m.previousRow;
+    if (m.reads && (m.listed || m.copy != LeftRecord::kRecordLeft)) ReadCurrentRecord(s);
+    if (m.copy == LeftRecord::kNewRecord) s.cursor.previousCopy = s.recordBuffer;
 }
 
 // The column labels follow the cursor into Path and Filename.
@@ -25,118 +44,32 @@ void FollowLabels(EditorState& s) {
 
 void MoveHome(EditorState& s) {
     s.location = "HMKY";
-    s.cursor.previousRow = s.cursor.row = 1;
-    s.cursor.position = 1;
-    KeepField(s);
-    ShowRecords(s, 1, kLines);
-    ReadCurrentRecord(s);
+    ShowMove(s, HomeMove(ViewOf(s)));
 }
 
 void MoveEnd(EditorState& s) {
     s.location = "ENDK";
-    if (s.selection.recordCount < 1) return;
-    s.cursor.position = s.selection.recordCount;
-    // Six records, not a full window: the last one stands on line 6 with room
-    // below it, and in add mode one more line above for the blank record.
-    const std::int64_t first =
-        std::max<std::int64_t>(1, s.selection.recordCount - 5 - (s.mode.adding ? 1 : 0));
-    ShowRecords(s, first, s.selection.recordCount);
-    s.cursor.row = s.cursor.previousRow = s.screen.lastListedRow - kFirstListRow + 1;
-    KeepField(s);
-    ReadCurrentRecord(s);
+    ShowMove(s, EndMove(ViewOf(s), s.mode.adding));
 }
 
 void MoveUp(EditorState& s) {
     s.location = "CUK";
-    if (s.selection.recordCount < 1) return;
-    s.cursor.previousRow = s.cursor.row;
-    KeepField(s);
-    --s.cursor.row;
-    --s.cursor.position;
-    if (s.cursor.position < 1) {
-        s.cursor.position = 1;
-        s.cursor.row = 1;
-        return;
-    }
-    s.cursor.previousCopy = s.recordBuffer;
-    ReadCurrentRecord(s);
-    if (s.cursor.row < 1) {
-        s.cursor.row = 1;
-        // The old record moved down to line 2.
-        s.cursor.previousRow = 2;
-        ShowRecords(s, s.cursor.position, s.cursor.position + kLines - 1);
-        ReadCurrentRecord(s);
-    }
+    ShowMove(s, UpMove(ViewOf(s)));
 }
 
 void MoveDown(EditorState& s) {
     s.location = "CDK";
-    if (s.selection.recordCount < 1) return;
-    s.cursor.previousRow = s.cursor.row;
-    KeepField(s);
-    ++s.cursor.row;
-    ++s.cursor.position;
-    if (s.cursor.position > s.selection.recordCount) {
-        s.cursor.position = s.selection.recordCount;
-        --s.cursor.row;
-    }
-    s.cursor.previousCopy = s.recordBuffer;
-    ReadCurrentRecord(s);
-    if (s.cursor.row > kLines) {
-        ShowRecords(s, s.cursor.position - kLines + 1, s.cursor.position);
-        ReadCurrentRecord(s);
-        s.cursor.row = kLines;
-        // The old record moved up to line 9.
-        s.cursor.previousRow = kLines - 1;
-    }
+    ShowMove(s, DownMove(ViewOf(s)));
 }
 
 void PageUp(EditorState& s) {
     s.location = "PUK";
-    if (s.selection.recordCount < 1 || s.cursor.position <= 1) return;
-    KeepField(s);
-    if (s.cursor.row == kLines) {
-        s.cursor.position -= kLines - 1;
-        s.cursor.row = 1;
-        if (s.cursor.position < 1) s.cursor.position = 1;
-        s.cursor.previousRow = kLines;
-        s.cursor.previousCopy = s.recordBuffer;
-        ReadCurrentRecord(s);
-        return;
-    }
-    s.cursor.row = s.cursor.previousRow = 1;
-    const std::int64_t old = s.cursor.position;
-    s.cursor.position -= kLines - 1;
-    if (s.cursor.position < 1) {
-        s.cursor.position = 1;
-        ShowRecords(s, 1, kLines);
-    } else {
-        ShowRecords(s, s.cursor.position, old);
-    }
-    ReadCurrentRecord(s);
-    s.cursor.previousCopy = s.recordBuffer;
+    ShowMove(s, PageUpMove(ViewOf(s)));
 }
 
 void PageDown(EditorState& s) {
     s.location = "PDK";
-    if (s.selection.recordCount < 1) return;
-    KeepField(s);
-    if (s.cursor.row == 1) {
-        s.cursor.position += kLines - 1;
-        s.cursor.row = kLines;
-        s.cursor.previousRow = 1;
-        if (s.cursor.position > s.selection.recordCount) {
-            s.cursor.row = static_cast<int>(kLines - (s.cursor.position - s.selection.recordCount));
-            s.cursor.position = s.selection.recordCount;
-        }
-        s.cursor.previousCopy = s.recordBuffer;
-        ReadCurrentRecord(s);
-        return;
-    }
-    s.cursor.row = s.cursor.previousRow = 1;
-    ShowRecords(s, s.cursor.position, s.cursor.position + kLines - 1);
-    ReadCurrentRecord(s);
-    s.cursor.previousCopy = s.recordBuffer;
+    ShowMove(s, PageDownMove(ViewOf(s)));
 }
 
 void FieldLeft(EditorState& s) {

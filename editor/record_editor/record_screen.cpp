@@ -125,11 +125,8 @@ void ShowRecords(EditorState& s, std::int64_t first, std::int64_t last) {
     if (last > s.selection.recordCount) last = s.selection.recordCount;
     if (first < 1) first = 1;
     int row = kFirstListRow;
-    for (std::int64_t p = first; p <= last && row < kFirstListRow + kWindowLines; ++p) {
-        s.recordBuffer = ReadRecordAt(s, p);
-        WriteListLine(s, row++, s.recordBuffer);
-    }
-    s.screen.lastListedRow = row - 1;
+    for (std::int64_t p = first; p <= last && row < kFirstListRow + kWindowLines; ++p)
+        WriteListLine(s, row++, ReadRecordAt(s, p));
     s.screen.listedSinceMark = true;
     con::SetColours(s.colours.background, s.colours.background);
     for (; row < kFirstListRow + kWindowLines; ++row) Blanks(row, con::kColumns - 1);

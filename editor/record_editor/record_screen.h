@@ -13,7 +13,7 @@ namespace vtl::editor {
 void DrawEditorScreen(EditorState& s);
 
 // Lists the records at positions first..last (at most ten) from row 6 and
-// blanks the window lines below them.
+// blanks the window lines below them. The record buffer stays as it was.
 void ShowRecords(EditorState& s, std::int64_t first, std::int64_t last);
 
 // One record as a list line on a screen row, in normal colours.
