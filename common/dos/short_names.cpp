@@ -26,8 +26,9 @@ constexpr std::size_t kAliasHashWidth = 4;
 constexpr std::uint64_t kAliasHashRange = 36ull * 36 * 36 * 36;
 constexpr std::string_view kHashDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kSpecialCharacters = "!#$%&'()-@^_`{}~";
-constexpr std::array<std::string_view, 11> kDeviceNames = {
-    "CON", "NUL", "AUX", "PRN", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+constexpr std::array<std::string_view, 12> kDeviceNames = {
+    "CON",  "NUL",  "AUX",  "PRN",  "COM1", "COM2",
+    "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
 // The small letters of code page 437 that have a capital in it, and that
 // capital: c cedilla, u umlaut, e acute, a umlaut, a ring, ae, o umlaut, n tilde.

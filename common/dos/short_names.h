@@ -49,7 +49,7 @@ unsigned char DosLower(unsigned char code);
 // The name in DOS capitals when it is a valid 8.3 name of CP437 bytes: 1-8
 // characters, optionally a dot and 1-3 more, each A-Z, 0-9, one of
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~ or a code of 128-255; never a DOS device
-// name (CON, NUL, AUX, PRN, COM1-COM4, LPT1-LPT3, with any extension).
+// name (CON, NUL, AUX, PRN, COM1-COM4, LPT1-LPT3, CLOCK$, with any extension).
 std::optional<std::string> ValidShortName(std::string_view cp437Name);
 
 // A host (UTF-8) name as CP437 bytes, or nothing when it is no valid UTF-8

@@ -46,6 +46,8 @@ const std::map<std::string, std::string> kShownAs = {
     {"lpt3", "LPKOHF~1"},
     {"aux.c", "AU683O~1.C"},
     {"Prn.Doc", "PRPWI6~1.DOC"},
+    {"clock$", "CLY8VX~1"},
+    {"CLOCK$.SYS", "CLYZGO~1.SYS"},
     {"COM5", "COM5"},
     {"CONSOLE", "CONSOLE"},
     {std::string(255, 'x'), "XX4AYR~1"},
@@ -68,7 +70,7 @@ TEST_F(NamesTest, HostNamesShowAsShortNamesAndResolveBack) {
         EXPECT_EQ(ReadWholeFile(dos), host) << dos;
     }
     // A device name names no file.
-    for (const char* device : {"CON", "nul.txt", "COM1.EXE", "LPT3", "AUX.C", "PRN"}) {
+    for (const char* device : {"CON", "nul.txt", "COM1.EXE", "LPT3", "AUX.C", "PRN", "CLOCK$"}) {
         EXPECT_EQ(CodeOf([&] { HostPath(device); }), err::kBadFileName) << device;
     }
 }
