@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/base/exit_status.h"
+#include "common/base/program_words.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
 
@@ -22,6 +24,14 @@ void ShowFolderInUse(const dos::FolderHolder& holder) {
     con::PrintLine("The menu files in " + dos::CurrentPath() + " are in use by " + who + ".");
     con::PrintLine("Only one program at a time may change them.  Nothing has been changed.");
     con::PrintLine("Leave that program first, then start this one again.");
+}
+
+int EndFolderInUse(const dos::FolderHolder& holder) {
+    con::SetTextMode(0, 0);
+    ShowFolderInUse(holder);
+    con::Close();
+    PointToManual("the menu folder is in use");
+    return status::kFailed;
 }
 
 }  // namespace vtl

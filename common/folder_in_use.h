@@ -2,9 +2,9 @@
 // holds it and what the user can do, on the screen as the program ends.
 #pragma once
 
-#include "common/dos/folder_lock.h"
-
 #include <string>
+
+#include "common/dos/folder_lock.h"
 
 namespace vtl {
 
@@ -14,5 +14,10 @@ std::string HolderWords(const dos::FolderHolder& holder);
 
 // Clears the screen and shows the refusal from row 1.
 void ShowFolderInUse(const dos::FolderHolder& holder);
+
+// The end of a program that was started by hand in a held folder: the
+// refusal in text mode, the screen closed, the pointer to the manual; the
+// exit status to end with.
+int EndFolderInUse(const dos::FolderHolder& holder);
 
 }  // namespace vtl

@@ -6,6 +6,7 @@
 #include "common/dos/folder_lock.h"
 #include "common/folder_in_use.h"
 #include "common/invocation.h"
+#include "editor/tree_call.h"
 
 namespace vtl::editor {
 
@@ -32,6 +33,7 @@ bool HoldFolder() {
         return false;
     }
     dos::ClearWorkFiles();
+    RemoveTreeLists();
     return true;
 }
 

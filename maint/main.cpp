@@ -73,11 +73,7 @@ int Run(MaintState& state, int argc, char** argv) {
     // Started by the editor, VTLFM works under its hold of the folder; run
     // by anyone else while a program holds it, it changes nothing.
     if (std::optional<dos::FolderHolder> holder = dos::HoldDataFolder()) {
-        con::SetTextMode(0, 0);
-        ShowFolderInUse(*holder);
-        con::Close();
-        PointToManual("the menu folder is in use");
-        return status::kFailed;
+        return EndFolderInUse(*holder);
     }
     dos::ClearWorkFiles();
     // The data file, the pointer file and their backups are flushed as each

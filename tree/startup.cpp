@@ -1,11 +1,14 @@
 #include "tree/startup.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "common/dos/folder_lock.h"
+#include "common/folder_in_use.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
 #include "common/profile.h"
@@ -90,6 +93,12 @@ int RunTree(TreeState& state, int argc, char** argv) {
     }
     // Nothing is made or deleted without a terminal to go on with.
     con::RequireKeyboard();
+    // Started by the editor, VTLTREE works under its hold of the folder; run
+    // by hand while a program holds it, it changes nothing.
+    if (std::optional<dos::FolderHolder> holder = dos::HoldDataFolder()) {
+        return EndFolderInUse(*holder);
+    }
+    dos::ClearWorkFiles();
     ReadTreeColours(state);
     UnderTreeTrap(state, [] { dos::Delete(kLocationFile); });
     state.mode = state.words[1];

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "common/dos/files.h"
+#include "common/tree_lists.h"
 
 namespace vtl::tree {
 
 inline constexpr const char* kBanner = "VTLTREE Ver 2.0   BETA   [891124-5]";
 
 // The browser's work lists: 13-byte records of names.
-inline constexpr const char* kDirectoryList = "DIR.LST";
-inline constexpr const char* kFileList = "FIL.LST";
+using vtl::kDirectoryList;
+using vtl::kFileList;
 inline constexpr int kListRecordLength = 13;
 
 // The command tail is cut at every blank; words past the 17th are dropped

@@ -2,7 +2,6 @@
 
 #include "common/base/error_code.h"
 #include "common/console/console.h"
-#include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
@@ -15,6 +14,7 @@
 #include "editor/record_editor/record_fields.h"
 #include "editor/record_editor/record_moves.h"
 #include "editor/record_editor/record_screen.h"
+#include "editor/tree_call.h"
 #include "editor/widgets/level_question.h"
 #include "editor/widgets/line_editor.h"
 #include "editor/widgets/message_window.h"
@@ -32,7 +32,7 @@ bool RunBrowser(EditorState& s) {
     s.location = "HDIR";
     const bool fresh = ForgetLocations();
     con::Locate(1, 1, 0);
-    dos::RunCommand(BrowserCommand(s));
+    RunVtltree(BrowserCommand(s));
     // VTLTREE shows this page again when it ends; one that ended through its
     // error trap has not, and the editor goes on drawing here.
     ShowBasePage(s);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "common/console/console.h"
-#include "common/dos/command.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
 #include "editor/record_editor/locations.h"
 #include "editor/record_editor/record_access.h"
+#include "editor/tree_call.h"
 #include "editor/widgets/level_question.h"
 #include "editor/widgets/message_window.h"
 #include "editor/widgets/notices.h"
@@ -29,7 +29,7 @@ int AutoBuild(EditorState& s) {
     }
     con::Locate(1, 1, 0);
     const bool fresh = ForgetLocations();
-    dos::RunCommand("VTLTREE " + InvocationToken() + " BUILD");
+    RunVtltree("VTLTREE " + InvocationToken() + " BUILD");
     if (!fresh) {
         // Back to the chooser, as after a build left at its level question.
         ShowBasePage(s);

@@ -3,9 +3,13 @@
 // one or a new one, whole; once the next program has started, the backups
 // are the files before the current ones and no work file is left.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,58 @@ RunResult Edit(const Scratch& s, const std::string& keys, long killAt = 0) {
     return RunProgram(s, "vtledit", {"KVELDRON"}, o);
 }
 
+// How the next start finds the killed run's work files: under the number
+// the killed program had, under a zombie's number, under the number of a
+// program that runs (a number used again). Only the hold decides: the
+// outcome is the same.
+enum class Number { kAsLeft, kZombie, kRunning };
+constexpr Number kNumbers[] = {Number::kAsLeft, Number::kZombie, Number::kRunning};
+
+// Gives the work files the process number `n` stands for, until it goes.
+class WorkFileNumbers {
+  public:
+    WorkFileNumbers(const Scratch& s, Number n) {
+        if (n == Number::kAsLeft) return;
+        pid_t pid = getpid();
+        if (n == Number::kZombie) {
+            zombie_ = fork();
+            if (zombie_ == 0) _exit(0);
+            pid = zombie_;
+            // Ended, not reaped.
+            for (int i = 0; i < 200 && !IsZombie(zombie_); ++i) usleep(5000);
+        }
+        for (const auto& e : fs::directory_iterator(s.Drive())) {
+            const std::string name = e.path().filename();
+            const std::size_t dash = name.find('-');
+            if (name.rfind(".vtl", 0) != 0 || dash == std::string::npos || dash < 5) continue;
+            fs::rename(e.path(), s.Path(".vtl" + std::to_string(pid) + name.substr(dash)));
+        }
+    }
+    ~WorkFileNumbers() {
+        if (zombie_ > 0) waitpid(zombie_, nullptr, 0);
+    }
+    WorkFileNumbers(const WorkFileNumbers&) = delete;
+    WorkFileNumbers& operator=(const WorkFileNumbers&) = delete;
+
+  private:
+    static bool IsZombie(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+    }
+    pid_t zombie_ = -1;
+};
+
+std::string KillTrace(long change, Number n) {
+    const char* number = n == Number::kAsLeft   ? "the killed program's"
+                         : n == Number::kZombie ? "a zombie's"
+                                                : "a running one's";
+    return "killed at change " + std::to_string(change) + ", work files under " + number +
+           " number";
+}
+
 // The next start: VTLFM with nothing to do.
 void StartAgain(const Scratch& s) {
     RunOptions o;
@@ -106,24 +162,99 @@ TEST(KillPoints, EveryChangeOfTheLeavingStepCanBeKilledWithoutLosingARecord) {
     ASSERT_GT(changes, editingChanges + 12) << "three data rewrites and a pointer file";
 
     for (long k = editingChanges + 1; k <= changes; ++k) {
-        SCOPED_TRACE("killed at change " + std::to_string(k));
-        Scratch s;
-        Lay(s, start);
-        Edit(s, std::string(kEditing) + "<Esc>", k);
-        const std::string data = s.Read("MAINMENU.DAT");
-        EXPECT_TRUE(data == old || data == compacted || data == named || data == sorted);
-        const std::string pointerNow = s.Read("MENUNME.FIL");
-        EXPECT_TRUE(pointerNow == start.pointer || pointerNow == pointer);
+        for (Number number : kNumbers) {
+            SCOPED_TRACE(KillTrace(k, number));
+            Scratch s;
+            Lay(s, start);
+            Edit(s, std::string(kEditing) + "<Esc>", k);
+            const std::string data = s.Read("MAINMENU.DAT");
+            EXPECT_TRUE(data == old || data == compacted || data == named || data == sorted);
+            const std::string pointerNow = s.Read("MENUNME.FIL");
+            EXPECT_TRUE(pointerNow == start.pointer || pointerNow == pointer);
 
-        StartAgain(s);
-        const std::string after = s.Read("MAINMENU.DAT");
-        EXPECT_TRUE(after == data || (data == old && after == compacted));
-        EXPECT_EQ(s.Read("MAINMENU.BAK"), after == old ? start.dataBackup : old);
-        const std::string pointerAfter = s.Read("MENUNME.FIL");
-        EXPECT_TRUE(pointerAfter == pointerNow ||
-                    (pointerNow == start.pointer && pointerAfter == pointer));
-        EXPECT_EQ(s.Read("MENUNME.BAK"),
-                  pointerAfter == start.pointer ? start.pointerBackup : start.pointer);
+            WorkFileNumbers numbers(s, number);
+            StartAgain(s);
+            const std::string after = s.Read("MAINMENU.DAT");
+            EXPECT_TRUE(after == data || (data == old && after == compacted));
+            EXPECT_EQ(s.Read("MAINMENU.BAK"), after == old ? start.dataBackup : old);
+            const std::string pointerAfter = s.Read("MENUNME.FIL");
+            EXPECT_TRUE(pointerAfter == pointerNow ||
+                        (pointerNow == start.pointer && pointerAfter == pointer));
+            EXPECT_EQ(s.Read("MENUNME.BAK"),
+                      pointerAfter == start.pointer ? start.pointerBackup : start.pointer);
+        }
+    }
+}
+
+// Records as a sorted list, to tell that none went missing.
+std::vector<std::string> RecordsOf(const std::string& data) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + menu_record::kLength <= data.size(); at += menu_record::kLength)
+        records.push_back(data.substr(at, menu_record::kLength));
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+// VTLTREE's changes too: a browse for a new record (its work lists, its
+// FLOC.DAT) and a build, each followed by the editor's leaving step. After
+// a kill anywhere the next editor starts with no work list or work file
+// left, and no record the data file had is missing.
+TEST(KillPoints, EveryChangeOfTheBrowserAndTheBuilderCanBeKilled) {
+    const Files start;
+    struct Case {
+        const char* what;
+        std::string keys;
+    } cases[] = {
+        {"browse", "a<A-a><A-f><Enter>c<Tab><Enter><Esc><Esc>"},
+        {"build", "<F2><Enter>C<Enter>e<Enter><Esc>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lay = [&](const Scratch& s) {
+            Lay(s, start);
+            s.Write("WP.EXE", "");
+        };
+        Scratch whole;
+        lay(whole);
+        RunResult r = Edit(whole, c.keys);
+        ASSERT_EQ(r.status, 3) << r.err;
+        const long changes = Lines(whole.Root() / "changes");
+        const std::string changed = whole.Read("MAINMENU.DAT");
+        ASSERT_NE(changed.find("WP.EXE"), std::string::npos) << "a record for the file found";
+        std::ifstream log(whole.Root() / "changes");
+        const std::string logged{std::istreambuf_iterator<char>(log), {}};
+        for (const char* list : {"DIR.LST", "FIL.LST", "FLOC.DAT"}) {
+            if (std::string(c.what) == "build" && std::string(list) != "FLOC.DAT") continue;
+            ASSERT_NE(logged.find("vtltree create " + whole.Path(list).string()), std::string::npos)
+                << list << " in\n"
+                << logged;
+        }
+
+        for (long k = 1; k <= changes; ++k) {
+            for (Number number : kNumbers) {
+                SCOPED_TRACE(KillTrace(k, number));
+                Scratch s;
+                lay(s);
+                Edit(s, c.keys, k);
+                WorkFileNumbers numbers(s, number);
+                RunOptions o;
+                o.env = {{"VTL_TOKEN", kToken}};
+                RunResult next = RunProgram(s, "vtledit", {"KVELDRON"}, o);
+                EXPECT_EQ(next.status, 3) << next.err;
+                EXPECT_EQ(HiddenFiles(s), std::vector<std::string>{});
+                EXPECT_FALSE(s.Exists("DIR.LST"));
+                EXPECT_FALSE(s.Exists("FIL.LST"));
+                const std::string data = s.Read("MAINMENU.DAT");
+                EXPECT_EQ(data.size() % menu_record::kLength, 0u);
+                std::vector<std::string> kept = RecordsOf(data);
+                for (const std::string& record : RecordsOf(start.data)) {
+                    // The leaving step's compaction takes nothing: every
+                    // record of the file is still there.
+                    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), record) ||
+                                record == std::string(menu_record::kLength, '\0'));
+                }
+            }
+        }
     }
 }
 
@@ -153,17 +284,20 @@ TEST(KillPoints, ThePointerRebuildWithoutAPointerFileNeverLeavesAnOlderBackup) {
     ASSERT_FALSE(whole.Exists("MENUNME.BAK"));
 
     for (long k = 1; k <= changes; ++k) {
-        SCOPED_TRACE("killed at change " + std::to_string(k));
-        Scratch s;
-        lay(s);
-        run(s, k);
-        StartAgain(s);
-        const std::string now = s.Read("MAINMENU.DAT");
-        EXPECT_TRUE(now == data || now == compacted);
-        EXPECT_EQ(s.Read("MAINMENU.BAK"), now == data ? "" : data);
-        if (s.Exists("MENUNME.FIL")) {
-            EXPECT_EQ(s.Read("MENUNME.FIL"), pointer);
-            EXPECT_FALSE(s.Exists("MENUNME.BAK")) << "an older backup beside the new file";
+        for (Number number : kNumbers) {
+            SCOPED_TRACE(KillTrace(k, number));
+            Scratch s;
+            lay(s);
+            run(s, k);
+            WorkFileNumbers numbers(s, number);
+            StartAgain(s);
+            const std::string now = s.Read("MAINMENU.DAT");
+            EXPECT_TRUE(now == data || now == compacted);
+            EXPECT_EQ(s.Read("MAINMENU.BAK"), now == data ? "" : data);
+            if (s.Exists("MENUNME.FIL")) {
+                EXPECT_EQ(s.Read("MENUNME.FIL"), pointer);
+                EXPECT_FALSE(s.Exists("MENUNME.BAK")) << "an older backup beside the new file";
+            }
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "tests/support/program_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,20 +90,90 @@ std::vector<std::string> TestEnvironment() {
     return env;
 }
 
+std::optional<OtherUser> UnprivilegedUser() {
+    if (geteuid() != 0) return std::nullopt;
+    const passwd* pw = getpwnam("nobody");
+    if (!pw || pw->pw_uid == 0) return std::nullopt;
+    OtherUser user{pw->pw_uid, pw->pw_gid, pw->pw_name};
+    // Some containers do not let even root change its user.
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0 ? 0 : 1);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return user;
+}
+
+namespace {
+
+// The built programs copied once into a folder anyone may read, removed when
+// the test program ends: the build tree may lie below a private home.
+const fs::path& SharedPrograms() {
+    static const fs::path place = [] {
+        std::string tmpl = (fs::temp_directory_path() / "vtlbin-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        fs::path dir = tmpl;
+        fs::copy(VTL_BIN_DIR, dir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        chmod(dir.c_str(), 0755);
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            const bool runnable = e.is_directory() || (e.status().permissions() &
+                                                       fs::perms::owner_exec) != fs::perms::none;
+            chmod(e.path().c_str(), runnable ? 0755 : 0644);
+        }
+        static const std::string removed = dir.string();
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(removed, ec);
+        });
+        return dir;
+    }();
+    return place;
+}
+
+}  // namespace
+
 RunResult RunProgram(const Scratch& scratch, const std::string& program,
                      const std::vector<std::string>& args, const RunOptions& options) {
-    {
-        std::ofstream k(scratch.KeysFile(), std::ios::binary | std::ios::trunc);
-        k << options.keys;
+    fs::path keysFile = scratch.KeysFile();
+    fs::path tonesFile = scratch.TonesFile();
+    fs::path videoFile = scratch.VideoFile();
+    if (options.user) {
+        // The scratch root is passed through, the user's own folder holds
+        // what the run reads and writes besides the drive.
+        const fs::path own = scratch.Root() / ("user-" + options.user->name);
+        fs::create_directories(own);
+        chmod(scratch.Root().c_str(), 0711);
+        keysFile = own / "keys.txt";
+        tonesFile = own / "tones.txt";
+        videoFile = own / "video.mem";
+        fs::remove(videoFile);
+        {
+            std::ofstream k(keysFile, std::ios::binary | std::ios::trunc);
+            k << options.keys;
+        }
+        std::ofstream(tonesFile, std::ios::trunc).close();
+        for (const fs::path& p : {own, keysFile, tonesFile})
+            if (chown(p.c_str(), options.user->uid, options.user->gid) != 0)
+                throw std::runtime_error("chown failed");
+        chmod(own.c_str(), 0700);
+    } else {
+        {
+            std::ofstream k(keysFile, std::ios::binary | std::ios::trunc);
+            k << options.keys;
+        }
+        std::ofstream(tonesFile, std::ios::trunc).close();
+        if (!options.keepVideo) fs::remove(videoFile);
     }
-    std::ofstream(scratch.TonesFile(), std::ios::trunc).close();
-    if (!options.keepVideo) fs::remove(scratch.VideoFile());
 
     std::vector<std::string> env = TestEnvironment();
     env.push_back("VTL_CONSOLE=headless");
-    env.push_back("VTL_VIDEO=" + scratch.VideoFile().string());
-    env.push_back("VTL_KEYS=" + scratch.KeysFile().string());
-    env.push_back("VTL_TONES=" + scratch.TonesFile().string());
+    env.push_back("VTL_VIDEO=" + videoFile.string());
+    env.push_back("VTL_KEYS=" + keysFile.string());
+    env.push_back("VTL_TONES=" + tonesFile.string());
     env.push_back("VTL_DRIVE_C=" + scratch.Drive().string());
     for (const auto& [k, v] : options.env) {
         std::erase_if(env, [&](const std::string& s) { return s.rfind(k + "=", 0) == 0; });
@@ -110,7 +183,7 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
         std::erase_if(env, [&](const std::string& s) { return s.rfind(k + "=", 0) == 0; });
     }
 
-    std::string exe = ProgramPath(program).string();
+    std::string exe = (options.user ? SharedPrograms() / program : ProgramPath(program)).string();
     std::vector<char*> argv{exe.data()};
     std::vector<std::string> argCopies(args);
     for (auto& a : argCopies) argv.push_back(a.data());
@@ -131,6 +204,10 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
         close(outPipe[0]);
         close(errPipe[0]);
         setpgid(0, 0);
+        if (options.user && (setgroups(0, nullptr) != 0 || setgid(options.user->gid) != 0 ||
+                             setuid(options.user->uid) != 0)) {
+            _exit(126);
+        }
         if (chdir(cwd.c_str()) != 0) _exit(126);
         if (options.fileSizeLimit >= 0) {
             signal(SIGXFSZ, SIG_IGN);
@@ -173,8 +250,8 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.video = Slurp(scratch.VideoFile());
-    result.tones = Slurp(scratch.TonesFile());
+    result.video = Slurp(videoFile);
+    result.tones = Slurp(tonesFile);
     return result;
 }
 

@@ -3,7 +3,10 @@
 // left: files, video memory, tones.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,18 @@ class Scratch {
     std::filesystem::path root_;
 };
 
+// An unprivileged user the tests may run programs as: root passes every
+// permission check, so what another user may do is tried as that user.
+struct OtherUser {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string name;
+};
+
+// "nobody", when this process may become it (it runs as root); nothing
+// otherwise, and the test that needs it is skipped.
+std::optional<OtherUser> UnprivilegedUser();
+
 struct RunOptions {
     // The key script in the VTL_KEYS notation ("b<F1><Esc>").
     std::string keys;
@@ -52,6 +67,11 @@ struct RunOptions {
     // RLIMIT_FSIZE for the program in bytes (-1: none), to make a disk full;
     // the program gets EFBIG instead of the signal.
     long fileSizeLimit = -1;
+    // Run as this user, from a copy of the programs anyone may read and
+    // run; the key script, tones and video memory are then in a folder of
+    // that user's (keepVideo does not apply). What the user may reach of
+    // the scratch directory is the test's to set.
+    std::optional<OtherUser> user;
 };
 
 struct RunResult {
