@@ -22,6 +22,7 @@
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
+#include "common/dos/naming_rule.h"
 #include "common/folder_in_use.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
@@ -127,11 +128,6 @@ std::optional<std::string> ReadFile(const char* name, Findings& findings) {
     }
 }
 
-// The naming rule the layer's one lookup follows.
-const char* NamingRule() {
-    return "stable";
-}
-
 // The drive map as the check uses it, and what it was made from.
 int ShowDrives() {
     for (const dos::DriveMount& drive : dos::DriveMap()) {
@@ -140,7 +136,8 @@ int ShowDrives() {
         line += drive.origin.empty() ? "  (the folder checked)" : "  (" + drive.origin + ")";
         std::printf("%s\n", line.c_str());
     }
-    std::printf("names: %s\n", NamingRule());
+    const std::string_view rule = dos::NamingRuleName(dos::Naming());
+    std::printf("names: %.*s\n", static_cast<int>(rule.size()), rule.data());
     for (const std::string& warning : dos::DriveMapWarnings()) {
         std::printf("left out: %s\n", warning.c_str());
     }

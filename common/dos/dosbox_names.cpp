@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/dos/short_names.h"
+
 namespace vtl::dos {
 namespace fs = std::filesystem;
 
@@ -125,6 +127,29 @@ std::optional<std::vector<std::string>> ReadNames(const fs::path& directory) {
     return names;
 }
 
+// Where DOSBox's search for a name lands among `count` names in its order,
+// `nameAt` giving each: halving, as it looks a name up.
+template <class NameAt>
+std::optional<std::size_t> HalvingSearch(std::size_t count, std::string_view dosName,
+                                         NameAt nameAt) {
+    std::string wanted = AsciiCapitals(dosName);
+    DropTrailingDot(wanted);
+    long low = 0;
+    long high = static_cast<long>(count) - 1;
+    while (low <= high) {
+        long mid = (low + high) / 2;
+        int res = std::string_view(wanted).compare(nameAt(static_cast<std::size_t>(mid)));
+        if (res > 0) {
+            low = mid + 1;
+        } else if (res < 0) {
+            high = mid - 1;
+        } else {
+            return static_cast<std::size_t>(mid);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) {
@@ -181,22 +206,8 @@ std::vector<std::size_t> DosboxFolderOrder(const std::vector<std::string>& names
 
 std::optional<std::size_t> DosboxReach(const std::vector<std::string>& names,
                                        std::string_view dosName) {
-    std::string wanted = AsciiCapitals(dosName);
-    DropTrailingDot(wanted);
-    long low = 0;
-    long high = static_cast<long>(names.size()) - 1;
-    while (low <= high) {
-        long mid = (low + high) / 2;
-        int res = std::string_view(wanted).compare(names[mid]);
-        if (res > 0) {
-            low = mid + 1;
-        } else if (res < 0) {
-            high = mid - 1;
-        } else {
-            return static_cast<std::size_t>(mid);
-        }
-    }
-    return std::nullopt;
+    return HalvingSearch(names.size(), dosName,
+                         [&](std::size_t i) -> const std::string& { return names[i]; });
 }
 
 DosboxOpen DosboxOpens(std::string_view dosName) {
@@ -233,5 +244,40 @@ std::optional<std::string> DosboxPath(const fs::path& root, const fs::path& host
     }
     return path.empty() ? "\\" : path;
 }
+
+namespace detail {
+
+std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder) {
+    std::vector<std::string> hostNames;
+    hostNames.reserve(readOrder.size());
+    for (const NamedEntry& e : readOrder) hostNames.push_back(e.host);
+    std::vector<std::string> names = DosboxNames(hostNames);
+    std::vector<NamedEntry> entries;
+    entries.reserve(readOrder.size());
+    for (std::size_t i : DosboxFolderOrder(names)) {
+        entries.push_back(std::move(readOrder[i]));
+        entries.back().dos = std::move(names[i]);
+    }
+    return entries;
+}
+
+std::optional<std::string> DosboxLookupForm(std::string_view name) {
+    std::string form = AsciiCapitals(name);
+    DropTrailingDot(form);
+    const std::size_t dot = std::min(form.find('.'), form.size());
+    if (form.empty() || dot > kBaseWidth ||
+        form.size() - std::min(form.size(), dot + 1) > kExtensionWidth)
+        return std::nullopt;
+    if (form.find_first_of("\\/:") != std::string::npos) return std::nullopt;
+    return form;
+}
+
+std::optional<std::size_t> DosboxReachEntry(const std::vector<NamedEntry>& entries,
+                                            std::string_view dosName) {
+    return HalvingSearch(entries.size(), dosName,
+                         [&](std::size_t i) -> const std::string& { return entries[i].dos; });
+}
+
+}  // namespace detail
 
 }  // namespace vtl::dos

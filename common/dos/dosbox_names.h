@@ -81,4 +81,23 @@ DosboxOpen DosboxOpens(std::string_view dosName);
 std::optional<std::string> DosboxPath(const std::filesystem::path& root,
                                       const std::filesystem::path& host);
 
+namespace detail {
+
+struct NamedEntry;
+
+// Entries as the host read them (ReadEntries) named by DOSBox's rule and put
+// in the order DOSBox keeps them, hidden ones included.
+std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder);
+
+// A name as DOSBox looks it up (a-z in capitals, a trailing dot dropped),
+// when it could be a name DOSBox shows: at most 8 characters before the
+// first dot and 3 after it.
+std::optional<std::string> DosboxLookupForm(std::string_view name);
+
+// The entry DOSBox reaches under `dosName` in entries in its order.
+std::optional<std::size_t> DosboxReachEntry(const std::vector<NamedEntry>& entries,
+                                            std::string_view dosName);
+
+}  // namespace detail
+
 }  // namespace vtl::dos

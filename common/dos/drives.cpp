@@ -23,6 +23,7 @@
 #include "common/dos/dosbox_conf.h"
 #include "common/dos/host_error.h"
 #include "common/dos/name_lookup.h"
+#include "common/dos/naming_rule.h"
 #include "common/dos/short_names.h"
 #include "common/dos/testing.h"
 
@@ -209,12 +210,16 @@ ResolvedPath Resolve(std::string_view dosName) {
         }
         // "FILE." is FILE, as DOS reads it.
         if (part.size() > 1 && part.back() == '.' && part != "..") part.remove_suffix(1);
-        std::optional<std::string> wanted = ValidShortName(part);
+        std::optional<std::string> wanted = LookupName(part);
         if (!wanted) Throw(err::kBadFileName);
         std::optional<std::string> found = FindHostName(dir, *wanted);
         if (!found) {
             if (!last) Throw(err::kPathNotFound);
-            result.host = dir / Cp437ToHost(*wanted);
+            // A file the suite creates has a valid 8.3 name, whatever the
+            // naming rule can find.
+            std::optional<std::string> valid = ValidShortName(part);
+            if (!valid) Throw(err::kBadFileName);
+            result.host = dir / Cp437ToHost(*valid);
             result.exists = false;
             return result;
         }
@@ -234,6 +239,7 @@ void InitDrives() {
     if (s.initialized) return;
     s = DosState{};
     s.initialized = true;
+    ReadNamingSetting();
     // A file size limit must come back as a full disk, not end the program.
     signal(SIGXFSZ, SIG_IGN);
 

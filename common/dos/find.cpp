@@ -137,7 +137,7 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
     }
     SearchPath path(*State().roots[where.drive], where.host);
     for (const NamedEntry& entry : *names) {
-        if (!MatchesPattern(entry.dos, namePart)) continue;
+        if (entry.hidden || !MatchesPattern(entry.dos, namePart)) continue;
         unsigned char type = entry.type;
         if (type == DT_REG && detail == FindDetail::kKinds) {
             found.push_back({entry.dos, 0, 0});

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "common/dos/dosbox_names.h"
+#include "common/dos/naming_rule.h"
+
 namespace vtl::dos::detail {
 namespace fs = std::filesystem;
 
@@ -37,6 +40,12 @@ std::unordered_map<std::string, KeptListing>& Kept() {
     return kept;
 }
 
+// The directory's entries named by the rule in force.
+Listing ReadListing(const fs::path& directory) {
+    if (Naming() == NamingRule::kDosbox) return DosboxEntries(ReadEntries(directory));
+    return ListDosNames(directory);
+}
+
 bool Present(const fs::path& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -49,7 +58,7 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     struct stat st {};
     if (stat(directory.c_str(), &st) != 0) {
         kept.erase(directory.native());
-        return std::make_shared<const Listing>(ListDosNames(directory));  // throws its code
+        return std::make_shared<const Listing>(ReadListing(directory));  // throws its code
     }
     const long long changed = Nanoseconds(st.st_ctim);
     auto at = kept.find(directory.native());
@@ -60,7 +69,7 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    auto entries = std::make_shared<const Listing>(ListDosNames(directory));
+    auto entries = std::make_shared<const Listing>(ReadListing(directory));
     if (changed + kSettledNanoseconds < Nanoseconds(now)) {
         if (kept.size() >= kKeptListings && at == kept.end()) {
             // The one used longest ago makes room.
@@ -76,6 +85,13 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
 }
 
 std::optional<std::string> FindHostName(const fs::path& directory, const std::string& dosName) {
+    if (Naming() == NamingRule::kDosbox) {
+        // DOSBox names case twins in read order: only its listing tells.
+        std::shared_ptr<const Listing> listing = DirectoryListing(directory);
+        std::optional<std::size_t> at = DosboxReachEntry(*listing, dosName);
+        if (!at) return std::nullopt;
+        return (*listing)[*at].host;
+    }
     std::string capitals = Cp437ToHost(dosName);
     if (Present(directory / capitals)) return capitals;
     std::string small = SmallLetterHostName(dosName);
@@ -88,6 +104,17 @@ std::optional<std::string> FindHostName(const fs::path& directory, const std::st
 }
 
 std::string DosNameIn(const fs::path& directory, const std::string& hostName) {
+    if (Naming() == NamingRule::kDosbox) {
+        std::shared_ptr<const Listing> listing = DirectoryListing(directory);
+        for (const NamedEntry& e : *listing) {
+            if (e.host == hostName) return e.dos;
+        }
+        // Not there (yet): the name DOSBox gives it read after the others.
+        std::vector<std::string> hosts;
+        for (const NamedEntry& e : ReadEntries(directory)) hosts.push_back(e.host);
+        hosts.push_back(hostName);
+        return DosboxNames(hosts).back();
+    }
     std::optional<std::string> cp437 = HostToCp437(hostName);
     std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
     if (valid && !hostName.empty() && hostName.front() != '.') {
@@ -102,6 +129,11 @@ std::string DosNameIn(const fs::path& directory, const std::string& hostName) {
     }
     // Not there (yet): the name it would show under.
     return valid ? *valid : MakeAlias(hostName);
+}
+
+std::optional<std::string> LookupName(std::string_view part) {
+    if (Naming() == NamingRule::kDosbox) return DosboxLookupForm(part);
+    return ValidShortName(part);
 }
 
 void ForgetListings() {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/dos/short_names.h"
@@ -26,18 +27,28 @@ namespace vtl::dos::detail {
 
 using Listing = std::vector<NamedEntry>;
 
-// The entries of `directory` with their DOS names, ordered by DOS name.
+// The entries of `directory` with their DOS names under the naming rule in
+// force, ordered by DOS name; under dosbox's rule they include the hidden
+// entries, in DOSBox's own order (see dosbox_names.h).
 // Throws the code of a directory that cannot be read.
 std::shared_ptr<const Listing> DirectoryListing(const std::filesystem::path& directory);
 
-// The host name of the entry of `directory` whose DOS name is `dosName` (a
-// valid 8.3 name in DOS capitals); nothing when there is none.
+// The host name of the entry of `directory` whose DOS name is `dosName` (in
+// the form LookupName gives); nothing when there is none. Under dosbox's
+// rule it is the entry DOSBox reaches under that name.
 std::optional<std::string> FindHostName(const std::filesystem::path& directory,
                                         const std::string& dosName);
 
 // The DOS name of host entry `hostName` of `directory`; for an entry that is
 // not there, the name it would show under.
 std::string DosNameIn(const std::filesystem::path& directory, const std::string& hostName);
+
+// The form in which a DOS name part is looked up under the naming rule in
+// force: stable, the valid 8.3 name in DOS capitals; dosbox, the name as
+// DOSBox takes it (a-z in capitals, a trailing dot dropped), whatever its
+// characters, so that every name DOSBox shows reaches its entry. Nothing for
+// a name the rule cannot hold.
+std::optional<std::string> LookupName(std::string_view part);
 
 // Forgets every kept listing.
 void ForgetListings();

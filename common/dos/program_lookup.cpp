@@ -46,7 +46,7 @@ std::string FindIn(const fs::path& directory, const std::string& base) {
     std::vector<std::string> wanted = {base};
     for (std::string_view ext : kProgramExtensions) wanted.push_back(base + std::string(ext));
     for (const std::string& name : wanted) {
-        std::optional<std::string> dosName = ValidShortName(name);
+        std::optional<std::string> dosName = LookupName(name);
         std::optional<std::string> host = name;
         if (dosName) {
             try {

@@ -305,14 +305,20 @@ std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
     return sorted;
 }
 
-std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory) {
+std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
     ++g_directoryReads;
     std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
     if (!dir) Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
     std::vector<NamedEntry> entries;
     while (dirent* e = readdir(dir.get())) {
-        if (e->d_name[0] != '.') entries.push_back({e->d_name, {}, e->d_type});
+        entries.push_back({e->d_name, {}, e->d_type, e->d_name[0] == '.'});
     }
+    return entries;
+}
+
+std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory) {
+    std::vector<NamedEntry> entries = ReadEntries(directory);
+    std::erase_if(entries, [](const NamedEntry& e) { return e.hidden; });
     return NameEntries(std::move(entries));
 }
 

@@ -1,5 +1,7 @@
 // 8.3 names: which names DOS accepts, host names in their DOS form, and the
-// short aliases of host names that have none.
+// short aliases of host names that have none. This is the stable naming rule
+// (VTL_NAMES=stable, naming_rule.h); the names DOSBox shows are in
+// dosbox_names.h.
 //
 // The alias rule. A host name that is no valid 8.3 name (too long, two dots,
 // characters outside CP437 or refused by DOS, no valid UTF-8, a DOS device
@@ -69,7 +71,16 @@ struct NamedEntry {
     std::string host;
     std::string dos;
     unsigned char type = 0;  // the directory read's entry type (DT_REG, DT_DIR, ...)
+    // A name starting with "." (".", ".." and dot-files): only DOSBox's
+    // naming keeps such entries, for they take part in its numbering; the
+    // suite never shows them.
+    bool hidden = false;
 };
+
+// Every entry of a host directory in the order the host reads it, "." and
+// ".." and dot-files included (marked hidden), without DOS names. Throws the
+// code of a directory that cannot be read.
+std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
 
 // The entries of a host directory with their DOS names, ordered by DOS name
 // byte by byte. Names starting with "." are left out (hidden). Costs

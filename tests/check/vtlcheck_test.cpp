@@ -311,7 +311,7 @@ TEST(VtlCheckTest, TheDrivesOfADosboxConfigurationAreTheMap) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "C: " + home.string() + "/dos  (" + conf.string() + ":4)\n" + "D: " + root +
                            "/my cd -t cdrom  (" + conf.string() + ":5)\n" + "E: " + root +
-                           "/e  (VTL_DRIVE_E)\n" + "names: stable\n" +
+                           "/e  (VTL_DRIVE_E)\n" + "names: dosbox\n" +
                            "left out: " + conf.string() + ":7: imgmount f " + root +
                            "/disk.img -t hdd: a disk image, which the suite cannot reach; F: is "
                            "left out of the drive map\n");

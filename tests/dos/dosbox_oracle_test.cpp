@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "common/dos/dosbox_names.h"
+#include "common/dos/drives.h"
+#include "common/dos/find.h"
+#include "common/dos/testing.h"
 #include "tests/support/dosbox_run.h"
 
 namespace vtl::dos {
@@ -93,6 +96,7 @@ std::vector<FolderPlan> Plans() {
 // One entry of a folder as the host reads it, and what DOSBox did with it.
 struct Seen {
     std::string host;
+    std::string name;    // the name DOSBox's rule gives it
     std::string marker;  // the file's own text; empty for a folder
     std::string dosbox;  // what TYPE gave under the predicted name
     bool typed = false;
@@ -213,6 +217,7 @@ class DosboxOracleTest : public ::testing::Test {
                 if (host == "." || host == "..") continue;
                 Seen seen;
                 seen.host = host;
+                seen.name = names[i];
                 if (fs::is_regular_file(folder.host / host)) {
                     seen.marker = Slurp(folder.host / host).substr(0, 4);
                     const std::string full = *folder.dosPath + "\\" + names[i];
@@ -337,6 +342,48 @@ TEST_F(DosboxOracleTest, DeviceNamesReachNoFile) {
         }
     }
     EXPECT_EQ(devices, 2 * 7);  // con.txt nul aux.dat prn com1.txt lpt1 emmxxxx0, twice
+}
+
+// The layer under VTL_NAMES=dosbox, the one lookup every program uses: its
+// directory search lists what DOSBox listed but the dot-files, each entry's
+// DOS name is DOSBox's, and each name reaches the host file DOSBox read
+// under it (a name DOSBox cannot open reaches the entry that holds it).
+TEST_F(DosboxOracleTest, TheLayerListsAndReachesWhatDosboxDoes) {
+    const fs::path c = *root_ / "c";
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        unsetenv((std::string("VTL_DRIVE_") + letter).c_str());
+    }
+    setenv("VTL_DRIVE_C", c.c_str(), 1);
+    setenv("VTL_NAMES", "dosbox", 1);
+    ASSERT_EQ(chdir(c.c_str()), 0);
+    dos::testing::Reset();
+    for (const FolderSeen& folder : *folders_) {
+        const std::string dosFolder = "C:" + *folder.dosPath + "\\";
+        std::vector<std::string> shown;
+        for (const FindEntry& e : FindAll(dosFolder + "*.*", kAttrDirectory)) {
+            if (e.name != "." && e.name != "..") shown.push_back(e.name);
+        }
+        std::vector<std::string> expected = folder.dir;
+        for (const auto& [host, seen] : folder.entries) {
+            if (host[0] == '.') {
+                auto at = std::find(expected.begin(), expected.end(), seen.name);
+                if (at != expected.end()) expected.erase(at);
+                continue;
+            }
+            EXPECT_EQ(DosName(folder.host, host), seen.name) << host;
+            if (seen.marker.empty()) continue;
+            const fs::path reached = HostPath(dosFolder + seen.name);
+            if (seen.typed && seen.dosbox.size() == 6 && seen.dosbox[0] == 'F') {
+                EXPECT_EQ(Slurp(reached), seen.dosbox) << seen.name << " in " << folder.host;
+            } else {
+                EXPECT_EQ(reached, folder.host / host) << seen.name;
+            }
+        }
+        if (folder.listed) EXPECT_EQ(Sorted(shown), Sorted(expected)) << folder.host;
+    }
+    unsetenv("VTL_NAMES");
+    dos::testing::Reset();
+    ASSERT_EQ(chdir("/"), 0);
 }
 
 // The DOS path DOSBox shows for a host file, folder by folder.

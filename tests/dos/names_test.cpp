@@ -11,6 +11,7 @@
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/find.h"
+#include "common/dos/naming_rule.h"
 #include "tests/dos/drive_fixture.h"
 
 namespace vtl::dos {
@@ -443,6 +444,75 @@ TEST_F(NamesTest, ADriveFolderThatIsNotThereIsNamed) {
             CurrentDrive();
         },
         ::testing::ExitedWithCode(status::kBadUse), "VTL_DRIVE_C=.*/gone: no such folder");
+}
+
+// The naming rule: VTL_NAMES when set, else dosbox when the drives come
+// from a DOSBox configuration, else stable; any other value ends the program.
+TEST_F(NamesTest, TheNamingRuleFollowsItsSettingAndTheDriveMap) {
+    const fs::path conf = Root() / "dosbox.conf";
+    std::ofstream(conf) << "[autoexec]\nmount c \"" << C().string() << "\"\n";
+    struct Case {
+        const char* setting;
+        bool fromConfiguration;
+        NamingRule rule;
+    };
+    const Case cases[] = {{nullptr, false, NamingRule::kStable},
+                          {nullptr, true, NamingRule::kDosbox},
+                          {"", true, NamingRule::kDosbox},
+                          {"stable", true, NamingRule::kStable},
+                          {"dosbox", false, NamingRule::kDosbox}};
+    for (const Case& c : cases) {
+        if (c.setting) {
+            setenv("VTL_NAMES", c.setting, 1);
+        } else {
+            unsetenv("VTL_NAMES");
+        }
+        if (c.fromConfiguration) {
+            unsetenv("VTL_DRIVE_C");
+            setenv("VTL_DOSBOX_CONF", conf.c_str(), 1);
+        } else {
+            setenv("VTL_DRIVE_C", C().c_str(), 1);
+            unsetenv("VTL_DOSBOX_CONF");
+        }
+        testing::Reset();
+        EXPECT_EQ(Naming(), c.rule)
+            << (c.setting ? c.setting : "(unset)") << " " << c.fromConfiguration;
+    }
+    unsetenv("VTL_NAMES");
+    unsetenv("VTL_DOSBOX_CONF");
+    setenv("VTL_DRIVE_C", C().c_str(), 1);
+    EXPECT_EXIT(
+        {
+            setenv("VTL_NAMES", "DOSBox", 1);
+            testing::Reset();
+            CurrentDrive();
+        },
+        ::testing::ExitedWithCode(status::kBadUse),
+        "VTL_NAMES=DOSBox: the naming rule is stable or dosbox");
+}
+
+// Under DOSBox's naming every name DOSBox shows reaches its entry through
+// the one lookup, the program lookup included, while a file the suite
+// creates still needs a valid 8.3 name.
+TEST_F(NamesTest, DosboxNamesReachTheirEntriesAndNewFilesNeedAValidName) {
+    Write(C() / "[x].com", "x");
+    Write(C() / "zeta tool.exe", "z");
+    Write(C() / "con.txt", "c");
+    fs::permissions(C() / "zeta tool.exe", fs::perms::owner_exec, fs::perm_options::add);
+    setenv("VTL_NAMES", "dosbox", 1);
+    testing::Reset();
+    EXPECT_EQ(HostPath("[X].COM"), C() / "[x].com");
+    EXPECT_EQ(HostPath("c:\\con.txt"), C() / "con.txt");
+    EXPECT_EQ(FindProgram("ZETATO~1"), (C() / "zeta tool.exe").string());
+    EXPECT_EQ(HostPath("NEW.TXT"), C() / "NEW.TXT");
+    EXPECT_EQ(CodeOf([] { HostPath("[Y].COM"); }), err::kBadFileName);
+    std::vector<std::string> shown;
+    for (const FindEntry& e : FindAll("*.*", 0)) shown.push_back(e.name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"CON.TXT", "ZETATO~1.EXE", "[X].COM"}));
+
+    unsetenv("VTL_NAMES");
+    testing::Reset();
+    EXPECT_EQ(FindProgram("ZETATO~1"), "");
 }
 
 }  // namespace
