@@ -30,6 +30,7 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
     constexpr std::size_t kField = menu_record::kMenu.width;
 
     dos::ByteFile file(kMenuDataFile);
+    scan.file = file.Identity();
     // An empty key or one wider than the field can name no menu.
     if (key.empty() || key.size() > kField) return scan;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dos/files.h"
+
 namespace vtl {
 
 inline constexpr std::size_t kScanBlockSize = 10000;
@@ -23,6 +25,8 @@ struct MenuRecordScan {
     std::vector<std::int64_t> records;
     // A further record of the menu was met after the limit.
     bool overflow = false;
+    // The data file the record numbers belong to.
+    dos::FileIdentity file;
 };
 
 // Records of MAINMENU.DAT whose menu-name field starts with `key` and holds

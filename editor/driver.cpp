@@ -23,6 +23,7 @@ void ResetForRestart(EditorState& s) {
     s.changes = ChangeFlags{};
     std::fill(s.selection.itemIndex.begin(), s.selection.itemIndex.end(), 0);
     s.selection.menu.clear();
+    s.selection.dataFile = {};
 }
 
 // The pointer-file check and the chooser; a build cancelled at its level

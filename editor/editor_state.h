@@ -54,6 +54,9 @@ struct Selection {
     // Record numbers of the menu's items: entries 1..100 (0 unused, 101 kept).
     std::array<std::int64_t, 102> itemIndex{};
     int recordCount = 0;
+    // The data file the record numbers belong to: nothing is written into
+    // another one put under its name.
+    dos::FileIdentity dataFile;
 
     bool WholeFile() const { return menu == kWholeFileName; }
 };

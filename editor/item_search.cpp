@@ -41,6 +41,7 @@ void ShowSearching(EditorState& s) {
 void ScanItems(EditorState& s, const std::string& menu) {
     s.location = "GIP";
     MenuRecordScan found = FindMenuRecords(menu);
+    s.selection.dataFile = found.file;
     s.selection.recordCount = 0;
     for (std::int64_t record : found.records)
         s.selection.itemIndex[++s.selection.recordCount] = record;

@@ -28,6 +28,9 @@ inline constexpr int kDiskNotReady = 71;
 inline constexpr int kRenameAcrossDisks = 74;
 inline constexpr int kPathAccess = 75;
 inline constexpr int kPathNotFound = 76;
+// The open file is no longer the one under its name: another program
+// replaced it (a sync tool, cp and mv) or took it away.
+inline constexpr int kFileReplaced = 77;
 }  // namespace err
 
 class ErrorCode : public std::exception {

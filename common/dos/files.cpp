@@ -40,6 +40,7 @@ void RequireOpen(int fd) {
 struct Opened {
     int fd = -1;
     bool readOnly = false;
+    std::string host;
 };
 
 // Opens a file for reading and writing, creating it when missing. A file
@@ -52,18 +53,18 @@ Opened OpenForUpdate(std::string_view dosName) {
     if (PlainFileStat(where.host, st)) {
         if (!IsReadOnly(st)) {
             int fd = OpenDataFile(where.host, O_RDWR | O_NOFOLLOW);
-            if (fd >= 0) return {fd, false};
+            if (fd >= 0) return {fd, false, where.host};
             if (errno != EACCES && errno != EPERM && errno != EROFS) ThrowErrno(errno);
         }
         int fd = OpenDataFile(where.host, O_RDONLY | O_NOFOLLOW);
         if (fd < 0) ThrowErrno(errno);
-        return {fd, true};
+        return {fd, true, where.host};
     }
     RequireWritableDirectory(where.host.parent_path());
     NoteChange("create", where.host);
     int fd = OpenDataFile(where.host, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
     if (fd < 0) ThrowErrno(errno);
-    return {fd, false};
+    return {fd, false, where.host};
 }
 
 // Opens a file for reading, creating it when missing (BASIC's binary open
@@ -81,6 +82,26 @@ int OpenForReading(std::string_view dosName) {
     }
     if (fd < 0) ThrowErrno(errno);
     return fd;
+}
+
+FileIdentity IdentityOf(int fd) {
+    RequireOpen(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) ThrowErrno(errno);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Nothing is written into a file that is no longer the one under its name:
+// what another program put there in its place (or the gap it left) must not
+// get records meant for the file that was.
+void RequireUnderItsName(int fd, const std::string& host) {
+    struct stat named {};
+    FileIdentity open = IdentityOf(fd);
+    if (lstat(host.c_str(), &named) != 0 ||
+        FileIdentity{static_cast<std::uint64_t>(named.st_dev),
+                     static_cast<std::uint64_t>(named.st_ino)} != open) {
+        Throw(err::kFileReplaced);
+    }
 }
 
 std::int64_t LengthOf(int fd) {
@@ -112,6 +133,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     fd_ = other.fd_;
     recordLength_ = other.recordLength_;
     readOnly_ = other.readOnly_;
+    host_ = std::move(other.host_);
     other.fd_ = -1;
     return *this;
 }
@@ -122,6 +144,7 @@ void RecordFile::Open(std::string_view dosName, int recordLength) {
     Opened opened = OpenForUpdate(dosName);
     fd_ = opened.fd;
     readOnly_ = opened.readOnly;
+    host_ = std::move(opened.host);
     recordLength_ = recordLength;
     Register(&fd_);
 }
@@ -157,6 +180,7 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(recordLength_)) Throw(err::kIllegalCall);
     off_t offset = RecordOffset(n, recordLength_);
     if (readOnly_) Throw(err::kPermissionDenied);
+    RequireUnderItsName(fd_, host_);
     std::string record(bytes);
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
     NoteChange("write", "record " + std::to_string(n));
@@ -168,7 +192,12 @@ void RecordFile::WriteRecords(std::int64_t n, std::string_view bytes) {
     if (bytes.size() % static_cast<std::size_t>(recordLength_) != 0) Throw(err::kIllegalCall);
     off_t offset = RecordOffset(n, recordLength_);
     if (readOnly_) Throw(err::kPermissionDenied);
+    RequireUnderItsName(fd_, host_);
     WriteWhole(fd_, bytes, offset);
+}
+
+FileIdentity RecordFile::Identity() const {
+    return IdentityOf(fd_);
 }
 
 std::int64_t RecordFile::Length() const {
@@ -196,6 +225,10 @@ void ByteFile::Close() {
     close(fd_);
     Unregister(&fd_);
     fd_ = -1;
+}
+
+FileIdentity ByteFile::Identity() const {
+    return IdentityOf(fd_);
 }
 
 std::int64_t ByteFile::Length() const {

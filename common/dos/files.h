@@ -6,7 +6,8 @@
 // found, 58 already exists, 61 disk full, 70 permission denied (also a file
 // or directory without write permission bits, the DOS read-only attribute,
 // whoever runs the program), 71 not ready, 76 path not found, 64 bad name,
-// 57 device error, 67 too many files, 5 for the rest.
+// 57 device error, 67 too many files, 77 a record file no longer under its
+// name (another program replaced it), 5 for the rest.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,16 @@
 #include <string_view>
 
 namespace vtl::dos {
+
+// Which file a name stood for when it was opened. Another program that
+// replaces the file under its name (a sync tool, cp and mv) gives the name
+// another identity; an empty identity stands for no file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool Empty() const { return device == 0 && inode == 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // A file opened for random access. Opening creates a missing file; reading
 // past the end gives zero bytes; writing past the end extends the file.
@@ -36,15 +47,19 @@ class RecordFile {
     // Record n counted from 1; always recordLength bytes.
     std::string Read(std::int64_t n) const;
     // Replaces record n; `bytes` shorter than the record length is padded
-    // with zero bytes, longer throws 5.
+    // with zero bytes, longer throws 5. Before anything is written the open
+    // file is checked against its name: a file no longer under its name
+    // (replaced or taken away by another program) is not written, 77.
     void Write(std::int64_t n, std::string_view bytes);
     // Writes records n, n+1, ... at once: `bytes` holds a whole number of
-    // records, else 5.
+    // records, else 5; checked against its name as Write is.
     void WriteRecords(std::int64_t n, std::string_view bytes);
     std::int64_t Length() const;
     // Length / record length (a partial last record is not counted).
     std::int64_t Records() const;
     int RecordLength() const { return recordLength_; }
+    // The file that is open.
+    FileIdentity Identity() const;
     // Opened for reading only: the file has the read-only attribute, or this
     // user may not write it. Every Write throws 70.
     bool ReadOnly() const { return readOnly_; }
@@ -53,6 +68,7 @@ class RecordFile {
     int fd_ = -1;
     int recordLength_ = 0;
     bool readOnly_ = false;
+    std::string host_;  // the name it was opened under, on the host
 };
 
 // A file opened for byte access (the item scans read it in blocks). Opening
@@ -68,6 +84,8 @@ class ByteFile {
     void Open(std::string_view dosName);
     void Close();
     std::int64_t Length() const;
+    // The file that is open.
+    FileIdentity Identity() const;
     // Up to `count` bytes from `offset`; shorter at the end of the file.
     std::string Read(std::int64_t offset, std::size_t count) const;
     // Reads into `buffer`, returns the bytes read.

@@ -8,6 +8,7 @@
 #include "common/dos/files.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
+#include "editor/record_editor/record_access.h"
 
 namespace vtl::editor {
 
@@ -35,7 +36,7 @@ std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
 
 void ReadLocations(EditorState& s, const std::string& level) {
     s.location = "GFD1";
-    dos::RecordFile data(kMenuDataFile, menu_record::kLength);
+    dos::RecordFile& data = DataFile(s);
     const bool adding = s.mode.adding;
     std::int64_t target = TargetRecord(s, data);
     if (target < 1) {

@@ -1,5 +1,6 @@
 #include "editor/record_editor/record_access.h"
 
+#include "common/base/error_code.h"
 #include "common/dos/files.h"
 
 namespace vtl::editor {
@@ -12,7 +13,17 @@ std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position) {
 }
 
 dos::RecordFile& DataFile(EditorState& s) {
-    if (!s.dataFile.IsOpen()) s.dataFile.Open(kMenuDataFile, menu_record::kLength);
+    if (s.dataFile.IsOpen()) return s.dataFile;
+    s.dataFile.Open(kMenuDataFile, menu_record::kLength);
+    // Opened again (every program started in between closes all files): it
+    // must be the file the view's record numbers belong to.
+    const dos::FileIdentity opened = s.dataFile.Identity();
+    if (s.selection.dataFile.Empty()) {
+        s.selection.dataFile = opened;
+    } else if (opened != s.selection.dataFile) {
+        s.dataFile.Close();
+        Throw(err::kFileReplaced);
+    }
     return s.dataFile;
 }
 

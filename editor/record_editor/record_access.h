@@ -12,7 +12,9 @@ namespace vtl::editor {
 // names no record.
 std::int64_t RecordNumberAt(const EditorState& s, std::int64_t position);
 
-// MAINMENU.DAT as the record editor keeps it open for its session.
+// MAINMENU.DAT as the record editor keeps it open for its session. Opened
+// again, it must be the file the view was built from: another one that took
+// its name throws 77, as a write into a file no longer under its name does.
 dos::RecordFile& DataFile(EditorState& s);
 
 // The record at a view position (a blank record when there is none).

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "common/base/error_code.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
+#include "editor/item_search.h"
 #include "editor/maintenance_call.h"
 #include "editor/record_editor/command_line.h"
 #include "editor/record_editor/commands.h"
@@ -16,6 +18,7 @@
 #include "editor/record_editor/record_screen.h"
 #include "editor/widgets/digits.h"
 #include "editor/widgets/line_editor.h"
+#include "editor/widgets/notices.h"
 
 namespace vtl::editor {
 namespace {
@@ -148,6 +151,38 @@ void LeaveRecordEditor(EditorState& s) {
     s.mode.afterBuild = false;
 }
 
+// The view built again from the data file another program put under the
+// name of the one the record editor had open: the menu's records found
+// anew, or the whole file's counted. What was typed went nowhere, so nothing
+// is left for a maintenance run either. False when no record is left.
+bool BuildViewAgain(EditorState& s) {
+    dos::CloseAll();
+    s.selection.dataFile = {};
+    s.changes = ChangeFlags{};
+    s.mode.adding = false;
+    s.mode.newMenu = NewMenu::kNone;
+    s.mode.afterBuild = false;
+    s.mode.findingFiles = false;
+    if (s.selection.WholeFile()) {
+        s.selection.recordCount = static_cast<int>(DataFileRecords(s));
+    } else {
+        ScanItems(s, s.selection.menu);
+    }
+    return s.selection.recordCount > 0;
+}
+
+// The first list of the view; a menu just created goes straight into add
+// mode on an empty list.
+void BeginView(EditorState& s) {
+    if (s.mode.newMenu == NewMenu::kJustAdded) {
+        s.cursor.field = s.cursor.previousField = field::kItem;
+        s.cursor.previousRow = s.cursor.row;
+        Dispatch(s, Edit{LineEnd{keys::kAltA}, ""});
+    } else {
+        StartView(s);
+    }
+}
+
 }  // namespace
 
 void RunRecordEditor(EditorState& s) {
@@ -155,21 +190,28 @@ void RunRecordEditor(EditorState& s) {
     s.location = "MAIN11";
     ShowMode(s);
 
-    if (s.mode.newMenu == NewMenu::kJustAdded) {
-        // A menu just created: straight into add mode on an empty list.
-        s.cursor.field = s.cursor.previousField = field::kItem;
-        s.cursor.previousRow = s.cursor.row;
-        Dispatch(s, Edit{LineEnd{keys::kAltA}, ""});
-    } else {
-        StartView(s);
-    }
-
+    bool viewShown = false;
     for (;;) {
-        s.location = "MAIN18";
-        MarkField(s);
-        const Edit edit = EditStep(s);
-        s.location = "MAIN16";
-        if (!Dispatch(s, edit)) break;
+        try {
+            if (!viewShown) {
+                BeginView(s);
+                viewShown = true;
+            }
+            s.location = "MAIN18";
+            MarkField(s);
+            const Edit edit = EditStep(s);
+            s.location = "MAIN16";
+            if (!Dispatch(s, edit)) break;
+        } catch (const ErrorCode& e) {
+            // Another program replaced MAINMENU.DAT: nothing was written, and
+            // the record numbers of the view may now stand for other items.
+            if (e.code() != err::kFileReplaced) throw;
+            const bool menuLeft = BuildViewAgain(s);
+            DataFileReplaced(s, menuLeft);
+            if (!menuLeft) return;  // the utilities screen comes back
+            ShowMode(s);
+            viewShown = false;
+        }
     }
     LeaveRecordEditor(s);
 }

@@ -8,9 +8,9 @@ namespace vtl::editor {
 
 void EnterRecordEditor(EditorState& s) {
     s.location = "MAINOMMD";
-    // Opened once for the whole session.
-    const std::int64_t records = DataFile(s).Records();
-    if (s.selection.menu == kWholeFileName) s.selection.recordCount = static_cast<int>(records);
+    // Opened once for the whole session (a menu's view opens it with its
+    // first list, where a file replaced since the item scan is noticed).
+    if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
     RunRecordEditor(s);
     dos::CloseAll();
     s.mode.newMenu = NewMenu::kNone;

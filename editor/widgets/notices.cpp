@@ -46,6 +46,18 @@ void DataFileReadOnlyNotice(EditorState& s) {
                "read-only attribute), then choose again."});
 }
 
+void DataFileReplaced(EditorState& s, bool menuLeft) {
+    s.location = "DFR";
+    if (menuLeft) {
+        Notice(s, {"Another program replaced MAINMENU.DAT, so the",
+                   "last change was not saved.  The records shown",
+                   "are read again from the new file."});
+    } else {
+        Notice(s, {"Another program replaced MAINMENU.DAT, so the",
+                   "last change was not saved.  The new file holds", "no records of this menu."});
+    }
+}
+
 void OldLocationsLeft(EditorState& s) {
     s.location = "OLF";
     Notice(s, {"An old FLOC.DAT could not be deleted, so the",

@@ -17,6 +17,11 @@ void NoRecordsOfMenu(EditorState& s);
 // keystroke is taken that could not be stored.
 void DataFileReadOnlyNotice(EditorState& s);
 
+// Another program replaced MAINMENU.DAT while the record editor had it
+// open: the change was written nowhere. `menuLeft` tells whether the new
+// file holds records of the menu (they are shown again) or none.
+void DataFileReplaced(EditorState& s, bool menuLeft);
+
 // An old FLOC.DAT stayed that could not be deleted before VTLTREE ran: no
 // choice is taken from it.
 void OldLocationsLeft(EditorState& s);

@@ -89,6 +89,43 @@ TEST_F(FilesTest, RecordFilesCreateReadZerosAndExtend) {
     EXPECT_EQ(CodeOf([] { RecordFile g("X.DAT", 0); }), err::kIllegalCall);
 }
 
+TEST_F(FilesTest, AFileNoLongerUnderItsNameIsNotWritten) {
+    // Replaced (cp x; mv x DATA.DAT) or taken away while it is open: the
+    // write throws 77, and neither the open file nor the new one changes.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* underTheName;  // "" when nothing is
+    };
+    const Case cases[] = {
+        {"replaced",
+         [&] {
+             Write(C() / "x", "newnewne");
+             fs::rename(C() / "x", C() / "DATA.DAT");
+         },
+         "newnewne"},
+        {"moved away", [&] { fs::rename(C() / "DATA.DAT", C() / "ELSEWHERE"); }, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(C() / "ELSEWHERE");
+        Write(C() / "DATA.DAT", "oldoldol");
+        RecordFile f("DATA.DAT", 4);
+        const FileIdentity opened = f.Identity();
+        fs::create_hard_link(C() / "DATA.DAT", C() / "KEPT");
+        c.change();
+        EXPECT_EQ(CodeOf([&] { f.Write(1, "ZZZZ"); }), err::kFileReplaced) << c.what;
+        EXPECT_EQ(CodeOf([&] { f.WriteRecords(1, "ZZZZ"); }), err::kFileReplaced) << c.what;
+        EXPECT_EQ(Read(C() / "KEPT"), "oldoldol") << c.what;
+        if (*c.underTheName) EXPECT_EQ(Read(C() / "DATA.DAT"), c.underTheName) << c.what;
+        // Opened again under its name, it is the other file.
+        f.Close();
+        RecordFile again("DATA.DAT", 4);
+        EXPECT_NE(again.Identity(), opened) << c.what;
+        again.Close();
+        fs::remove(C() / "KEPT");
+    }
+}
+
 TEST_F(FilesTest, AnExistingFileIsFoundIgnoringCase) {
     Write(C() / "mainmenu.dat", "abcd");
     RecordFile f("MAINMENU.DAT", 2);

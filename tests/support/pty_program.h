@@ -110,6 +110,14 @@ class PtyProgram {
         return true;
     }
 
+    // Takes what the program has sent so far, so that a program that draws
+    // much is never held up by a full terminal while the test looks
+    // elsewhere (at its video memory).
+    void TakeOutput() {
+        while (ReadSome(0)) {
+        }
+    }
+
     // Waits for the program's end; its exit status, or -1.
     int Wait() {
         auto deadline = Steady::now() + kPatience;
