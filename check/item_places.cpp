@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/base/error_code.h"
 #include "common/dos/command.h"
+#include "common/dos/dosbox_names.h"
 #include "common/dos/drives.h"
+#include "common/dos/naming_rule.h"
 #include "common/item_place.h"
-#include "common/menu_record.h"
 #include "common/menu/menu_records.h"
+#include "common/menu_record.h"
 
 namespace vtl::check {
 namespace {
@@ -36,6 +39,68 @@ bool ProgramFound(const std::string& file) {
     return IsFile(file + ".COM") || IsFile(file + ".EXE");
 }
 
+constexpr const char* kMayChange = "the name may change when the folder changes";
+
+// The host name behind a DOS path the item's directory leads to.
+std::string HostNameOf(const std::string& dosPath) {
+    try {
+        return dos::HostPath(dosPath).filename().string();
+    } catch (const ErrorCode&) {
+        return {};
+    }
+}
+
+// Under DOSBox's names, what of the item's folder (the current directory)
+// and its program a menu system running inside DOSBox trips over: a part
+// reached only by a name DOSBox generated, which the next change of its
+// folder may renumber, and a part DOSBox cannot open.
+std::vector<std::string> DosboxWarnings(const std::string& path, const std::string& file) {
+    std::vector<std::string> out;
+    const std::string folder = dos::CurrentPath();  // "C:\GAMES\COMMAN~1"
+    std::string prefix = folder.substr(0, 2);
+    for (std::size_t at = 3; at < folder.size();) {
+        std::size_t end = std::min(folder.find('\\', at), folder.size());
+        const std::string part = folder.substr(at, end - at);
+        prefix += "\\" + part;
+        at = end + 1;
+        const std::string host = HostNameOf(prefix);
+        if (dos::DosboxOpens(part) != dos::DosboxOpen::kOpens) {
+            out.push_back("path " + Quoted(path) + ": DOSBox cannot enter " + part +
+                          ", it refuses the name");
+        } else if (!host.empty() && dos::DosboxGenerated(host, part)) {
+            out.push_back("path " + Quoted(path) + ": " + part + " is DOSBox's generated name of " +
+                          Quoted(host) + ": " + kMayChange + "; give the folder an 8.3 name");
+        }
+    }
+    // The program as DOS runs it: the name as given, else with an extension.
+    std::string program;
+    for (const std::string& name : {file, file + ".COM", file + ".EXE", file + ".BAT"}) {
+        if (file.find_first_of(":\\") == std::string::npos && IsFile(name)) {
+            program = name;
+            break;
+        }
+    }
+    if (program.empty()) return out;
+    const std::string host = HostNameOf(program);
+    switch (dos::DosboxOpens(program)) {
+        case dos::DosboxOpen::kDevice:
+            out.push_back("program " + Quoted(program) + ": DOSBox cannot open it, " +
+                          program.substr(0, program.find('.')) + " is one of its devices");
+            break;
+        case dos::DosboxOpen::kRefusedName:
+            out.push_back("program " + Quoted(program) +
+                          ": DOSBox cannot open it, it refuses the name");
+            break;
+        case dos::DosboxOpen::kOpens:
+            if (!host.empty() && dos::DosboxGenerated(host, program)) {
+                out.push_back("program " + Quoted(program) + " is DOSBox's generated name of " +
+                              Quoted(host) + ": " + kMayChange + "; give the file an 8.3 name");
+            }
+            break;
+    }
+    return out;
+}
+
 std::string PathProblem(const std::string& path, char drive, int code) {
     const std::string quoted = Quoted(path);
     const std::string letter(1, drive);
@@ -56,11 +121,12 @@ std::string PathProblem(const std::string& path, char drive, int code) {
 }
 
 // What keeps the item at `path` from starting `file` ("" names nothing to
-// look for), or nothing. Comes back to `start`.
-std::optional<std::string> PlaceProblem(const std::string& path, const std::string& file,
-                                        const std::string& start) {
+// look for), and under DOSBox's names what DOSBox would trip over; nothing
+// when all is well. Comes back to `start`.
+std::vector<std::string> PlaceProblems(const std::string& path, const std::string& file,
+                                       const std::string& start) {
     const char drive = ItemDrive(path);
-    if ((drive == 'A' || drive == 'B') && !dos::DriveExists(drive)) return std::nullopt;
+    if ((drive == 'A' || drive == 'B') && !dos::DriveExists(drive)) return {};
     // The drive's own current directory is put back, as the menu does.
     std::string driveDirectory;
     if (dos::DriveExists(drive)) {
@@ -69,15 +135,17 @@ std::optional<std::string> PlaceProblem(const std::string& path, const std::stri
         } catch (const ErrorCode&) {
         }
     }
-    std::optional<std::string> problem;
+    std::vector<std::string> problems;
     try {
         ChangeToItemDirectory(path);
         if (!file.empty() && !ProgramFound(file)) {
-            problem = "program " + Quoted(file) + " not found in " +
-                      (path.empty() ? std::string("the menu's folder") : Quoted(path));
+            problems.push_back("program " + Quoted(file) + " not found in " +
+                               (path.empty() ? std::string("the menu's folder") : Quoted(path)));
+        } else if (dos::Naming() == dos::NamingRule::kDosbox) {
+            problems = DosboxWarnings(path, file);
         }
     } catch (const ErrorCode& e) {
-        problem = PathProblem(path, drive, e.code());
+        problems.push_back(PathProblem(path, drive, e.code()));
     }
     try {
         if (!driveDirectory.empty()) dos::ChangeDirectory(driveDirectory);
@@ -85,7 +153,7 @@ std::optional<std::string> PlaceProblem(const std::string& path, const std::stri
     }
     dos::ChangeDrive(start[0]);
     dos::ChangeDirectory(start);
-    return problem;
+    return problems;
 }
 
 }  // namespace
@@ -93,7 +161,7 @@ std::optional<std::string> PlaceProblem(const std::string& path, const std::stri
 void CheckItemPlaces(std::string_view data, Findings& out) {
     const std::string start = dos::CurrentPath();
     // Many items share a directory and a program: each is looked at once.
-    std::map<std::pair<std::string, std::string>, std::optional<std::string>> seen;
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> seen;
     const std::int64_t records = WholeRecords(data);
     for (std::int64_t n = 1; n <= records; ++n) {
         const MenuRecord record = MenuRecord::FromBytes(RecordAt(data, n));
@@ -102,8 +170,8 @@ void CheckItemPlaces(std::string_view data, Findings& out) {
         const std::string path(TrimRight(record.Path()));
         if (file.empty()) out.push_back({kMenuDataFile, n, "names no program"});
         auto [at, fresh] = seen.try_emplace({path, file});
-        if (fresh) at->second = PlaceProblem(path, file, start);
-        if (at->second) out.push_back({kMenuDataFile, n, *at->second});
+        if (fresh) at->second = PlaceProblems(path, file, start);
+        for (const std::string& problem : at->second) out.push_back({kMenuDataFile, n, problem});
     }
 }
 

@@ -60,7 +60,9 @@ constexpr const char* kSettings =
     "  VTL_DRIVE_C  the host folder of drive C: (VTL_DRIVE_D and so on for the\n"
     "               other letters); with no mapping, C: is FOLDER\n"
     "  VTL_DOSBOX_CONF  a DOSBox configuration whose [autoexec] mount lines give\n"
-    "               the drives (a VTL_DRIVE_x wins for its letter)\n";
+    "               the drives (a VTL_DRIVE_x wins for its letter)\n"
+    "  VTL_NAMES    the naming rule, stable or dosbox (the names DOSBox shows);\n"
+    "               dosbox when the drives come from a DOSBox configuration\n";
 
 constexpr const char* kStatuses =
     "Exit status:\n"

@@ -227,6 +227,11 @@ DosboxOpen DosboxOpens(std::string_view dosName) {
     return DosboxOpen::kOpens;
 }
 
+bool DosboxGenerated(std::string_view hostName, std::string_view dosName) {
+    std::optional<std::string> plain = detail::DosboxLookupForm(hostName);
+    return !plain || hostName.find(' ') != std::string_view::npos || *plain != dosName;
+}
+
 std::optional<std::string> DosboxPath(const fs::path& root, const fs::path& host) {
     auto [rootEnd, hostAt] = std::mismatch(root.begin(), root.end(), host.begin(), host.end());
     if (rootEnd != root.end()) return std::nullopt;

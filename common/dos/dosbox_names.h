@@ -74,6 +74,11 @@ std::optional<std::size_t> DosboxReach(const std::vector<std::string>& names,
 enum class DosboxOpen { kOpens, kRefusedName, kDevice };
 DosboxOpen DosboxOpens(std::string_view dosName);
 
+// Whether `dosName`, the name DOSBox shows for host entry `hostName`, is one
+// it generated (and may number anew when the folder changes) rather than
+// the host name itself in capitals.
+bool DosboxGenerated(std::string_view hostName, std::string_view dosName);
+
 // The DOS path DOSBox shows for host entry `host` on a drive mounted at
 // `root`: "\GAMES\COMMAN~1\KEEN.EXE", each folder named as it is now; "\"
 // for the root. Nothing when `host` is not below `root` or a part of it is

@@ -154,6 +154,33 @@ TEST(VtlCheckTest, ReportsWhatTheMenuSystemWouldTripOverAndChangesNothing) {
          "MAINMENU.DAT:5: path \"D:\\TOOLS\": drive D: is not ready (its folder is missing)\n"
          "MAINMENU.DAT:8: program \"GO.BAT\" not found in \"C:\\TOOLS\"\n",
          {{"VTL_DRIVE_D", "/nonexistent/vantrel-drive"}}},
+        // Under DOSBox's names: what DOSBox may rename or cannot open.
+        {"names DOSBox generated or cannot open",
+         [](std::vector<Item>& i, auto&) {
+             i.push_back({"Tools", "Zeta", "ZETATO~1.EXE", "C:\\TOOLS", "10", "  ", ""});
+             i.push_back({"Tools", "Keen", "KEEN", "C:\\COMMAN~1", "10", "  ", ""});
+             i.push_back({"Tools", "Con", "CON.TXT", "C:\\TOOLS", "10", "  ", ""});
+             i.push_back({"Tools", "X", "[X].COM", "C:\\TOOLS", "10", "  ", ""});
+             i.push_back({"Tools", "Game", "GAME.EXE", "C:\\[GAMES]", "10", "  ", ""});
+         },
+         [](const Scratch& s) {
+             s.Write("TOOLS/zeta tool.exe", "MZ");
+             s.Write("Commander Keen/keen.exe", "MZ");
+             s.Write("TOOLS/con.txt", "");
+             s.Write("TOOLS/[x].com", "");
+             s.Write("[games]/GAME.EXE", "MZ");
+         },
+         "MAINMENU.DAT:4: program \"ZETATO~1.EXE\" is DOSBox's generated name of \"zeta "
+         "tool.exe\": the name may change when the folder changes; give the file an 8.3 name\n"
+         "MAINMENU.DAT:5: path \"C:\\COMMAN~1\": COMMAN~1 is DOSBox's generated name of "
+         "\"Commander Keen\": the name may change when the folder changes; give the folder an "
+         "8.3 name\n"
+         "MAINMENU.DAT:6: program \"CON.TXT\": DOSBox cannot open it, CON is one of its "
+         "devices\n"
+         "MAINMENU.DAT:7: program \"[X].COM\": DOSBox cannot open it, it refuses the name\n"
+         "MAINMENU.DAT:8: path \"C:\\[GAMES]\": DOSBox cannot enter [GAMES], it refuses the "
+         "name\n",
+         {{"VTL_NAMES", "dosbox"}}},
         {"partial last record", nullptr,
          [](const Scratch& s) { s.Write("MAINMENU.DAT", s.Read("MAINMENU.DAT") + "0123456789"); },
          "MAINMENU.DAT: 10 bytes after record 3 are no whole record (a partial last record)\n"},
