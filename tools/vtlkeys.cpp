@@ -1,10 +1,11 @@
 // VTLKEYS: shows the codes the PC's read key gives for each key pressed
-// (the character, or 0 and the scan code), so a user can see which keys the
-// terminal sends. Esc twice in a row ends it.
+// (the character, or 0 and the scan code) with the key's name, so a user can
+// see which keys the terminal sends. Esc twice in a row ends it.
 #include <string>
 
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
+#include "common/base/text.h"
 #include "common/console/box_chars.h"
 #include "common/console/console.h"
 #include "common/console/scan_codes.h"
@@ -22,6 +23,7 @@ constexpr int kTitleRow = 2;
 constexpr int kFirstLine = 4;  // the key lines scroll between these rows
 constexpr int kLastLine = 24;
 constexpr int kTextColumn = 3;
+constexpr int kNameColumn = 12;  // after the widest codes, "0 140"
 
 constexpr char kTitle[] = "VTLKEYS - press keys, Esc twice to end";
 
@@ -75,6 +77,31 @@ std::string Codes(con::Key key) {
     return text;
 }
 
+// A key's name as people write it: "Shift+F7", "Ctrl+Left", "Alt+E",
+// "Enter", "a"; the script names of the key table spelt out.
+std::string KeyName(con::Key key) {
+    for (const con::NamedKey& named : con::kNamedKeys) {
+        if (!(named.key == key)) continue;
+        std::string_view rest = named.name;
+        std::string name;
+        for (auto [prefix, word] : {std::pair{"S-", "Shift+"}, {"C-", "Ctrl+"}, {"A-", "Alt+"}}) {
+            if (rest.size() > 2 && rest.starts_with(prefix)) {
+                name = word;
+                rest.remove_prefix(2);
+            }
+        }
+        if (rest == "BS") return name + "Backspace";
+        if (rest.size() == 1) return name + vtl::AsciiCapital(rest[0]);
+        return name + std::string(rest);
+    }
+    if (key == con::keys::kNoPcKey) return "no key of the PC";
+    if (key.IsCharacter() && key.code == ' ') return "Space";
+    if (key.Printable()) return std::string(1, key.Char());
+    if (key.IsCharacter() && key.code >= 1 && key.code <= 26)
+        return std::string("Ctrl+") + static_cast<char>('A' + key.code - 1);
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +124,8 @@ int main(int argc, char** argv) {
         con::SetColours(kTextColour, kBackground);
         con::Locate(line, kTextColumn);
         con::Print(Codes(key));
+        con::Locate(line, kNameColumn);
+        con::Print(KeyName(key));
         ++line;
         if (key == con::keys::kEsc && previous == con::keys::kEsc) break;
         previous = key;

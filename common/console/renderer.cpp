@@ -14,7 +14,7 @@ constexpr std::size_t kPageCells = kRows * kColumns;
 // Rewriting up to this many unchanged cells is cheaper than a cursor move.
 constexpr int kBridgeCells = 4;
 
-constexpr char kNotice[] = "Please make the terminal at least 80 x 25";
+constexpr char kNotice[] = "Please make the terminal at least 80 x 24";
 
 // The mark of a hidden row: an arrow in black on grey.
 constexpr std::uint8_t kMarkAttribute = 0x70;

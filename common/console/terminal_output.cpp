@@ -265,8 +265,9 @@ DescribedOutput DescribeOutput(int fd) {
     }
     if (setupterm(nullptr, fd, &status) != OK) {
         result.refusal = "the terminal type \"" + term +
-                         "\" (TERM) is not known here: set TERM to the terminal's type, such as "
-                         "xterm-256color or linux";
+                         "\" (TERM) is not known here: install its terminfo entry (Debian's "
+                         "ncurses-term holds most) or set TERM to a type the machine knows, "
+                         "such as xterm-256color or linux";
         return result;
     }
     OutputForm form;

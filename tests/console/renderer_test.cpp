@@ -257,7 +257,7 @@ TEST(Renderer, CursorVisibilityAndShape) {
 
 TEST(Renderer, TooSmallNoticeClearsAndSays) {
     Renderer r;
-    EXPECT_EQ(r.TooSmall(), "\x1b[0m\x1b[H\x1b[2JPlease make the terminal at least 80 x 25");
+    EXPECT_EQ(r.TooSmall(), "\x1b[0m\x1b[H\x1b[2JPlease make the terminal at least 80 x 24");
 }
 
 }  // namespace

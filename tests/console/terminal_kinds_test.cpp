@@ -174,15 +174,21 @@ TEST(TerminalKinds, CharactersTypedInTheLocalesSetArriveAsTheirPcCodes) {
 }
 
 TEST(TerminalKinds, ATerminalThatCannotPlaceTheCursorIsRefused) {
-    for (const char* term : {"dumb", "no-such-terminal"}) {
-        SCOPED_TRACE(term);
+    // The message says what to do: an unknown type points to the package
+    // that holds most terminfo entries.
+    struct Case {
+        const char* term;
+        const char* says;
+    } cases[] = {{"dumb", "cannot place the cursor"}, {"no-such-terminal", "ncurses-term"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
         test::Scratch s;
-        PtyProgram p = Probe({"look", "keys:1"}, s, On(term, "C"));
+        PtyProgram p = Probe({"look", "keys:1"}, s, On(c.term, "C"));
         if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
         EXPECT_EQ(p.Wait(), 1) << p.Output();
         const std::string& out = p.Output();
         EXPECT_FALSE(Has(out, "\x1b")) << "nothing but the message is written";
-        EXPECT_TRUE(Has(out, "TERM") || Has(out, "cursor")) << out;
+        EXPECT_TRUE(Has(out, c.says)) << out;
         for (const auto& e : std::filesystem::directory_iterator(s.Root()))
             EXPECT_FALSE(e.path().filename().string().starts_with("vtl-video-"))
                 << "video memory made";
@@ -228,7 +234,7 @@ TEST(TerminalRows, KeysTypedWhileTheTerminalIsTooNarrowAreDropped) {
     test::Scratch s;
     PtyProgram p = Probe({"print:ready", "keys:1"}, s, On("xterm-256color", "C.UTF-8", 30, 70));
     if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
-    ASSERT_TRUE(p.WaitFor("Please make the terminal at least 80 x 25")) << p.Output();
+    ASSERT_TRUE(p.WaitFor("Please make the terminal at least 80 x 24")) << p.Output();
     std::size_t notice = p.Output().size();
     p.Type("a");
     ASSERT_TRUE(p.WaitFor("\a")) << "the bell for a key that cannot act";

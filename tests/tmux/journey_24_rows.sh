@@ -27,7 +27,7 @@ cp "$DRIVE/MAINMENU.DAT" "$WORK/before.dat"
 start_pane tmux-256color
 tm resize-window -t vtl -x 79 -y 24
 run_in_pane "cd '$DRIVE' && VTL_DRIVE_C='$DRIVE' $BIN/vtledit; echo EN\"\"D"
-poll_long "Please make the terminal at least 80 x 25" || fail "no notice at 79 columns"
+poll_long "Please make the terminal at least 80 x 24" || fail "no notice at 79 columns"
 # Typed blind: choose Games, set the first record's level, Enter.
 tm send-keys -t vtl b
 tm send-keys -t vtl S-F7

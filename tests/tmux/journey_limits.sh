@@ -61,7 +61,7 @@ poll_long "Item006" || fail "End did not reach the 100th item"
 
 # Smaller and larger while the record editor shows.
 tm resize-window -t vtl -x 60 -y 20
-poll_long "Please make the terminal at least 80 x 25" || fail "no notice in a small terminal"
+poll_long "Please make the terminal at least 80 x 24" || fail "no notice in a small terminal"
 tm resize-window -t vtl -x 100 -y 30
 poll_long "Item006" || fail "the screen did not come back"
 shown=$(tm capture-pane -p -t vtl)

@@ -58,10 +58,13 @@ poll_for() {
     return 1
 }
 
-# The lines vtlkeys wrote inside its frame (rows 4 to 24).
-key_lines() {
+# What vtlkeys wrote inside its frame (rows 4 to 24), one key a line.
+key_rows() {
     tm capture-pane -p -t vtl | sed -n '4,24p' | sed 's/^║ //; s/ *║$//' | grep -v '^$'
 }
+# The codes of each key line ("0 90"), and the names beside them ("Shift+F7").
+key_lines() { key_rows | sed -E 's/  +.*$//'; }
+key_names() { key_rows | sed -E 's/^[0-9 ]*[0-9]  +//'; }
 
 # Waits up to twenty seconds for the last key lines to be $1 (lines).
 poll_for_tail() {

@@ -37,7 +37,7 @@ check_terminal() {  # check_terminal <TERM>
     poll_for "VTLKEYS - press keys, Esc twice to end" || fail "no vtlkeys screen ($term)"
 
     # The screen: double-line frame, title in red, frame in dark grey.
-    local shown coloured
+    local shown coloured names
     shown=$(tm capture-pane -p -t vtl)
     sed -n 1p <<<"$shown" | grep -q '^╔══*╗$' || fail "no frame corner ($term)"
     grep -q '╚═*╝' <<<"$shown" || fail "no bottom of the frame ($term)"
@@ -56,12 +56,19 @@ check_terminal() {  # check_terminal <TERM>
 
     expect_keys "0 59" "0 90" "0 104" "0 94" "0 33" "0 15" "0 71" -- \
         send F1 S-F7 M-F1 C-F1 M-f BTab Home
+    # Beside its codes, each key's name.
+    names=$(key_names | tail -n 7)
+    [ "$names" = "$(printf '%s\n' F1 Shift+F7 Alt+F1 Ctrl+F1 Alt+F Shift+Tab Home)" ] ||
+        fail "the key names were: $names ($term)"
     expect_keys "0 68" "0 93" "0 103" "0 113" -- send F10 S-F10 C-F10 M-F10
     expect_keys "0 30" "0 46" "0 32" "0 18" "0 35" "0 23" "0 25" -- \
         send M-a M-c M-d M-e M-h M-i M-p
     expect_keys "0 82" "0 83" "0 79" "0 73" "0 81" -- send IC DC End PPage NPage
     expect_keys "0 72" "0 80" "0 75" "0 77" -- send Up Down Left Right
     expect_keys "97" "130" "13" "9" "8" -- typed_keys
+    names=$(key_names | tail -n 5)
+    [ "$names" = "$(printf '%s\n' a é Enter Tab Backspace)" ] ||
+        fail "the typed keys' names were: $names ($term)"
     # Scrolled inside the frame: the frame stays whole.
     shown=$(tm capture-pane -p -t vtl)
     sed -n 3p <<<"$shown" | grep -q '^╠══*╣$' || fail "frame scrolled away ($term)"

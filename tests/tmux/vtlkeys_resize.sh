@@ -13,7 +13,7 @@ tm send-keys -t vtl F2
 poll_for_tail "0 60" || fail "no key before the resize"
 
 tm resize-window -t vtl -x 70 -y 20
-poll_for "Please make the terminal at least 80 x 25" || fail "no notice in a small terminal"
+poll_for "Please make the terminal at least 80 x 24" || fail "no notice in a small terminal"
 
 tm resize-window -t vtl -x 90 -y 28
 poll_for "VTLKEYS - press keys, Esc twice to end" || fail "page not back after growing"
