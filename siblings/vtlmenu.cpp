@@ -19,10 +19,13 @@
 // names, found as the suite's command interpreter finds a program (a host
 // executable too, with or without a DOS extension), started without a shell.
 // Its parameters reach it as separate words: blanks part them, quotes hold
-// words together, nothing is expanded. A .BAS file runs as "<basic> <file>
-// <parameters>", <basic> being the setting VTL_BASIC (default GWBASIC), a
-// program name or a host path; an interpreter that is not there is said on
-// the screen, naming it and the setting. A "C"
+// words together, nothing is expanded. A DOS program (a .COM or .BAT, a
+// file that starts as MZ programs do) runs inside DOSBox instead, with the
+// parameters as typed at DOSBox's prompt (siblings/dosbox_start.h). A .BAS
+// file runs as "<basic> <file> <parameters>" when VTL_BASIC names a host
+// interpreter (a program name or a host path), else inside DOSBox under the
+// DOS interpreter VTL_DOS_BASIC (default GWBASIC). A program that cannot be
+// started is said on the screen, naming what is missing. A "C"
 // item first asks for parameters, which follow the record's own; Esc there
 // runs nothing. A "P" item waits for a key when its program ends, as does an
 // item whose program or directory is not there. The menu then returns to the
@@ -31,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,7 +53,8 @@ namespace {
 constexpr const char* kProgram = "vtlmenu";
 constexpr const char* kLevelSetting = "VTL_LEVEL";
 constexpr const char* kBasicSetting = "VTL_BASIC";
-constexpr const char* kDefaultBasic = "GWBASIC";
+constexpr const char* kDosBasicSetting = "VTL_DOS_BASIC";
+constexpr const char* kDefaultDosBasic = "GWBASIC";
 constexpr int kHighestLevel = 100;
 
 constexpr vtl::ProgramHelp kHelp = {
@@ -58,8 +63,12 @@ constexpr vtl::ProgramHelp kHelp = {
     "A stand-in for the Vantrel main menu: lists the menus of the current\n"
     "directory and runs their items; E starts the menu editor vtledit, Esc ends.\n",
     "  VTL_LEVEL     the user's security level, 0 to 100 (default 100)\n"
-    "  VTL_BASIC     the program or host path that runs .BAS items (default\n"
-    "                GWBASIC)\n"
+    "  VTL_BASIC     the host program or path that runs .BAS items (none: they\n"
+    "                run in DOSBox)\n"
+    "  VTL_DOS_BASIC the DOS interpreter of .BAS items in DOSBox (default GWBASIC)\n"
+    "  VTL_DOSBOX    the DOSBox that runs DOS programs (default dosbox)\n"
+    "  VTL_DOSBOX_CONF  the DOSBox configuration: its drives, and its settings\n"
+    "                for DOS programs\n"
     "  VTL_DRIVE_C   the host folder of drive C: (VTL_DRIVE_D and so on)\n"};
 
 bool ReadLevel(int& level) {
@@ -77,19 +86,27 @@ bool ReadLevel(int& level) {
     return true;
 }
 
-// A program name, found as the command interpreter finds one, or a host
-// path (blanks allowed), made absolute here: items run in other directories.
-bool ReadBasic(std::string& basic) {
+// A host program name, found as the command interpreter finds one, or a
+// host path (blanks allowed), made absolute here: items run in other
+// directories. Unset or empty: none.
+bool ReadBasic(std::optional<std::string>& basic) {
     const char* text = std::getenv(kBasicSetting);
-    basic = text ? text : kDefaultBasic;
-    if (basic.empty()) return false;
-    if (basic.find('/') != std::string::npos) {
+    if (!text || !*text) return true;
+    basic = text;
+    if (basic->find('/') != std::string::npos) {
         std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(basic, ec);
+        std::filesystem::path absolute = std::filesystem::absolute(*basic, ec);
         if (ec) return false;
         basic = absolute.string();
     }
     return true;
+}
+
+// A DOS program name, with a drive and folder or without.
+bool ReadDosBasic(std::string& dosBasic) {
+    const char* text = std::getenv(kDosBasicSetting);
+    dosBasic = text ? text : kDefaultDosBasic;
+    return !dosBasic.empty() && dosBasic.find_first_of(" \t/") == std::string::npos;
 }
 
 }  // namespace
@@ -106,6 +123,11 @@ int main(int argc, char** argv) {
     if (!ReadBasic(state.basic)) {
         std::fprintf(stderr, "%s: %s must name a program or a host path\n", kProgram,
                      kBasicSetting);
+        return status::kBadUse;
+    }
+    if (!ReadDosBasic(state.dosBasic)) {
+        std::fprintf(stderr, "%s: %s must name one DOS program (C:\\BASIC\\GWBASIC.EXE)\n",
+                     kProgram, kDosBasicSetting);
         return status::kBadUse;
     }
     try {

@@ -4,6 +4,7 @@
 // BASIC interpreter. Its parameters reach it as separate words.
 #include "siblings/vtlmenu_run.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/dos/command.h"
 #include "common/dos/drives.h"
 #include "common/item_place.h"
+#include "siblings/dosbox_start.h"
 #include "siblings/parameter_words.h"
 #include "siblings/vtlmenu_draw.h"
 
@@ -105,6 +107,80 @@ void ReturnTo(const std::string& startPath, char itemDrive, const std::string& i
     dos::ChangeDirectory(startPath);
 }
 
+// The text after the program's name at DOSBox's prompt: the record's
+// parameters and those typed, as they stand, up to a line end or NUL.
+std::string PromptTail(std::string_view fixed, const std::optional<std::string>& typed) {
+    std::string tail(fixed);
+    if (typed && !typed->empty()) tail += (tail.empty() ? "" : " ") + *typed;
+    return tail.substr(0, tail.find_first_of(std::string_view("\0\r\n", 3)));
+}
+
+// The host file a DOS name of the current directory reaches, when it is one.
+std::optional<std::filesystem::path> ExistingFile(const std::string& dosName) {
+    try {
+        std::filesystem::path host = dos::HostPath(dosName);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(host, ec)) return host;
+    } catch (const ErrorCode&) {
+        // No DOS name, or no drive or folder for it.
+    }
+    return std::nullopt;
+}
+
+// What an item starts: a host program with its words, or DOSBox.
+struct Start {
+    std::string program;  // the host program; "" when none was found
+    std::vector<std::string> arguments;
+    std::string missing;  // why it cannot start ("" when it can)
+    bool dos = false;     // DOSBox runs it
+};
+
+Start InDosbox(const std::filesystem::path& program, std::string_view tail) {
+    DosboxCommand command = DosboxCommandFor(program, tail);
+    return {command.dosbox, command.arguments, command.missing, true};
+}
+
+// A .BAS file under the host interpreter VTL_BASIC names, else inside
+// DOSBox under the DOS one.
+Start BasicStart(const MenuState& state, const std::string& file, std::vector<std::string> words,
+                 const std::string& tail) {
+    if (state.basic) {
+        std::string interpreter = dos::FindHostProgram(*state.basic);
+        if (interpreter.empty()) {
+            return {"", {}, "the BASIC interpreter " + *state.basic + " (VTL_BASIC) is not there"};
+        }
+        words.insert(words.begin(), file);
+        return {interpreter, words, ""};
+    }
+    std::optional<std::filesystem::path> source = ExistingFile(file);
+    if (!source) return {"", {}, file + " is not in " + dos::CurrentPath()};
+    std::optional<std::filesystem::path> interpreter = FindDosProgram(state.dosBasic);
+    if (!interpreter) {
+        return {"",
+                {},
+                "the DOS BASIC interpreter " + state.dosBasic + " (VTL_DOS_BASIC) is not in " +
+                    dos::CurrentPath()};
+    }
+    // The program file goes by the name DOSBox shows for it in its folder.
+    std::optional<std::string> name = DosboxPath(*source);
+    if (!name) return {"", {}, source->string() + " is on no drive DOSBox mounts"};
+    name->erase(0, name->find_last_of('\\') + 1);
+    return InDosbox(*interpreter, *name + (tail.empty() ? "" : " " + tail));
+}
+
+// The item's program: a DOS program of its folder runs in DOSBox, a host
+// program as it is; one found elsewhere that is a DOS program runs in DOSBox
+// too.
+Start ProgramStart(const std::string& file, const std::vector<std::string>& words,
+                   const std::string& tail) {
+    if (std::optional<std::filesystem::path> dosProgram = FindDosProgram(file)) {
+        return InDosbox(*dosProgram, tail);
+    }
+    std::string host = dos::FindProgram(file);
+    if (!host.empty() && IsDosProgram(host)) return InDosbox(host, tail);
+    return {host, words, ""};
+}
+
 }  // namespace
 
 void RunItem(MenuState& state, const MenuRecord& item) {
@@ -115,11 +191,13 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         return;
     }
     std::vector<std::string> words = ParameterWords(TrimRight(item.Command()));
+    std::optional<std::string> typed;
     if (item.Cp()[0] == 'C') {
-        std::optional<std::string> typed = EnterParameters(state);
+        typed = EnterParameters(state);
         if (!typed) return;
         for (std::string& w : ParameterWords(*typed)) words.push_back(std::move(w));
     }
+    const std::string tail = PromptTail(TrimRight(item.Command()), typed);
     bool pause = item.Cp()[1] == 'P';
 
     // The program gets the screen as DOS leaves it: cleared, cursor on.
@@ -142,20 +220,14 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         return;
     }
 
-    std::string program;
-    if (IsBasicProgram(file)) {
-        program = dos::FindHostProgram(state.basic);
-        if (program.empty()) {
-            SayCannotStart(file,
-                           "the BASIC interpreter " + state.basic + " (VTL_BASIC) is not there");
-            ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
-            return;
-        }
-        words.insert(words.begin(), file);
-    } else {
-        program = dos::FindProgram(file);
+    Start start = IsBasicProgram(file) ? BasicStart(state, file, words, tail)
+                                       : ProgramStart(file, words, tail);
+    if (!start.missing.empty()) {
+        SayCannotStart(file, start.missing);
+        ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
+        return;
     }
-    bool missing = program.empty();
+    bool missing = start.program.empty();
 
     // The item's program is the user's, like a shell: the terminal is its
     // own while it runs, and shows the menu again after.
@@ -163,7 +235,7 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     if (missing) {
         dos::RunProgram(file, words);
     } else {
-        missing = !dos::RunHostProgram(program, words);
+        missing = !dos::RunHostProgram(start.program, start.arguments);
     }
     if (pause && !missing) {
         // What the program left on the terminal stays readable under the prompt.

@@ -3,6 +3,7 @@
 // on the next screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/profile.h"
@@ -13,8 +14,10 @@ struct MenuState {
     ColourScheme colours;
     // The user's security level: menus and items above it are not shown.
     int userLevel = 100;
-    // The program that runs .BAS items.
-    std::string basic;
+    // The host program that runs .BAS items; without one they run in DOSBox
+    // under the DOS program `dosBasic`.
+    std::optional<std::string> basic;
+    std::string dosBasic;
     // Drive and directory the program started in; every item returns there.
     std::string startPath;
     // A message for the status line of the next screen ("" for none).

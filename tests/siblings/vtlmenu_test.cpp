@@ -110,9 +110,10 @@ TEST(VtlMenuTest, ListsTheMenusTheUsersLevelAllows) {
         EXPECT_EQ(run.status, 2) << bad;
         EXPECT_NE(run.err.find("VTL_LEVEL"), std::string::npos) << run.err;
     }
-    auto run = RunProgram(scratch, "vtlmenu", {}, Options("<Esc>", {{"VTL_BASIC", ""}}));
+    auto run =
+        RunProgram(scratch, "vtlmenu", {}, Options("<Esc>", {{"VTL_DOS_BASIC", "GW BASIC"}}));
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("VTL_BASIC"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("VTL_DOS_BASIC"), std::string::npos) << run.err;
 }
 
 // VTL_BASIC names the interpreter by a program name or a host path, blanks

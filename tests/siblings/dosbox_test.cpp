@@ -1,0 +1,217 @@
+// DOS programs of a menu run inside the real DOSBox, headless: SDL's dummy
+// drivers, HOME in the scratch folder (DOSBox writes its own configuration
+// there). The programs are made here: a .COM of a few bytes that writes its
+// command tail to TAIL.TXT in its folder, and batch files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/dos/drives.h"
+#include "tests/support/menu_files.h"
+#include "tests/support/program_run.h"
+
+namespace vtl {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MenuRecords;
+using test::PointerEntries;
+using test::RunProgram;
+using test::Scratch;
+using test::ScreenText;
+
+// org 100h: create TAIL.TXT (int 21h, 3Ch), write the command tail of the
+// PSP (length at 80h, text from 81h) into it (40h), close it (3Eh), end
+// (4C00h).
+const std::string kTailCom(
+    "\xB4\x3C"          // mov ah, 3Ch
+    "\x31\xC9"          // xor cx, cx
+    "\xBA\x23\x01"      // mov dx, name
+    "\xCD\x21"          // int 21h
+    "\x72\x13"          // jc end
+    "\x89\xC3"          // mov bx, ax
+    "\xB4\x40"          // mov ah, 40h
+    "\x30\xED"          // xor ch, ch
+    "\x8A\x0E\x80\x00"  // mov cl, [80h]
+    "\xBA\x81\x00"      // mov dx, 81h
+    "\xCD\x21"          // int 21h
+    "\xB4\x3E"          // mov ah, 3Eh
+    "\xCD\x21"          // int 21h
+    "\xB8\x00\x4C"      // end: mov ax, 4C00h
+    "\xCD\x21"          // int 21h
+    "TAIL.TXT\0",       // name
+    44);
+
+// The batch file: its parameters to C:\BAT.TXT, what DOSBox shows of D:
+// (a floppy tells its free space) and a write to E: (a CD-ROM takes none).
+const std::string kGoBat =
+    "@echo off\r\n"
+    "echo %1,%2>C:\\BAT.TXT\r\n"
+    "dir D:\\ > C:\\DIRD.TXT\r\n"
+    "echo x > E:\\W.TXT\r\n";
+
+class DosboxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(access("/usr/bin/dosbox", X_OK), 0) << "scripts/setup installs dosbox";
+        const std::string root = scratch_.Root().string();
+        conf_ = scratch_.Root() / "home/.dosbox/dosbox-0.74.conf";
+        fs::create_directories(conf_.parent_path());
+        fs::create_directories(scratch_.Root() / "dos games/TOOLS");
+        fs::create_directories(scratch_.Root() / "disc");
+        // The user's own [autoexec] starts with the mounts and ends in a
+        // command that must not run when an item starts.
+        std::ofstream(conf_) << "[sdl]\nfullscreen=false\n[autoexec]\n"
+                             << "mount c \"" << root << "/c\"\n"
+                             << "mount d \"" << root << "/dos games\" -t floppy\n"
+                             << "mount e " << root << "/disc -t cdrom\n"
+                             << "echo autoexec>C:\\RAN.TXT\n";
+        Put("TOOLS/TAIL.COM", kTailCom);
+        Put("TOOLS/GO.BAT", kGoBat);
+        scratch_.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
+    }
+
+    void Put(const std::string& relative, const std::string& bytes) {
+        std::ofstream(scratch_.Root() / "dos games" / relative, std::ios::binary) << bytes;
+    }
+    std::string Got(const std::string& relative) {
+        std::ifstream in(scratch_.Root() / "dos games" / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    test::RunResult Run(const std::vector<test::MenuItem>& items, const std::string& keys,
+                        std::vector<std::pair<std::string, std::string>> env = {},
+                        std::vector<std::string> unset = {}) {
+        scratch_.Write("MAINMENU.DAT", MenuRecords(items));
+        test::RunOptions options;
+        options.keys = keys;
+        options.timeoutSeconds = 60;
+        options.unset = {"VTL_DRIVE_C"};
+        options.env = {{"HOME", (scratch_.Root() / "home").string()},
+                       {"SDL_VIDEODRIVER", "dummy"},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"VTL_DOSBOX_CONF", conf_.string()}};
+        for (auto& e : env) options.env.push_back(std::move(e));
+        for (auto& u : unset) options.unset.push_back(std::move(u));
+        return RunProgram(scratch_, "vtlmenu", {}, options);
+    }
+
+    Scratch scratch_;
+    fs::path conf_;
+};
+
+std::string At(const test::RunResult& run, int row, int column, int length) {
+    return ScreenText(run.video, 0, row, column, length);
+}
+
+TEST_F(DosboxTest, DosProgramsRunInDosboxWithTheirParametersAsTypedThere) {
+    // The record's parameters and those typed at "C", as they stand.
+    auto run = Run({{"M", "Tail", "TAIL.COM", "D:\\TOOLS", "0  ", "C ", "one \"two  three\""}},
+                   "aatyped<Enter>");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(Got("TOOLS/TAIL.TXT"), " one \"two  three\" typed");
+    // The menu is back when DOSBox has ended.
+    EXPECT_EQ(At(run, 5, 9, 4), "Tail") << test::ScreenDump(run.video, 0);
+
+    // A batch file named without its extension, as DOS finds it; the drives
+    // keep the options of their mount lines; "P" waits afterwards.
+    run = Run({{"M", "Batch", "GO", "D:\\TOOLS", "0  ", " P", "first second"}}, "aa");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(scratch_.Read("BAT.TXT"), "first,second\r\n");
+    EXPECT_NE(scratch_.Read("DIRD.TXT").find("1,474,560 Bytes free"), std::string::npos)
+        << scratch_.Read("DIRD.TXT");
+    EXPECT_FALSE(fs::exists(scratch_.Root() / "disc/W.TXT"));
+    EXPECT_EQ(At(run, 25, 1, 35), "Press any key to return to the menu")
+        << test::ScreenDump(run.video, 0);
+    // The user's [autoexec] ran at no start.
+    EXPECT_FALSE(scratch_.Exists("RAN.TXT"));
+
+    // Without VTL_BASIC a .BAS runs in DOSBox under the DOS interpreter.
+    Put("TOOLS/DOSBASIC.COM", kTailCom);
+    Put("TOOLS/GAME.BAS", "10 PRINT 1\r\n");
+    fs::remove(scratch_.Root() / "dos games/TOOLS/TAIL.TXT");
+    run = Run({{"M", "Game", "GAME.BAS", "D:\\TOOLS", "0  ", "  ", "-q"}}, "aa",
+              {{"VTL_DOS_BASIC", "DOSBASIC"}});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(Got("TOOLS/TAIL.TXT"), " GAME.BAS -q");
+
+    // A host script runs on the host, whatever its name says.
+    Put("TOOLS/HOST.BAT", "#!/bin/sh\nprintf '%s' \"$1\" > HOST.TXT\n");
+    fs::permissions(scratch_.Root() / "dos games/TOOLS/HOST.BAT", fs::perms::owner_all);
+    run = Run({{"M", "Host", "HOST.BAT", "D:\\TOOLS", "0  ", "  ", "word"}}, "aa",
+              {{"VTL_DOSBOX", "/nowhere/dosbox"}});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(Got("TOOLS/HOST.TXT"), "word");
+}
+
+// A program and folder with long names: the record holds the names the
+// suite's lookup gives them, DOSBox gets the names it shows for the same
+// host entries.
+TEST_F(DosboxTest, AProgramIsTypedByTheNameDosboxGivesIt) {
+    const fs::path folder = scratch_.Root() / "dos games/Commander Keen";
+    fs::create_directories(folder);
+    std::ofstream(folder / "zeta tool.com", std::ios::binary) << kTailCom;
+    std::ofstream(scratch_.Root() / "dos games/Commander Kite", std::ios::binary) << "";
+    const std::string path = "D:\\" + dos::DosName(folder.parent_path(), "Commander Keen");
+    const std::string file = dos::DosName(folder, "zeta tool.com");
+    auto run = Run({{"M", "Zeta", file, path, "0  ", "  ", "/x"}}, "aa", {{"VTL_NAMES", "stable"}});
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::ifstream in(folder / "TAIL.TXT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              " /x")
+        << test::ScreenDump(run.video, 0);
+}
+
+// What keeps DOSBox from starting is said before it starts, naming the
+// program and what is missing, and waits for a key.
+TEST_F(DosboxTest, AProgramThatCannotStartSaysWhatIsMissing) {
+    Put("TOOLS/GAME.BAS", "10 PRINT 1\r\n");
+    const std::string root = scratch_.Root().string();
+    struct Case {
+        std::string name;
+        test::MenuItem item;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::vector<std::string> unset;
+        std::string missing;
+    } cases[] = {
+        {"no DOSBox at the setting's path",
+         {"M", "Tail", "TAIL.COM", "D:\\TOOLS", "0  ", "  ", ""},
+         {{"VTL_DOSBOX", root + "/nowhere/dosbox"}},
+         {},
+         "DOSBox (VTL_DOSBOX=" + root + "/nowhere/dosbox) is not there"},
+        {"no DOSBox on PATH",
+         {"M", "Tail", "TAIL", "D:\\TOOLS", "0  ", "  ", ""},
+         {{"PATH", root + "/nowhere"}},
+         {},
+         "DOSBox (VTL_DOSBOX=dosbox) is not there"},
+        {"no display",
+         {"M", "Batch", "GO.BAT", "D:\\TOOLS", "0  ", "  ", ""},
+         {},
+         {"SDL_VIDEODRIVER", "DISPLAY"},
+         "DOSBox needs a display, and DISPLAY is not set"},
+        {"no DOS BASIC",
+         {"M", "Game", "GAME.BAS", "D:\\TOOLS", "0  ", "  ", ""},
+         {},
+         {},
+         "the DOS BASIC interpreter GWBASIC (VTL_DOS_BASIC) is not in D:\\TOOLS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == "no display" && access("/dev/fb0", W_OK) == 0) continue;
+        auto run = Run({c.item}, "aa", c.env, c.unset);
+        EXPECT_EQ(run.status, 3) << run.err;
+        std::string screen = test::ScreenDump(run.video, 0);
+        std::string first = "Cannot start " + std::string(c.item.file) + ":";
+        EXPECT_EQ(At(run, 1, 1, static_cast<int>(first.size())), first) << screen;
+        EXPECT_EQ(At(run, 2, 1, static_cast<int>(c.missing.size())), c.missing) << screen;
+        EXPECT_EQ(At(run, 25, 1, 35), "Press any key to return to the menu") << screen;
+        EXPECT_FALSE(fs::exists(scratch_.Root() / "dos games/TOOLS/TAIL.TXT"));
+    }
+}
+
+}  // namespace
+}  // namespace vtl
