@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos/dosbox_names.h"
 #include "common/dos/drives.h"
 #include "tests/support/menu_files.h"
 #include "tests/support/program_run.h"
@@ -149,21 +150,35 @@ TEST_F(DosboxTest, DosProgramsRunInDosboxWithTheirParametersAsTypedThere) {
 }
 
 // A program and folder with long names: the record holds the names the
-// suite's lookup gives them, DOSBox gets the names it shows for the same
-// host entries.
+// suite's lookup gives them under either naming rule, DOSBox gets the names
+// it shows for the same host entries.
 TEST_F(DosboxTest, AProgramIsTypedByTheNameDosboxGivesIt) {
-    const fs::path folder = scratch_.Root() / "dos games/Commander Keen";
+    const fs::path drive = scratch_.Root() / "dos games";
+    const fs::path folder = drive / "Commander Keen";
     fs::create_directories(folder);
     std::ofstream(folder / "zeta tool.com", std::ios::binary) << kTailCom;
-    std::ofstream(scratch_.Root() / "dos games/Commander Kite", std::ios::binary) << "";
-    const std::string path = "D:\\" + dos::DosName(folder.parent_path(), "Commander Keen");
-    const std::string file = dos::DosName(folder, "zeta tool.com");
-    auto run = Run({{"M", "Zeta", file, path, "0  ", "  ", "/x"}}, "aa", {{"VTL_NAMES", "stable"}});
-    EXPECT_EQ(run.status, 3) << run.err;
-    std::ifstream in(folder / "TAIL.TXT", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              " /x")
-        << test::ScreenDump(run.video, 0);
+    std::ofstream(drive / "Commander Kite", std::ios::binary) << "";
+    struct Case {
+        std::string rule, path, file;
+    } cases[] = {
+        {"stable", "D:\\" + dos::DosName(drive, "Commander Keen"),
+         dos::DosName(folder, "zeta tool.com")},
+        // The default beside a DOSBox configuration.
+        {"", "D:" + dos::DosboxPath(drive, folder).value_or("?"),
+         dos::DosboxPath(folder, folder / "zeta tool.com").value_or("?").substr(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule + " " + c.path + " " + c.file);
+        fs::remove(folder / "TAIL.TXT");
+        std::vector<std::pair<std::string, std::string>> env;
+        if (!c.rule.empty()) env.push_back({"VTL_NAMES", c.rule});
+        auto run = Run({{"M", "Zeta", c.file, c.path, "0  ", "  ", "/x"}}, "aa", env);
+        EXPECT_EQ(run.status, 3) << run.err;
+        std::ifstream in(folder / "TAIL.TXT", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  " /x")
+            << test::ScreenDump(run.video, 0);
+    }
 }
 
 // What keeps DOSBox from starting is said before it starts, naming the
