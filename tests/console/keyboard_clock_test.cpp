@@ -29,7 +29,7 @@ TEST_F(KeyboardClockTest, EachToneIsLoggedInOrder) {
     Signal({{1300, 1}, {600, 1}, {1300, 1}});
     Tone(1300, 2);
     Beep();
-    EXPECT_EQ(Tones(), "1300 1\n600 1\n1300 1\n1300 2\nbeep\n");
+    EXPECT_EQ(ToneLog(), "1300 1\n600 1\n1300 1\n1300 2\nbeep\n");
 }
 
 TEST_F(KeyboardClockTest, ClockStartsAtTheSettingAndMovesOnWhenRead) {

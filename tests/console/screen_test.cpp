@@ -215,7 +215,7 @@ TEST_F(ScreenTest, ControlCodesAreGlyphsExceptBellAndLineEnd) {
         "b\rc");
     EXPECT_EQ(Text(0, 1, 5, 3), "ab ");
     EXPECT_EQ(CharAt(2, 1), 'c');
-    EXPECT_EQ(Tones(), "beep\n");
+    EXPECT_EQ(ToneLog(), "beep\n");
 }
 
 }  // namespace

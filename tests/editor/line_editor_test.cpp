@@ -13,51 +13,15 @@
 #include <vector>
 
 #include "common/console/console.h"
-#include "common/console/testing.h"
 #include "common/console/video_memory.h"
 #include "tests/console/key_printing.h"
+#include "tests/support/headless_console.h"
 
 namespace vtl::editor {
 namespace {
-namespace fs = std::filesystem;
 
-class LineEditorTest : public ::testing::Test {
+class LineEditorTest : public test::HeadlessConsoleTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vtl-edln-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        con::testing::Reset();
-        for (const char* name : {"VTL_CONSOLE", "VTL_VIDEO", "VTL_KEYS", "VTL_TONES"})
-            unsetenv(name);
-        fs::remove_all(dir_);
-    }
-
-    // Opens a fresh console that will read `keys`.
-    void Keys(const std::string& keys) {
-        std::ofstream(dir_ / "keys.txt", std::ios::binary | std::ios::trunc) << keys;
-        std::ofstream(dir_ / "tones.txt", std::ios::trunc).close();
-        fs::remove(dir_ / "video.mem");
-        setenv("VTL_CONSOLE", "headless", 1);
-        setenv("VTL_VIDEO", (dir_ / "video.mem").c_str(), 1);
-        setenv("VTL_KEYS", (dir_ / "keys.txt").c_str(), 1);
-        setenv("VTL_TONES", (dir_ / "tones.txt").c_str(), 1);
-        con::testing::Reset();
-        con::SetTextMode(0, 0);
-    }
-
-    // The frequencies of the tones sounded so far.
-    std::vector<int> Tones() const {
-        std::ifstream f(dir_ / "tones.txt");
-        std::vector<int> hz;
-        int h = 0, ticks = 0;
-        while (f >> h >> ticks) hz.push_back(h);
-        return hz;
-    }
-
-    fs::path dir_;
     EditorState s_;
 };
 
@@ -179,7 +143,7 @@ TEST_F(LineEditorTest, EditsAsTheKeysSay) {
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(end.key, c.ending);
         EXPECT_EQ(end.kept, c.ending == keys::kEnter || c.ending == keys::kAltE);
-        EXPECT_EQ(Tones(), c.tones);
+        EXPECT_EQ(ToneHertz(), c.tones);
         // The key reader stored its word last; nothing puts the editor's back.
         EXPECT_EQ(s_.location, "KCD");
     }
@@ -205,7 +169,7 @@ TEST_F(LineEditorTest, EveryEndingKeyEndsItAndGivesTheOldText) {
         EXPECT_EQ(end.key, key);
         EXPECT_FALSE(end.kept);
         EXPECT_EQ(text, "old  ");
-        EXPECT_TRUE(Tones().empty());
+        EXPECT_TRUE(ToneHertz().empty());
     }
 }
 
@@ -255,8 +219,7 @@ TEST_F(LineEditorTest, ControlCodesInTheTextShowAsBlanks) {
     EXPECT_EQ(shown, "a b c");
     EXPECT_EQ(con::CharAt(0, 6, 50), '#');
     EXPECT_EQ(con::CharAt(0, 7, 1), '#');
-    std::ifstream tones(dir_ / "tones.txt");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(tones), {}), "") << "no bell";
+    EXPECT_EQ(ToneLog(), "") << "no bell";
 }
 
 TEST_F(LineEditorTest, ReadKeyGivesCharactersAndScanCodes) {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "common/console/console.h"
-#include "common/console/testing.h"
 #include "common/dos/testing.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 #include "editor/widgets/level_question.h"
+#include "tests/support/headless_console.h"
 #include "tests/support/menu_files.h"
 #include "tests/support/program_run.h"
 
@@ -29,52 +29,20 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------
 // In this process, on the headless console.
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public test::HeadlessConsoleTest {
   protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vtl-dlg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        drive_ = tmpl;
+        drive_ = scratch_.Drive();
         oldDirectory_ = fs::current_path();
         fs::current_path(drive_);
         setenv("VTL_DRIVE_C", drive_.c_str(), 1);
         dos::testing::Reset();
     }
     void TearDown() override {
-        con::testing::Reset();
+        HeadlessConsoleTest::TearDown();
         dos::testing::Reset();
         fs::current_path(oldDirectory_);
-        for (const char* name :
-             {"VTL_DRIVE_C", "VTL_CONSOLE", "VTL_VIDEO", "VTL_KEYS", "VTL_TONES"})
-            unsetenv(name);
-        fs::remove_all(drive_);
-    }
-
-    void Keys(const std::string& keys) {
-        std::ofstream(drive_ / "keys.txt", std::ios::binary | std::ios::trunc) << keys;
-        std::ofstream(drive_ / "tones.txt", std::ios::trunc).close();
-        fs::remove(drive_ / "video.mem");
-        setenv("VTL_CONSOLE", "headless", 1);
-        setenv("VTL_VIDEO", (drive_ / "video.mem").c_str(), 1);
-        setenv("VTL_KEYS", (drive_ / "keys.txt").c_str(), 1);
-        setenv("VTL_TONES", (drive_ / "tones.txt").c_str(), 1);
-        con::testing::Reset();
-        con::SetTextMode(0, 0);
-    }
-
-    std::vector<int> Tones() const {
-        std::ifstream f(drive_ / "tones.txt");
-        std::vector<int> hz;
-        int h = 0, ticks = 0;
-        while (f >> h >> ticks) hz.push_back(h);
-        return hz;
-    }
-
-    static std::string Text(int page, int row, int column, int length) {
-        std::string t;
-        for (int c = column; c < column + length; ++c)
-            t += static_cast<char>(con::CharAt(page, row, c));
-        return t;
+        unsetenv("VTL_DRIVE_C");
     }
 
     fs::path drive_;
@@ -113,7 +81,7 @@ TEST_F(DialogTest, AskLevelAcceptsOneToHundredAndAsksAgainOtherwise) {
         EXPECT_EQ(level, c.accepted ? c.level : "unset");
         std::vector<int> tones;
         for (int i = 0; i < c.refusals; ++i) tones.insert(tones.end(), {1300, 600, 1300});
-        EXPECT_EQ(Tones(), tones);
+        EXPECT_EQ(ToneHertz(), tones);
         EXPECT_EQ(Text(1, 18, 11, 22) == "Entry is out of range.", c.refusals > 0);
         // The question stood on the overlay page; the base page is back.
         EXPECT_EQ(Text(1, 16, 11, 45), "What LEVEL do you want to assign to the items");
@@ -144,7 +112,7 @@ TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
     EXPECT_EQ(s_.selection.itemIndex[1], 3);
     EXPECT_EQ(Text(1, 12, 18, 21), "Enter new Menu Name: ");
     EXPECT_EQ(con::VisiblePage(), 0);
-    EXPECT_TRUE(Tones().empty());
+    EXPECT_TRUE(ToneHertz().empty());
     // The data file is only looked at.
     EXPECT_EQ(fs::file_size(drive_ / "MAINMENU.DAT"), 2 * menu_record::kLength);
 }
@@ -172,7 +140,7 @@ TEST_F(DialogTest, DeleteMenuTakesTheExactNameAndKeepsTheWindow) {
     EXPECT_EQ(con::VisiblePage(), 1);
     EXPECT_EQ(Text(1, 6, 18, 42), "Enter Menu Name to delete: My games       ");
     EXPECT_EQ(Text(1, 7, 18, 21), "(Must be EXACT match)");
-    EXPECT_TRUE(Tones().empty());
+    EXPECT_TRUE(ToneHertz().empty());
 }
 
 TEST_F(DialogTest, DeleteMenuEscSoundsTheLowToneAndShowsTheBasePage) {
@@ -180,7 +148,7 @@ TEST_F(DialogTest, DeleteMenuEscSoundsTheLowToneAndShowsTheBasePage) {
     EXPECT_EQ(DeleteMenuDialog(s_), std::nullopt);
     EXPECT_FALSE(s_.changes.menuDeletion);
     EXPECT_EQ(s_.selection.menu, "");
-    EXPECT_EQ(Tones(), std::vector<int>{200});
+    EXPECT_EQ(ToneHertz(), std::vector<int>{200});
     EXPECT_EQ(con::VisiblePage(), 0);
 }
 

@@ -73,6 +73,37 @@ TEST(RecordEditorFinder, InEditModeTheChosenFileReplacesTheCurrentRecordsProgram
     EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 11), " EDIT MODE ");
 }
 
+// In the whole-file view the current position is the record number: the
+// choice goes into the record under the cursor, whichever menu it is of,
+// also after a menu of the file was edited in the same run.
+TEST(RecordEditorFinder, InTheWholeFileViewTheChoiceGoesIntoTheRecordUnderTheCursor) {
+    const std::string data = Rec({.menu = "Games", .item = "Chess"}) +
+                             Rec({.menu = "Tools", .item = "Edit"}) +
+                             Rec({.menu = "Games", .item = "Go"});
+    for (const char* keys : {"<F1><Down><Down><A-f><Enter>", "b<Esc><F1><Down><Down><A-f><Enter>",
+                             "<F1><Down><A-f><Enter>"}) {
+        SCOPED_TRACE(keys);
+        Scratch scratch;
+        WriteData(scratch, data, {"Games", "Tools"});
+        Choose(scratch, "FLOC3", LocationBytes("C:\\WP", "WP.EXE"));
+        RunResult r = RunCopy(scratch, keys);
+        EXPECT_EQ(r.status, 3) << r.err;
+        const int target = std::string(keys).find("<Down><Down>") != std::string::npos ? 3 : 2;
+        std::string expected;
+        for (int n = 1; n <= 3; ++n) {
+            std::string record = RecordOf(data, n);
+            if (n == target)
+                record
+                    .replace(menu_record::kFile.offset, menu_record::kFile.width,
+                             Padded("WP.EXE", menu_record::kFile.width))
+                    .replace(menu_record::kPath.offset, menu_record::kPath.width,
+                             Padded("C:\\WP", menu_record::kPath.width));
+            expected += record;
+        }
+        EXPECT_EQ(scratch.Read("MAINMENU.DAT"), expected);
+    }
+}
+
 TEST(RecordEditorFinder, AfterAMoveTheLineAboveKeepsItsOwnRecord) {
     Scratch scratch;
     const std::string data = MenuRecords("Games", 3);

@@ -77,7 +77,7 @@ for entry in "Player|C:\\GAMES|CHESS.EXE" "Aviewer|C:\\UTIL|VIEW.COM"; do
         tm send-keys -t vtl Enter
         poll_long "$text" || fail "'$text' not shown"
     done
-    for i in $(seq 100); do [ "$(records)" -gt "$total" ] && break; sleep 0.1; done
+    poll_until 100 eval '[ "$(records)" -gt "$total" ]'
     total=$(records)
 done
 tm send-keys -t vtl Escape

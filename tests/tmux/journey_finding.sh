@@ -59,7 +59,7 @@ before=$(tm capture-pane -p -t vtl)
 tm send-keys -t vtl M-h
 poll_long "EDIT1.HLP" || fail "no help"
 tm send-keys -t vtl Escape
-for i in $(seq 300); do [ "$(tm capture-pane -p -t vtl)" = "$before" ] && break; sleep 0.1; done
+poll_until 300 eval '[ "$(tm capture-pane -p -t vtl)" = "$before" ]'
 [ "$(tm capture-pane -p -t vtl)" = "$before" ] || fail "the screen after help is not the one before"
 
 # F2: the automated build over drive C, COM and BAT files.

@@ -30,13 +30,8 @@ start_editor() {
 
 # The editor's child, waited for up to 30 seconds.
 child_of() {
-    local i c
-    for i in $(seq 300); do
-        c=$(pgrep -P "$1" | head -n 1)
-        [ -n "$c" ] && { echo "$c"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    poll_until 300 pgrep -P "$1" >/dev/null || return 1
+    pgrep -P "$1" | head -n 1
 }
 
 # Ends the editor with signal $1 and checks what is left.
@@ -46,7 +41,7 @@ end_editor() {
     child=$(child_of "$editor") || fail "SIG$sig: the editor has no child running"
     kill -"$sig" "$editor"
     poll_long "END" || fail "SIG$sig: the editor did not end"
-    for i in $(seq 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
+    poll_until 100 eval '! kill -0 "$child" 2>/dev/null'
     kill -0 "$child" 2>/dev/null && fail "SIG$sig: the child was left running"
     cmp -s "$WORK/before" "$WORK/after" || fail "SIG$sig: terminal modes not restored"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "SIG$sig: cursor left hidden"

@@ -16,12 +16,9 @@ run_in_two() {
     tm send-keys -t two -l "$1"
     tm send-keys -t two Enter
 }
+two_shows() { t2 | grep -qF -- "$1"; }
 poll_two() {
-    local i
-    for i in $(seq 300); do
-        t2 | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
+    poll_until 300 two_shows "$1" && return 0
     echo "FAIL: the second terminal does not show '$1'"
     echo "--- second terminal:"
     t2
@@ -69,7 +66,7 @@ if ! poll_for "DEL Games"; then
 fi
 tm send-keys -t vtl Escape
 poll_long "CHOOSE A MENU TO EDIT" || fail "no utilities screen after VTLFM"
-for i in $(seq 100); do [ "$(records)" = $((total - 1)) ] && break; sleep 0.1; done
+poll_until 100 eval '[ "$(records)" = $((total - 1)) ]'
 [ "$(records)" = $((total - 1)) ] || fail "the editor's VTLFM did not remove the record"
 [ "$(stat -c %s "$DRIVE/MAINMENU.BAK")" = $((total * 114)) ] || fail "no backup of the data file"
 

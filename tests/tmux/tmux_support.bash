@@ -48,15 +48,22 @@ run_in_pane() {
     tm send-keys -t vtl Enter
 }
 
-# Waits up to twenty seconds (a loaded machine) for the pane to show $1.
-poll_for() {
-    local i
-    for i in $(seq 200); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
+# The one polling loop: runs the command (with its arguments) every tenth of
+# a second until it succeeds, at most $1 times; fails when it never did.
+# A condition that must be worked out afresh each time goes through eval:
+#   poll_until 100 eval '[ "$(records)" -gt "$total" ]'
+poll_until() {
+    local _tries=$1 _n
+    shift
+    for _n in $(seq "$_tries"); do
+        "$@" && return 0
         sleep 0.1
     done
     return 1
 }
+
+pane_shows() { tm capture-pane -p -t vtl | grep -qF -- "$1"; }
+pane_lacks() { ! pane_shows "$1"; }
 
 # What vtlkeys wrote inside its frame (rows 4 to 24), one key a line.
 key_rows() {
@@ -66,36 +73,16 @@ key_rows() {
 key_lines() { key_rows | sed -E 's/  +.*$//'; }
 key_names() { key_rows | sed -E 's/^[0-9 ]*[0-9]  +//'; }
 
-# Waits up to twenty seconds for the last key lines to be $1 (lines).
-poll_for_tail() {
-    local n i
-    n=$(printf '%s\n' "$1" | wc -l)
-    for i in $(seq 200); do
-        [ "$(key_lines | tail -n "$n")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The last key lines are $1 (lines).
+tail_is() { [ "$(key_lines | tail -n "$(printf '%s\n' "$1" | wc -l)")" = "$1" ]; }
 
-# Waits up to thirty seconds for the pane to show $1 (whole programs start).
-poll_long() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits up to thirty seconds for the pane to lose $1.
-poll_gone() {
-    local i
-    for i in $(seq 300); do
-        tm capture-pane -p -t vtl | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Up to twenty seconds (a loaded machine) for the pane to show $1; thirty
+# when whole programs start; thirty for it to lose $1; twenty for the last
+# key lines to be $1.
+poll_for() { poll_until 200 pane_shows "$1"; }
+poll_long() { poll_until 300 pane_shows "$1"; }
+poll_gone() { poll_until 300 pane_lacks "$1"; }
+poll_for_tail() { poll_until 200 tail_is "$1"; }
 
 # Bytes of a 114-byte record of a data file: field FILE RECORD OFFSET WIDTH.
 field() {

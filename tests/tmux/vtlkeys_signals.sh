@@ -44,21 +44,14 @@ run_in_pane "sh -c 'echo \$\$ > $WORK/pid; exec $BIN/vtlkeys'"
 poll_for "VTLKEYS - press keys, Esc twice to end" || fail "no vtlkeys screen"
 pid=$(cat "$WORK/pid")
 kill -TSTP "$pid"
-stopped=""
-for i in $(seq 100); do
-    case "$(ps -o stat= -p "$pid")" in T*) stopped=yes; break ;; esac
-    sleep 0.1
-done
-[ -n "$stopped" ] || fail "SIGTSTP did not stop vtlkeys"
+poll_until 100 eval '[[ "$(ps -o stat= -p "$pid")" == T* ]]' || fail "SIGTSTP did not stop vtlkeys"
 run_in_pane "stty -g > $WORK/stopped; fg"
-for i in $(seq 100); do [ -s "$WORK/stopped" ] && break; sleep 0.1; done
-[ -s "$WORK/stopped" ] || fail "the shell did not get the terminal"
+poll_until 100 test -s "$WORK/stopped" || fail "the shell did not get the terminal"
 tm send-keys -t vtl F5
 poll_for_tail "0 63" || fail "no keys after fg"
 cmp -s "$WORK/before" "$WORK/stopped" || fail "SIGTSTP: terminal modes not given back"
 tm send-keys -t vtl Escape Escape
-for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Esc Esc did not end vtlkeys after fg"
+poll_until 100 eval '! kill -0 "$pid" 2>/dev/null' || fail "Esc Esc did not end vtlkeys after fg"
 run_in_pane "stty -g > $WORK/after; echo EN\"\"D"
 poll_for "END" || fail "vtlkeys did not end after fg"
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes not restored after fg"
@@ -73,18 +66,11 @@ poll_for "VTLKEYS - press keys, Esc twice to end" || fail "no vtlkeys screen"
 pid=$(cat "$WORK/pid")
 tty=$(tm display -p -t vtl '#{pane_tty}')
 kill -STOP "$pid"
-for i in $(seq 100); do
-    case "$(ps -o stat= -p "$pid")" in T*) break ;; esac
-    sleep 0.1
-done
+poll_until 100 eval '[[ "$(ps -o stat= -p "$pid")" == T* ]]'
 run_in_pane "stty -g > $WORK/stopped; fg"
-for i in $(seq 100); do [ -s "$WORK/stopped" ] && break; sleep 0.1; done
-raw=""
-for i in $(seq 100); do
-    stty -F "$tty" -a | grep -q -- "-icanon" && raw=yes && break
-    sleep 0.1
-done
-[ -n "$raw" ] || fail "SIGCONT: the terminal was not taken again"
+poll_until 100 test -s "$WORK/stopped"
+poll_until 100 eval 'stty -F "$tty" -a | grep -q -- "-icanon"' ||
+    fail "SIGCONT: the terminal was not taken again"
 tm send-keys -t vtl F6
 poll_for_tail "0 64" || fail "SIGCONT: no keys after continuing"
 tm send-keys -t vtl Escape Escape

@@ -245,6 +245,31 @@ TEST(BrowserTest, SinglePickEndsAtTheFirstChoice) {
     EXPECT_FALSE(s.Exists("FIL.LST"));
 }
 
+// What each mode word asks of the browser: FLOC1 and FLOC3 end at the first
+// choice, FLOC and FLOC2 go on choosing; FLOC2 and FLOC3 list programs only.
+TEST(BrowserTest, EachModeWordPicksAndListsAsItSays) {
+    struct Case {
+        const char* mode;
+        bool singlePick;
+        bool programsOnly;
+    } cases[] = {
+        {"FLOC 0", false, false},
+        {"FLOC1 0", true, false},
+        {"FLOC2 0", false, true},
+        {"FLOC3 0", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Scratch s;
+        ProgramTree(s);
+        // C:, into DOS, over to the files, down one, Enter chooses.
+        auto run = RunTree(s, c.mode, "c<Enter><Tab><Down><Enter>");
+        EXPECT_EQ(run.status, c.singlePick ? 0 : 3) << run.err;
+        EXPECT_EQ(s.Read(kLocationFile),
+                  Location("C:\\DOS", c.programsOnly ? "XBAT" : "README.TXT"));
+    }
+}
+
 TEST(BrowserTest, DrivePromptRefusals) {
     Scratch s;
     std::filesystem::create_directories(s.Root() / "d");
@@ -341,30 +366,20 @@ TEST(BrowserTest, EmptyDirectoryShowsBothEmptyTexts) {
     }
 }
 
-TEST(BrowserTest, ThirteenEntriesPageAndEnd) {
-    struct Case {
-        const char* keys;
-        int firstShown;  // entry at row 6
-        int current;
-        int row;
-    } cases[] = {
-        {"", 1, 1, 6},
-        {"<PgDn>", 1, 12, 17},
-        {"<PgDn><PgDn>", 12, 12, 6},
-        {"<End>", 2, 2, 6},
-        {"<End><Home>", 1, 1, 6},
-        {"<Down><Down><PgUp>", 1, 1, 6},
-        {"<PgDn><Down>", 2, 13, 17},
-        {"<PgDn><Down><Up><Up>", 2, 11, 15},
-        {"<End><Up>", 1, 1, 6},             // scrolls back up at row 6
-        {"<PgDn><PgDn><Up>", 11, 11, 6},    // entries 11 to 13
-        {"<PgDn><Down><PgDn>", 2, 13, 17},  // the last entry shown: nothing moves
-        {"<PgDn><PgDn><PgUp>", 1, 1, 6},    // below 1: back to the first
-    };
+// Where the pane stands after some keys in a folder of `entries` files
+// F01.EXE..: the entry shown at row 6, the current one and its row.
+struct PaneCase {
+    const char* keys;
+    int firstShown;  // entry at row 6
+    int current;
+    int row;
+};
+
+void ExpectPanes(int entries, const std::vector<PaneCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         Scratch s;
-        for (int i = 1; i <= 13; ++i) {
+        for (int i = 1; i <= entries; ++i) {
             s.Write("MANY/F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".EXE", "");
         }
         auto run = RunTree(s, "FLOC2 0", std::string("c<Enter>") + c.keys);
@@ -380,11 +395,39 @@ TEST(BrowserTest, ThirteenEntriesPageAndEnd) {
                 << row;
         }
     }
+}
+
+TEST(BrowserTest, ThirteenEntriesPageAndEnd) {
+    ExpectPanes(13, {
+                        {"", 1, 1, 6},
+                        {"<PgDn>", 1, 12, 17},
+                        {"<PgDn><PgDn>", 12, 12, 6},
+                        {"<End>", 2, 2, 6},
+                        {"<End><Home>", 1, 1, 6},
+                        {"<Down><Down><PgUp>", 1, 1, 6},
+                        {"<PgDn><Down>", 2, 13, 17},
+                        {"<PgDn><Down><Up><Up>", 2, 11, 15},
+                        {"<End><Up>", 1, 1, 6},             // scrolls back up at row 6
+                        {"<PgDn><PgDn><Up>", 11, 11, 6},    // entries 11 to 13
+                        {"<PgDn><Down><PgDn>", 2, 13, 17},  // the last entry shown: nothing moves
+                        {"<PgDn><PgDn><PgUp>", 1, 1, 6},    // below 1: back to the first
+                    });
     // Past either end: the attention signal.
     Scratch s;
     s.Write("MANY/ONE.EXE", "");
     auto run = RunTree(s, "FLOC2 0", "c<Enter><Up><Down><PgDn><PgUp>");
     EXPECT_EQ(Hertz(run.tones), Times(kAttention, 4));
+}
+
+// PgUp goes back eleven entries, one less than the pane holds, and shows
+// the new current entry at the top; the old one is then the bottom line.
+TEST(BrowserTest, PgUpGoesBackOneEntryLessThanAPane) {
+    ExpectPanes(30, {
+                        {"<PgDn><PgDn><PgDn><PgDn><PgUp>", 12, 12, 6},
+                        {"<PgDn><PgDn><Down><Down><PgUp>", 3, 3, 6},
+                        {"<End><PgUp>", 8, 8, 6},
+                        {"<End><PgUp><PgUp>", 1, 1, 6},
+                    });
 }
 
 TEST(BrowserTest, F1AtARootAsksForADriveAgainAndKeepsTheChoices) {
