@@ -152,7 +152,9 @@ DosboxCommand DosboxCommandFor(const fs::path& program, std::string_view tail) {
     fs::path here = fs::current_path(ec);
     std::optional<std::string> folder = DosboxPath(here);
     if (!folder) {
-        command.missing = "its folder " + here.string() + " is on no drive DOSBox mounts";
+        command.missing = dos::CurrentDrive() == kDosboxDrive
+                              ? "its drive Z: is DOSBox's own, where no folder can be mounted"
+                              : "its folder " + here.string() + " is on no drive DOSBox mounts";
         return command;
     }
     std::optional<std::string> file = DosboxPath(program);

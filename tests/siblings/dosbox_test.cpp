@@ -96,7 +96,10 @@ class DosboxTest : public ::testing::Test {
                        {"SDL_VIDEODRIVER", "dummy"},
                        {"SDL_AUDIODRIVER", "dummy"},
                        {"VTL_DOSBOX_CONF", conf_.string()}};
-        for (auto& e : env) options.env.push_back(std::move(e));
+        for (auto& e : env) {
+            std::erase(options.unset, e.first);
+            options.env.push_back(std::move(e));
+        }
         for (auto& u : unset) options.unset.push_back(std::move(u));
         return RunProgram(scratch_, "vtlmenu", {}, options);
     }
@@ -186,6 +189,13 @@ TEST_F(DosboxTest, AProgramIsTypedByTheNameDosboxGivesIt) {
 TEST_F(DosboxTest, AProgramThatCannotStartSaysWhatIsMissing) {
     Put("TOOLS/GAME.BAS", "10 PRINT 1\r\n");
     const std::string root = scratch_.Root().string();
+    // A name DOSBox shows but refuses to open.
+    Put("TOOLS/[x].com", kTailCom);
+    const std::string bracketed = dos::DosName(scratch_.Root() / "dos games/TOOLS", "[x].com");
+    // A DOS program on PATH, outside every drive.
+    fs::create_directories(scratch_.Root() / "bin");
+    std::ofstream(scratch_.Root() / "bin/outside.com", std::ios::binary) << kTailCom;
+    fs::permissions(scratch_.Root() / "bin/outside.com", fs::perms::owner_all);
     struct Case {
         std::string name;
         test::MenuItem item;
@@ -213,6 +223,23 @@ TEST_F(DosboxTest, AProgramThatCannotStartSaysWhatIsMissing) {
          {},
          {},
          "the DOS BASIC interpreter GWBASIC (VTL_DOS_BASIC) is not in D:\\TOOLS"},
+        {"a name DOSBox cannot open",
+         {"M", "Odd", bracketed, "D:\\TOOLS", "0  ", "  ", ""},
+         {{"VTL_NAMES", "stable"}},
+         {},
+         "DOSBox cannot open D:\\TOOLS\\[X].COM: it refuses the name [X].COM"},
+        {"on no drive",
+         {"M", "Outside", "OUTSIDE", "D:\\TOOLS", "0  ", "  ", ""},
+         {{"PATH", root + "/bin:" + test::TestPath()}},
+         {},
+         root + "/bin/outside.com is on no drive DOSBox mounts"},
+        {"on Z:, without a configuration",
+         {"M", "Tail", "TAIL.COM", "Z:\\TOOLS", "0  ", "  ", ""},
+         {{"VTL_DOSBOX_CONF", ""},
+          {"VTL_DRIVE_C", scratch_.Drive().string()},
+          {"VTL_DRIVE_Z", root + "/dos games"}},
+         {},
+         "its drive Z: is DOSBox's own, where no folder can be mounted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
