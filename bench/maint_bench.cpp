@@ -6,7 +6,13 @@
 //                                    comparisons of maint_process.sh use
 //   maint_bench --write-menu DIR     write one menu of 100 items with its
 //                                    pointer file, for names_process.sh
+//   maint_bench --sort-in-place      the floor of a sort, for maint_process.sh:
+//                                    the menu "Sort Me" of MAINMENU.DAT in the
+//                                    current directory found by the item scan,
+//                                    sorted, and only the records that move
+//                                    written back where they lie, then flushed
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +23,11 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/dos/testing.h"
 #include "common/item_scan.h"
+#include "common/menu/sort_keys.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 
@@ -155,7 +163,35 @@ void WriteMenu(const fs::path& dir) {
         << vtl::MenuNameEntry::Header().Bytes() << entry.Bytes();
 }
 
+// What a sort could not do with less: the scan's reading, the menu's
+// records read, and only the records that move written where they lie, with
+// one flush of the file's data. The suite's sort writes the whole file anew
+// instead, so that no run can leave a half-sorted file behind.
+int SortInPlace() {
+    const vtl::MenuRecordScan scan = vtl::FindMenuRecords(kSortMenu);
+    int fd = open("MAINMENU.DAT", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return 1;
+    std::vector<std::string> records(scan.records.size(), std::string(mr::kLength, '\0'));
+    std::vector<char*> places;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const off_t at = static_cast<off_t>(scan.records[i] - 1) * mr::kLength;
+        if (pread(fd, records[i].data(), mr::kLength, at) != mr::kLength) return 1;
+        places.push_back(records[i].data());
+    }
+    const std::vector<std::string> before = records;
+    vtl::SortMenuRecords(places);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i] == before[i]) continue;
+        const off_t at = static_cast<off_t>(scan.records[i] - 1) * mr::kLength;
+        if (pwrite(fd, records[i].data(), mr::kLength, at) != mr::kLength) return 1;
+    }
+    const int flushed = fdatasync(fd);
+    close(fd);
+    return flushed == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--sort-in-place") return SortInPlace();
     if (argc == 3 && std::string(argv[1]) == "--write-menu") {
         WriteMenu(argv[2]);
         return 0;

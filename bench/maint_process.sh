@@ -3,7 +3,12 @@
 # each beside copying the same file and flushing the copy to disk:
 #   1. compaction with pointer build (FM 1 0 1)  vs  cp + sync of the copy
 #   2. sort of a 100-item menu (FM 0 1 0)        vs  cp + sync of the copy
-# Every run starts from the same data file; VTLFM and the copy run in turn.
+#   3. the same sort of the menu already in order vs cp + sync of the copy
+#   4. the floor of the sort, done in place: the scan's reading and the
+#      records that move written where they lie (maint_bench
+#      --sort-in-place)                          vs  cp + sync of the copy
+#   5. the sort (2)                              vs  the floor (4)
+# Every run starts from the same data file; the two sides run in turn.
 #
 #   bench/maint_process.sh [build directory]   (default: build)
 set -euo pipefail
@@ -25,27 +30,33 @@ cp "$drive/MAINMENU.DAT" "$work/original.dat"
 : >"$work/keys"
 
 token=BENCH001
-# The menu "Sort Me" in the name encoding: a capital mark before each capital.
-sortname=$(printf '\xeeSort \xeeMe')
 run_env="VTL_CONSOLE=headless VTL_TOKEN=$token VTL_DRIVE_C=$drive VTL_VIDEO=$work/video.mem \
 VTL_KEYS=$work/keys VTL_TONES=$work/tones VTL_SOUND=off"
-restore="cp $work/original.dat $drive/MAINMENU.DAT && rm -f $drive/MAINMENU.BAK $drive/MENUNME.FIL $drive/MENUNME.BAK"
+# The data file each run starts from: as made, or with "Sort Me" in order.
+restoreFrom() {
+    echo "cp $1 $drive/MAINMENU.DAT && rm -f $drive/MAINMENU.BAK $drive/MENUNME.FIL $drive/MENUNME.BAK"
+}
 # VTLFM runs in the drive with the settings of a run, started as cp is, by a
-# shell. The sort's command line goes into a small script (one more shell
-# for it): the encoded name is no UTF-8.
+# shell. The encoded name is no UTF-8: it stands in the command in bash's
+# $'...' form, so that no second shell is started for it.
 export $run_env
 cd "$drive"
-printf '%s\n' "exec $vtlfm '$token FM 0 1 0 $sortname'" >"$work/sort.sh"
 compact="$vtlfm '$token FM 1 0 1 X'"
-sort="bash $work/sort.sh"
+sort="$vtlfm \$'$token FM 0 1 0 \\xeeSort \\xeeMe'"
+inplace="$maker --sort-in-place"
 copy="cp $work/original.dat $work/copy.dat && sync $work/copy.dat"
+bash -c "$(restoreFrom "$work/original.dat")"
+bash -c "$sort"
+cmp -s "$drive/MAINMENU.DAT" "$work/original.dat" && { echo "the sort changed nothing" >&2; exit 1; }
+cp "$drive/MAINMENU.DAT" "$work/sorted.dat"
 
 # Milliseconds of `$1` and of `$2`, run in turn, each run after the data
-# file was laid out again (not counted): the load of a shared machine falls
-# on both alike, and the ratio is measured in one run. Prints the mean and
-# the median of each.
+# file was laid out again from `$3` (not counted): the load of a shared
+# machine falls on both alike, and the ratio is measured in one run. Prints
+# the mean and the median of each.
 interleaved() {
-    local a=$1 b=$2 i start end
+    local a=$1 b=$2 restore i start end
+    restore=$(restoreFrom "$3")
     : >"$work/a.ms"
     : >"$work/b.ms"
     for ((i = 0; i < runs + 2; i++)); do
@@ -66,15 +77,23 @@ interleaved() {
     done
 }
 
+# compare LABEL COMMAND [REFERENCE [DATA]]: COMMAND against REFERENCE (cp +
+# sync by default), each run starting from DATA (the file as made).
 compare() {
-    local label=$1 cmd=$2 stats
-    stats=$(interleaved "$cmd" "$copy" | tr '\n' ' ')
-    awk -v l="$label" -v s="$stats" 'BEGIN {
-        split(s, v, " ")
-        printf "%-12s vtlfm %7.2f ms   cp+sync %7.2f ms   ratio %.2f (means)\n", l, v[1], v[3], v[1] / v[3]
-        printf "%-12s vtlfm %7.2f ms   cp+sync %7.2f ms   ratio %.2f (medians)\n", l, v[2], v[4], v[2] / v[4]
+    local label=$1 cmd=$2 reference=${3:-$copy} data=${4:-$work/original.dat} stats
+    local names="vtlfm   cp+sync"
+    [[ $reference == "$inplace" ]] && names="vtlfm   in place"
+    [[ $cmd == "$inplace" ]] && names="floor   cp+sync"
+    stats=$(interleaved "$cmd" "$reference" "$data" | tr '\n' ' ')
+    awk -v l="$label" -v s="$stats" -v n="$names" 'BEGIN {
+        split(s, v, " "); split(n, w, " ")
+        printf "%-14s %s %7.2f ms   %s %7.2f ms   ratio %.2f (means)\n", l, w[1], v[1], w[2], v[3], v[1] / v[3]
+        printf "%-14s %s %7.2f ms   %s %7.2f ms   ratio %.2f (medians)\n", l, w[1], v[2], w[2], v[4], v[2] / v[4]
     }'
 }
 
 compare compaction "$compact"
 compare sort "$sort"
+compare "sort in order" "$sort" "$copy" "$work/sorted.dat"
+compare "in place" "$inplace"
+compare "sort/floor" "$sort" "$inplace"

@@ -21,4 +21,9 @@ void WriteDataFile(MaintState& state, DataBytes data, bool takeBackup) {
     state.writtenData = std::move(data);
 }
 
+void WriteDataFile(MaintState& state, std::span<const std::string_view> pieces) {
+    state.writtenData.reset();
+    dos::ReplaceFile(kMenuDataFile, pieces, "");
+}
+
 }  // namespace vtl::maint

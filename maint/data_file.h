@@ -16,5 +16,8 @@ DataBytes ReadDataFile(MaintState& state);
 // Replaces the data file by `data`. With `takeBackup` the old file becomes
 // MAINMENU.BAK (an older backup goes); without, MAINMENU.BAK is not touched.
 void WriteDataFile(MaintState& state, DataBytes data, bool takeBackup);
+// The same for the data as written from `pieces`, without a backup; the
+// next job reads the file again.
+void WriteDataFile(MaintState& state, std::span<const std::string_view> pieces);
 
 }  // namespace vtl::maint

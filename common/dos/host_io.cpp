@@ -97,6 +97,14 @@ void WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
     // The disk starts on each megabyte while the next one is written, so the
     // flush that follows has less left to wait for.
     constexpr std::size_t kFlushStep = 1 << 20;
+    // A piece larger than that (a whole file in one) goes in steps too.
+    std::vector<std::string_view> steps;
+    for (std::string_view piece : pieces) {
+        for (; piece.size() > kFlushStep; piece.remove_prefix(kFlushStep))
+            steps.push_back(piece.substr(0, kFlushStep));
+        steps.push_back(piece);
+    }
+    pieces = steps;
     off_t at = lseek(fd, 0, SEEK_CUR);
     std::size_t first = 0;
     std::size_t gathered = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class DataBytes {
 
     // Whole records now.
     std::int64_t Records() const;
+    // Whole record n (from 1) as it is now.
+    std::string_view Record(std::int64_t n) const;
     // `visit(char* record)` for every whole record, in order.
     template <class Visit>
     void ForEachRecord(Visit visit) {
@@ -55,6 +58,15 @@ class DataBytes {
     // The data in order, for writing: the records, then the bytes after the
     // last whole record.
     std::vector<std::string_view> Pieces() const;
+    // Whole records given anew, by record number (from 1).
+    struct RecordChange {
+        std::int64_t record = 0;
+        std::string_view bytes;
+    };
+    // Pieces() with the records of `changes` (in rising order) in place of
+    // the ones now: a mapped file is written straight from its pages, none of
+    // them changed (a changed page of a mapping costs far more than a piece).
+    std::vector<std::string_view> PiecesWith(std::span<const RecordChange> changes) const;
     // The data as one string.
     std::string Joined() &&;
 

@@ -43,19 +43,26 @@ void ShellSort(std::vector<std::string>& entries, RecordField key) {
     }
 }
 
-bool SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index) {
+bool SortMenuRecords(std::span<char* const> records) {
     std::vector<std::string> table;
-    table.reserve(index.size());
-    for (std::int64_t n : index) table.emplace_back(RecordAt(data, n));
+    table.reserve(records.size());
+    for (const char* r : records) table.emplace_back(r, menu_record::kLength);
     ShellSort(table, menu_record::kItem);
     bool moved = false;
-    for (std::size_t i = 0; i < index.size(); ++i) {
-        const std::size_t at = static_cast<std::size_t>(index[i] - 1) * menu_record::kLength;
-        if (data.compare(at, menu_record::kLength, table[i]) == 0) continue;
-        data.replace(at, menu_record::kLength, table[i]);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (table[i].compare(0, menu_record::kLength, records[i], menu_record::kLength) == 0)
+            continue;
+        table[i].copy(records[i], menu_record::kLength);
         moved = true;
     }
     return moved;
+}
+
+bool SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index) {
+    std::vector<char*> records;
+    records.reserve(index.size());
+    for (std::int64_t n : index) records.push_back(RecordBytesAt(data, n));
+    return SortMenuRecords(records);
 }
 
 }  // namespace vtl

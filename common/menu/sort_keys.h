@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,12 @@ bool KeyGreater(std::string_view a, std::string_view b, RecordField key);
 // Sorts whole entries (records or menu-name entries) by the key field.
 void ShellSort(std::vector<std::string>& entries, RecordField key);
 
-// The menu's records at the positions of `index` (record numbers in file
-// order) put in order of their item names, in place in `data`. Returns
-// whether a record moved.
+// The menu's records, each given by where its bytes are (in file order),
+// put in order of their item names where they lie. Only a record whose
+// place gets another record is written. Returns whether a record moved.
+bool SortMenuRecords(std::span<char* const> records);
+// The same for the records at the positions of `index` (record numbers in
+// file order) in `data`.
 bool SortMenuRecords(std::string& data, const std::vector<std::int64_t>& index);
 
 }  // namespace vtl

@@ -2,6 +2,7 @@
 // carry which flags.
 #include <gtest/gtest.h>
 
+#include "common/menu/data_bytes.h"
 #include "maint/compaction.h"
 #include "maint/overflow_flagging.h"
 #include "maint/pointer_build.h"
@@ -87,6 +88,26 @@ TEST(SortTest, MenuRecordsAreSortedInTheirOwnPositions) {
     std::string again = data;
     SortMenuRecords(again, {3, 7, 9});
     EXPECT_EQ(again, data);
+}
+
+TEST(SortTest, TheSortedFileIsWrittenFromTheDataWithTheMovedRecordsGivenAnew) {
+    // Records given anew at the first place, after a left-out record, at the
+    // last place before bytes that make no whole record; the rest is written
+    // from the data as it is.
+    const std::string r1 = Rec("M", "1"), r2 = Rec("M", "2", "DEL"), r3 = Rec("M", "3"),
+                      r4 = Rec("M", "4"), r5 = Rec("M", "5");
+    DataBytes data(r1 + r2 + r3 + r4 + r5 + "tail");
+    data.DropRecords([&](std::string_view r) { return r == r2; });
+    ASSERT_EQ(data.Records(), 4);
+    EXPECT_EQ(data.Record(2), r3);
+    const std::string a = Rec("M", "a"), b = Rec("M", "b"), c = Rec("M", "c");
+    const DataBytes::RecordChange changes[] = {{1, a}, {2, b}, {4, c}};
+    std::string written;
+    for (std::string_view piece : data.PiecesWith(changes)) written += piece;
+    EXPECT_EQ(written, a + b + r4 + c + "tail");
+    std::string unchanged;
+    for (std::string_view piece : data.PiecesWith({})) unchanged += piece;
+    EXPECT_EQ(unchanged, r1 + r3 + r4 + r5 + "tail");
 }
 
 TEST(OverflowFlaggingTest, RecordsPastTheHundredthCarryOiAndOldFlagsGo) {
