@@ -273,7 +273,6 @@ std::optional<std::string> DosboxLookupForm(std::string_view name) {
     if (form.empty() || dot > kBaseWidth ||
         form.size() - std::min(form.size(), dot + 1) > kExtensionWidth)
         return std::nullopt;
-    if (form.find_first_of("\\/:") != std::string::npos) return std::nullopt;
     return form;
 }
 
