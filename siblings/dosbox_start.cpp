@@ -34,6 +34,11 @@ constexpr const char* kDefaultDosbox = "dosbox";
 // DOS's order when a program is named without its extension.
 constexpr std::array<std::string_view, 3> kDosExtensions = {".COM", ".EXE", ".BAT"};
 constexpr char kDosboxDrive = 'Z';
+// How a host program file starts.
+constexpr std::string_view kElfStart(
+    "\x7f"
+    "ELF",
+    4);
 
 bool HasExtension(const fs::path& file, std::string_view extension) {
     return AsciiCapitals(file.extension().string()) == extension;
@@ -102,10 +107,7 @@ bool IsDosProgram(const fs::path& file) {
     in.read(start, 4);
     const std::string_view head(start, static_cast<std::size_t>(in.gcount()));
     // A script or a program of the host runs there, whatever its name.
-    if (head.starts_with("#!") || head ==
-                                      "\x7f"
-                                      "ELF")
-        return false;
+    if (head.starts_with("#!") || head == kElfStart) return false;
     if (HasExtension(file, ".COM") || HasExtension(file, ".BAT")) return true;
     return head.starts_with("MZ");
 }
