@@ -44,7 +44,6 @@ Choice CheckAndChoose(EditorState& s) {
 void LeaveForMenuDeletion(EditorState& s) {
     s.changes.menuDeletion = true;
     s.changes.menu = true;
-    s.mode.newMenu = NewMenu::kNone;
     con::Locate(16, 1, 0);
     dos::CloseAll();
     RunMaintenance(s);
@@ -95,18 +94,18 @@ void ActOnChoice(EditorState& s, const Choice& choice) {
             return;
         case chooser::kAddMenu:
             // The record editor's first step, Alt+A, switches add mode on.
-            s.mode.adding = false;
-            EnterRecordEditor(s);
+            EnterRecordEditor(s, {RecordEditorStart::At::kNewMenu});
             return;
         case chooser::kShell:
             return;
         case chooser::kBuilt:
             s.selection.menu = std::string(kWholeFileName);
-            if (s.mode.firstNewRecord == -1) {
+            if (choice.firstNewRecord < 1) {
                 NoItemsFound(s);
                 return;
             }
-            EnterRecordEditor(s);
+            // The whole file, from the first record the build appended.
+            EnterRecordEditor(s, {RecordEditorStart::At::kNewRecords, choice.firstNewRecord});
             return;
         default:
             return;

@@ -28,9 +28,11 @@ inline constexpr int kBuilt = 68;       // F2 ran
 
 // The chooser's result and, where it chose one, the menu by name: 15
 // characters as the pointer file holds them, or the whole-file name.
+// After a build, the first record it appended (0 when it found nothing).
 struct Choice {
     int result = chooser::kMenu;
     std::string menu;
+    std::int64_t firstNewRecord = 0;
 };
 
 // The screen: display pages and what the record editor's screen shows.
@@ -71,16 +73,10 @@ struct ChangeFlags {
     bool Any() const { return deleted || item || menu; }
 };
 
-// Add a Menu until the new menu's first blank record is offered.
-enum class NewMenu { kNone, kJustAdded, kFirstRecordOffered };
-
 // How the record editor works at the moment.
 struct EditMode {
-    bool adding = false;  // add mode: blank records are offered below the end
-    NewMenu newMenu = NewMenu::kNone;
-    bool afterBuild = false;           // the automated search ran: start at its first new record
-    std::int64_t firstNewRecord = -1;  // -1: the search found nothing
-    bool findingFiles = false;         // the file finder runs (the panels keep their text)
+    bool adding = false;        // add mode: blank records are offered below the end
+    bool findingFiles = false;  // while the file finder runs (the panels keep their text)
 };
 
 // Where the record editor stands, as the browser's cursor does in VTLTREE:

@@ -13,10 +13,7 @@ namespace vtl::editor {
 void NewBlankRecord(EditorState& s) {
     s.location = "ADR";
     const std::string menu(s.recordBuffer.Menu());
-    if (s.mode.newMenu == NewMenu::kJustAdded)
-        s.mode.newMenu = NewMenu::kFirstRecordOffered;
-    else
-        MoveEnd(s);
+    MoveEnd(s);
     // With no record in the view the line below the last one is line 1.
     if (s.selection.recordCount < 1) s.cursor.row = 0;
     ++s.cursor.row;
@@ -35,6 +32,12 @@ void NewBlankRecord(EditorState& s) {
     con::Print(ShownText(blank.Menu()));
 }
 
+void OfferBlankRecordAgain(EditorState& s) {
+    --s.cursor.row;
+    ShowMode(s);
+    NewBlankRecord(s);
+}
+
 void SwitchAddMode(EditorState& s) {
     if (!s.mode.adding) {
         s.mode.adding = true;
@@ -43,10 +46,7 @@ void SwitchAddMode(EditorState& s) {
         return;
     }
     if (s.selection.recordCount == 0) {
-        // A menu without records yet: a fresh blank record on the same line.
-        --s.cursor.row;
-        ShowMode(s);
-        NewBlankRecord(s);
+        OfferBlankRecordAgain(s);
         return;
     }
     s.mode.adding = false;

@@ -9,7 +9,11 @@ namespace vtl::editor {
 // Offers the next blank record in add mode, below the end of the view.
 void NewBlankRecord(EditorState& s);
 
-// Alt+A: edit mode to add mode and back.
+// A view without records in add mode: a fresh blank record on the same line.
+void OfferBlankRecordAgain(EditorState& s);
+
+// Alt+A: edit mode to add mode and back; on a view without records add
+// mode stays, with a fresh blank record.
 void SwitchAddMode(EditorState& s);
 
 }  // namespace vtl::editor

@@ -52,7 +52,7 @@ const Command kCommands[] = {
      {"Alt+(D)", "elete a Record"}},
     {One(keys::kAltF),
      When::kAlways,
-     [](EditorState& s, Key) { FindFiles(s); },
+     [](EditorState& s, Key) { ShowFoundFiles(s, FindFiles(s)); },
      false,
      nullptr,
      {"Alt+(F)", "ind files on disk"}},

@@ -6,10 +6,11 @@
 #include "common/invocation.h"
 #include "common/location_record.h"
 #include "editor/item_search.h"
+#include "editor/locations.h"
+#include "editor/record_editor/add_mode.h"
 #include "editor/record_editor/commit_field.h"
 #include "editor/record_editor/info_windows.h"
 #include "editor/record_editor/key_panel.h"
-#include "editor/record_editor/locations.h"
 #include "editor/record_editor/record_access.h"
 #include "editor/record_editor/record_fields.h"
 #include "editor/record_editor/record_moves.h"
@@ -42,19 +43,25 @@ bool RunBrowser(EditorState& s) {
     return fresh;
 }
 
-void FindFiles(EditorState& s) {
+FilesFound FindFiles(EditorState& s) {
+    // The panels keep their text while the finder runs.
     s.mode.findingFiles = true;
     s.location = "MAIN21";
     std::string level;
     if (!AskLevel(s, level)) {
         s.mode.findingFiles = false;
-        return;
+        return {true, {}};
     }
     s.location = "MAIN24";
     const bool fresh = RunBrowser(s);
     s.location = "MAIN23";
+    FilesFound found;
     if (fresh) {
-        ReadLocations(s, level);
+        dos::RecordFile& data = DataFile(s);
+        const LocationTarget target =
+            s.mode.adding ? LocationTarget{data.Records() + 1, true}
+                          : LocationTarget{RecordNumberAt(s, s.cursor.position), false};
+        found.taken = ReadLocations(s, data, target, s.recordBuffer, level);
     } else {
         OldLocationsLeft(s);
     }
@@ -62,6 +69,11 @@ void FindFiles(EditorState& s) {
     s.mode.findingFiles = false;
     dos::CloseAll();
     if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
+    return found;
+}
+
+void ShowFoundFiles(EditorState& s, const FilesFound& found) {
+    if (found.cancelled) return;
     if (!s.mode.adding) {
         s.location = "MAIN26";
         // The current record's line shows the file it now names.
@@ -74,6 +86,13 @@ void FindFiles(EditorState& s) {
     }
     s.location = "MAIN27";
     if (!s.selection.WholeFile()) ScanItems(s, s.selection.menu);
+    if (s.selection.recordCount == 0) {
+        // Nothing chosen for a menu without records: edit mode would show a
+        // line no typing could be written to; add mode goes on with a fresh
+        // blank record, as Alt+A does there.
+        OfferBlankRecordAgain(s);
+        return;
+    }
     s.location = "MAIN28";
     MoveEnd(s);
     s.mode.adding = false;

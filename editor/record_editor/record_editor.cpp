@@ -23,16 +23,16 @@
 namespace vtl::editor {
 namespace {
 
-void StartView(EditorState& s) {
-    if (s.mode.afterBuild) {
-        s.mode.afterBuild = false;
+// The first list: from record 1, or from the first record a build appended.
+void StartView(EditorState& s, const RecordEditorStart& start) {
+    if (start.at == RecordEditorStart::At::kNewRecords) {
         s.location = "MAIN12";
         if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
-        ShowRecords(s, s.mode.firstNewRecord, s.mode.firstNewRecord + kWindowLines - 1);
+        ShowRecords(s, start.record, start.record + kWindowLines - 1);
         // MAIN12 again, not MAIN13: after a build the step behind the first
         // list has always been logged under this word.
         s.location = "MAIN12";
-        s.cursor.position = s.mode.firstNewRecord;
+        s.cursor.position = start.record;
     } else {
         s.location = "MAIN12";
         ShowRecords(s, 1, kWindowLines);
@@ -102,7 +102,7 @@ void CommitOrMoveOn(EditorState& s, const Edit& e) {
     const bool findFiles =
         CommitField(s, FieldText{s.cursor.field, e.changed}, /*onToNextField=*/true);
     s.location = "MAIN20";
-    if (findFiles) FindFiles(s);
+    if (findFiles) ShowFoundFiles(s, FindFiles(s));
 }
 
 bool Applies(When when, const EditorState& s) {
@@ -136,7 +136,6 @@ bool Dispatch(EditorState& s, const Edit& e) {
 
 // Esc: the maintenance run when a change flag asks for one; every file closed.
 void LeaveRecordEditor(EditorState& s) {
-    s.mode.newMenu = NewMenu::kNone;
     con::Locate(kSeparatorRow, 1, 0);
     if (!s.changes.menuDeletion) {
         con::SetColours(s.colours.frame, s.colours.background);
@@ -148,7 +147,6 @@ void LeaveRecordEditor(EditorState& s) {
     }
     dos::CloseAll();
     s.mode.adding = false;
-    s.mode.afterBuild = false;
 }
 
 // The view built again from the data file another program put under the
@@ -160,8 +158,6 @@ bool BuildViewAgain(EditorState& s) {
     s.selection.dataFile = {};
     s.changes = ChangeFlags{};
     s.mode.adding = false;
-    s.mode.newMenu = NewMenu::kNone;
-    s.mode.afterBuild = false;
     s.mode.findingFiles = false;
     if (s.selection.WholeFile()) {
         s.selection.recordCount = static_cast<int>(DataFileRecords(s));
@@ -173,19 +169,19 @@ bool BuildViewAgain(EditorState& s) {
 
 // The first list of the view; a menu just created goes straight into add
 // mode on an empty list.
-void BeginView(EditorState& s) {
-    if (s.mode.newMenu == NewMenu::kJustAdded) {
+void BeginView(EditorState& s, const RecordEditorStart& start) {
+    if (start.at == RecordEditorStart::At::kNewMenu) {
         s.cursor.field = s.cursor.previousField = field::kItem;
         s.cursor.previousRow = s.cursor.row;
         Dispatch(s, Edit{LineEnd{keys::kAltA}, ""});
     } else {
-        StartView(s);
+        StartView(s, start);
     }
 }
 
 }  // namespace
 
-void RunRecordEditor(EditorState& s) {
+void RunRecordEditor(EditorState& s, RecordEditorStart start) {
     DrawEditorScreen(s);
     s.location = "MAIN11";
     ShowMode(s);
@@ -194,7 +190,7 @@ void RunRecordEditor(EditorState& s) {
     for (;;) {
         try {
             if (!viewShown) {
-                BeginView(s);
+                BeginView(s, start);
                 viewShown = true;
             }
             s.location = "MAIN18";
@@ -210,6 +206,8 @@ void RunRecordEditor(EditorState& s) {
             DataFileReplaced(s, menuLeft);
             if (!menuLeft) return;  // the utilities screen comes back
             ShowMode(s);
+            // The new file's view starts at its first record.
+            start = RecordEditorStart{};
             viewShown = false;
         }
     }

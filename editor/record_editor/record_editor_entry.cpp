@@ -6,15 +6,13 @@
 
 namespace vtl::editor {
 
-void EnterRecordEditor(EditorState& s) {
+void EnterRecordEditor(EditorState& s, const RecordEditorStart& start) {
     s.location = "MAINOMMD";
     // Opened once for the whole session (a menu's view opens it with its
     // first list, where a file replaced since the item scan is noticed).
     if (s.selection.WholeFile()) s.selection.recordCount = static_cast<int>(DataFileRecords(s));
-    RunRecordEditor(s);
+    RunRecordEditor(s, start);
     dos::CloseAll();
-    s.mode.newMenu = NewMenu::kNone;
-    s.mode.afterBuild = false;
     s.mode.adding = false;
 }
 

@@ -5,7 +5,7 @@
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "common/invocation.h"
-#include "editor/record_editor/locations.h"
+#include "editor/locations.h"
 #include "editor/record_editor/record_access.h"
 #include "editor/tree_call.h"
 #include "editor/widgets/level_question.h"
@@ -14,19 +14,14 @@
 
 namespace vtl::editor {
 
-int AutoBuild(EditorState& s) {
+BuildResult AutoBuild(EditorState& s) {
     s.location = "BLD";
     if (DataFileReadOnly()) {
         DataFileReadOnlyNotice(s);
-        return chooser::kBuildCancelled;
+        return {};
     }
-    s.mode.afterBuild = true;
-    s.mode.firstNewRecord = -1;
     std::string level;
-    if (!AskLevel(s, level)) {
-        s.mode.afterBuild = false;
-        return chooser::kBuildCancelled;
-    }
+    if (!AskLevel(s, level)) return {};
     con::Locate(1, 1, 0);
     const bool fresh = ForgetLocations();
     RunVtltree("VTLTREE " + InvocationToken() + " BUILD");
@@ -34,19 +29,17 @@ int AutoBuild(EditorState& s) {
         // Back to the chooser, as after a build left at its level question.
         ShowBasePage(s);
         OldLocationsLeft(s);
-        s.mode.afterBuild = false;
-        return chooser::kBuildCancelled;
+        return {};
     }
-    s.mode.adding = true;
-    s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
-    ReadLocations(s, level);
-    s.mode.adding = false;
-    // A build that found nothing has no first new record to start at: the
-    // next record editor lists the file from its first record.
-    if (s.mode.firstNewRecord == -1) s.mode.afterBuild = false;
+    // One record per program found, appended under the new-item name.
+    MenuRecord record;
+    record.Set(menu_record::kMenu, kNewItemName);
+    dos::RecordFile& data = DataFile(s);
+    const TakenOver taken = ReadLocations(s, data, {data.Records() + 1, true}, record, level);
     ShowBasePage(s);
     dos::CloseAll();
-    return chooser::kBuilt;
+    if (taken.records == 0) return {BuildResult::Ended::kNothingFound};
+    return {BuildResult::Ended::kRecords, taken.first};
 }
 
 }  // namespace vtl::editor

@@ -2,14 +2,22 @@
 // record per file found, under the new-item name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "editor/editor_state.h"
 
 namespace vtl::editor {
 
-// Returns the chooser result: 27 when the level question was left with Esc,
-// else 68 (s.mode.firstNewRecord is -1 when nothing was found).
-int AutoBuild(EditorState& s);
+// What a build did: cancelled (the level question left with Esc, a
+// read-only data file, an old FLOC.DAT that could not be deleted), nothing
+// found, or records appended from a record number on.
+struct BuildResult {
+    enum class Ended { kCancelled, kNothingFound, kRecords };
+    Ended ended = Ended::kCancelled;
+    std::int64_t firstNew = 0;
+};
+
+BuildResult AutoBuild(EditorState& s);
 
 }  // namespace vtl::editor

@@ -50,7 +50,6 @@ std::optional<std::string> DeleteMenuDialog(EditorState& s) {
 
 std::optional<std::string> AddMenuDialog(EditorState& s) {
     s.location = "ADM";
-    s.mode.newMenu = NewMenu::kJustAdded;
     MessageWindow(s, 10, 16, 3);
     con::SetColours(s.colours.background, s.colours.text);
     con::Locate(12, 18);
@@ -60,7 +59,6 @@ std::optional<std::string> AddMenuDialog(EditorState& s) {
     const bool named = AskName(s, name, 12, 39);
     if (named) {
         s.recordBuffer.Set(menu_record::kMenu, name);
-        s.mode.adding = true;
         dos::RecordFile data(kMenuDataFile, static_cast<int>(menu_record::kLength));
         s.cursor.row = 0;
         s.selection.recordCount = 0;
@@ -72,7 +70,6 @@ std::optional<std::string> AddMenuDialog(EditorState& s) {
         data.Close();
     } else {
         con::Locate(1, 1, 0);
-        s.mode.newMenu = NewMenu::kNone;
     }
     ShowBasePage(s);
     if (!named) return std::nullopt;

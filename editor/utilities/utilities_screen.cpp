@@ -22,6 +22,13 @@ namespace {
 
 namespace box = con::box;
 
+// The chooser's end after F2: back to the pointer check when the build was
+// cancelled, else on to the record editor or the "No items" window.
+Choice BuildChoice(const BuildResult& build) {
+    if (build.ended == BuildResult::Ended::kCancelled) return {chooser::kBuildCancelled, ""};
+    return {chooser::kBuilt, "", build.firstNew};
+}
+
 const std::string kShade(77, box::kLightShade);
 
 // One row of the options box: its frame, then key names in the key colour
@@ -152,7 +159,7 @@ Choice UtilitiesKeyLoop(EditorState& s, int menuCount) {
                 return {chooser::kWholeFile, std::string(kWholeFileName)};
             case keys::kF2.code:
                 ShowBasePage(s);
-                return {AutoBuild(s), ""};
+                return BuildChoice(AutoBuild(s));
             case keys::kF3.code: {
                 if (s.menus.pointerState != 0) break;
                 ShowBasePage(s);

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "common/location_record.h"
-#include "editor/record_editor/locations.h"
+#include "editor/locations.h"
+#include "editor/record_editor/record_access.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace vtl::test::editor {
@@ -10,13 +11,14 @@ namespace {
 
 class ReadLocationsTest : public InProcessDrive {
   protected:
-    // The state an automated build leaves before it reads the locations.
-    vtl::editor::EditorState AfterBuild() {
+    // What an automated build hands over: appending behind the data file's
+    // end, from a record under the new-item name.
+    vtl::editor::TakenOver AsABuild(const std::string& level) {
         vtl::editor::EditorState s;
-        s.mode.afterBuild = true;
-        s.mode.adding = true;
-        s.recordBuffer.Set(menu_record::kMenu, kNewItemName);
-        return s;
+        MenuRecord record;
+        record.Set(menu_record::kMenu, kNewItemName);
+        dos::RecordFile data(kMenuDataFile, menu_record::kLength);
+        return vtl::editor::ReadLocations(s, data, {data.Records() + 1, true}, record, level);
     }
 };
 
@@ -28,9 +30,9 @@ TEST_F(ReadLocationsTest, ActiveLocationsAreAppendedAsNewItems) {
                        LocationBytes("C:\\OLD", "GONE.COM", location_record::kWithdrawn) +
                        LocationBytes("C:", "LONGNAMEX.BAT", location_record::kActive) +
                        LocationBytes("C:\\UTIL", "NODOT", location_record::kActive));
-    vtl::editor::EditorState s = AfterBuild();
-    vtl::editor::ReadLocations(s, "75");
-    EXPECT_EQ(s.mode.firstNewRecord, 3);
+    const vtl::editor::TakenOver taken = AsABuild("75");
+    EXPECT_EQ(taken.first, 3);
+    EXPECT_EQ(taken.records, 3);
 
     std::string after = scratch_.Read("MAINMENU.DAT");
     ASSERT_EQ(after.size(), 5 * menu_record::kLength);
@@ -69,9 +71,7 @@ TEST_F(ReadLocationsTest, NothingFoundLeavesTheDataFileAlone) {
         const std::string data = Record("Games");
         scratch_.Write("MAINMENU.DAT", data);
         scratch_.Write("FLOC.DAT", c.floc);
-        vtl::editor::EditorState s = AfterBuild();
-        vtl::editor::ReadLocations(s, "50");
-        EXPECT_EQ(s.mode.firstNewRecord, -1) << c.name;
+        EXPECT_EQ(AsABuild("50").records, 0) << c.name;
         EXPECT_EQ(scratch_.Read("MAINMENU.DAT"), data) << c.name;
         EXPECT_EQ(scratch_.Exists("FLOC.DAT"), !c.deleted) << c.name;
     }
@@ -87,7 +87,11 @@ TEST_F(ReadLocationsTest, EditModeReplacesTheCurrentRecordsFileAndKeepsItsNames)
     s.selection.recordCount = 1;
     s.cursor.position = 1;
     s.recordBuffer = MenuRecord::FromBytes(Record("Office", "Letters", "10", "CP"));
-    vtl::editor::ReadLocations(s, "75");
+    dos::RecordFile& data = vtl::editor::DataFile(s);
+    const vtl::editor::TakenOver taken = vtl::editor::ReadLocations(
+        s, data, {vtl::editor::RecordNumberAt(s, 1), false}, s.recordBuffer, "75");
+    EXPECT_EQ(taken.first, 2);
+    EXPECT_EQ(taken.records, 1);
     MenuRecord r =
         MenuRecord::FromBytes(scratch_.Read("MAINMENU.DAT").substr(menu_record::kLength));
     EXPECT_EQ(r.Menu(), Padded("Office", 15));

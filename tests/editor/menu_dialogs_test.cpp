@@ -101,8 +101,7 @@ TEST_F(DialogTest, AddMenuSetsUpAddModeForTheNewName) {
     const std::optional<std::string> name = AddMenuDialog(s_);
     EXPECT_EQ(name, "Big Games      ");
     EXPECT_EQ(s_.recordBuffer.Menu(), "Big Games      ");
-    EXPECT_TRUE(s_.mode.adding);
-    EXPECT_EQ(s_.mode.newMenu, NewMenu::kJustAdded);
+    EXPECT_FALSE(s_.mode.adding) << "the record editor starts add mode itself";
     EXPECT_EQ(s_.cursor.row, 0);
     EXPECT_EQ(s_.selection.recordCount, 0);
     EXPECT_EQ(s_.cursor.position, 1);
@@ -126,7 +125,6 @@ TEST_F(DialogTest, AddMenuWithoutADataFileGivesRecordOne) {
 TEST_F(DialogTest, AddMenuEscChangesNothing) {
     Keys("Games<Esc>");
     EXPECT_EQ(AddMenuDialog(s_), std::nullopt);
-    EXPECT_EQ(s_.mode.newMenu, NewMenu::kNone);
     EXPECT_FALSE(s_.mode.adding);
     EXPECT_EQ(s_.selection.menu, "");
     EXPECT_FALSE(s_.changes.menu);

@@ -182,6 +182,28 @@ TEST(RecordEditorFinder, ANewMenuLeftEmptyByTheBrowserOffersItsBlankRecordOnLine
     for (int row = 7; row <= 15; ++row) EXPECT_EQ(Row(r, row), std::string(80, ' ')) << row;
 }
 
+// F4, then an add-mode Alt+F whose browser chooses nothing: the new menu
+// has no record to edit, so add mode goes on with a fresh blank record on
+// line 1, and what is typed there becomes the menu's first record.
+TEST(RecordEditorFinder, ANewMenuLeftEmptyByTheFinderStaysInAddMode) {
+    Scratch scratch;
+    const std::string data = MenuRecords("Games", 1);
+    WriteData(scratch, data, {"Games"});
+    RunResult r = RunCopy(scratch, "<F4>Tools<Enter><A-f><Enter>");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(ScreenText(r.video, 0, 16, 30, 10), " ADD MODE ") << ScreenDump(r.video, 0);
+    EXPECT_EQ(Row(r, 6).substr(0, 24), "    50  Tools           ");
+    EXPECT_EQ(ScreenAttribute(r.video, 0, 6, 25), Attribute(0, 7)) << "the cursor on its Item";
+    for (int row = 7; row <= 15; ++row) EXPECT_EQ(Row(r, row), std::string(80, ' ')) << row;
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data);
+
+    RunResult typed =
+        RunCopy(scratch, "<F4>Tools<Enter><A-f><Enter>Chess<Enter>C:\\PROG<Enter>PROG.EXE<Enter>");
+    EXPECT_EQ(typed.status, 3) << typed.err;
+    EXPECT_EQ(scratch.Read("MAINMENU.DAT"), data + Rec({.menu = "Tools", .item = "Chess"}))
+        << ScreenDump(typed.video, 0);
+}
+
 // The real browser: drive C:, into DOS, over to the files, Enter chooses.
 TEST(RecordEditorFinder, TheRealBrowserChoosesForTheRecordEditor) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "editor/record_editor/locations.h"
+#include "editor/locations.h"
 
 #include <string>
 
@@ -8,7 +8,6 @@
 #include "common/dos/files.h"
 #include "common/invocation.h"
 #include "common/location_record.h"
-#include "editor/record_editor/record_access.h"
 
 namespace vtl::editor {
 
@@ -21,29 +20,17 @@ std::string ItemFromFileName(std::string_view file) {
     return std::string(dot == std::string_view::npos ? head : head.substr(0, dot));
 }
 
-// The record the next choice goes to: one past the end when records are
-// added, else the current record; 0 when the view holds no current record,
-// so that a choice never lands on a record of another menu.
-std::int64_t TargetRecord(const EditorState& s, const dos::RecordFile& data) {
-    if (s.mode.adding) return data.Records() + 1;
-    if (s.cursor.position < 1 || s.cursor.position > s.selection.recordCount) return 0;
-    if (s.selection.menu == kWholeFileName) return s.cursor.position;
-    if (s.cursor.position >= static_cast<std::int64_t>(s.selection.itemIndex.size())) return 0;
-    return s.selection.itemIndex[s.cursor.position];
-}
-
 }  // namespace
 
-void ReadLocations(EditorState& s, const std::string& level) {
+TakenOver ReadLocations(EditorState& s, dos::RecordFile& data, const LocationTarget& target,
+                        MenuRecord& record, const std::string& level) {
     s.location = "GFD1";
-    dos::RecordFile& data = DataFile(s);
-    const bool adding = s.mode.adding;
-    std::int64_t target = TargetRecord(s, data);
-    if (target < 1) {
+    TakenOver taken;
+    std::int64_t next = target.record;
+    if (next < 1) {
         dos::CloseAll();
-        return;
+        return taken;
     }
-    if (s.mode.afterBuild) s.mode.firstNewRecord = target;
 
     dos::RecordFile locations;
     try {
@@ -51,47 +38,43 @@ void ReadLocations(EditorState& s, const std::string& level) {
     } catch (const ErrorCode& e) {
         // FLOC.DAT that cannot be opened: nothing is taken over.
         if (e.code() != err::kFileExists) {
-            if (s.mode.afterBuild) s.mode.firstNewRecord = -1;
             dos::CloseAll();
-            return;
+            return taken;
         }
     }
 
     std::int64_t entries =
         std::min<std::int64_t>(locations.Records(), location_record::kMaxRecords);
     if (entries == 0) {
-        if (s.mode.afterBuild) s.mode.firstNewRecord = -1;
         locations.Close();
         dos::CloseAll();
         // Still under the exchange file's own trap: one that cannot be
         // deleted is left for VTLTREE, as with a failed open.
         ForgetLocations();
-        return;
+        return taken;
     }
 
-    bool written = false;
     for (std::int64_t n = 1; n <= entries; ++n) {
         const LocationRecord entry = LocationRecord::FromBytes(locations.Read(n));
         if (entry.State() != location_record::kActive) continue;
         const std::string_view file = entry.File();
-        MenuRecord& r = s.recordBuffer;
-        r.Set(menu_record::kFile, file);
-        r.Set(menu_record::kPath, entry.Path());
-        r.Set(menu_record::kLevel, level);
-        r.Set(menu_record::kCp, "");
-        r.Set(menu_record::kCommand, "");
-        if (adding) r.Set(menu_record::kItem, ItemFromFileName(file));
-        data.Write(target++, r.Bytes());
-        written = true;
+        record.Set(menu_record::kFile, file);
+        record.Set(menu_record::kPath, entry.Path());
+        record.Set(menu_record::kLevel, level);
+        record.Set(menu_record::kCp, "");
+        record.Set(menu_record::kCommand, "");
+        if (target.appending) record.Set(menu_record::kItem, ItemFromFileName(file));
+        if (taken.records == 0) taken.first = next;
+        data.Write(next++, record.Bytes());
+        ++taken.records;
         // The current record takes one file; the records behind it in the
         // file belong to other items, perhaps of other menus.
-        if (!adding) break;
+        if (!target.appending) break;
     }
-    // Only withdrawn choices: the build found nothing to show either.
-    if (!written && s.mode.afterBuild) s.mode.firstNewRecord = -1;
     locations.Close();
     data.Close();
     dos::CloseAll();
+    return taken;
 }
 
 bool ForgetLocations() {
