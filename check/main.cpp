@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "check/findings.h"
+#include "check/folder_check.h"
 #include "check/item_places.h"
 #include "check/menu_listing.h"
 #include "check/pointer_check.h"
@@ -121,6 +122,12 @@ std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
 // The file's bytes, nothing when it is missing; a file that cannot be read
 // is a finding.
 std::optional<std::string> ReadFile(const char* name, Findings& findings) {
+    if (dos::IsLink(name)) {
+        findings.push_back({name, 0,
+                            "is a link: the programs never read or write a menu file through "
+                            "one and refuse it (error 75); put the file itself in its place"});
+        return std::nullopt;
+    }
     if (!dos::Exists(name)) return std::nullopt;
     try {
         return dos::ReadWholeFile(name);
@@ -169,11 +176,17 @@ int Check(const Request& request) {
                                 ": a program of the suite is at work in the folder, and what "
                                 "is reported may change as it works"});
     }
+    const bool dataSaid = !findings.empty();
+    const bool listed =
+        CheckFolder(request.folder.empty() ? "." : request.folder, data.has_value(), findings);
     if (data) {
         CheckRecords(*data, findings);
         CheckItemPlaces(*data, findings);
-        CheckPointerFile(*data, ReadFile(kPointerFile, findings), findings);
-    } else if (findings.empty()) {
+        // A linked pointer file is its own finding, not a missing one.
+        const bool pointerLinked = dos::IsLink(kPointerFile);
+        const std::optional<std::string> pointer = ReadFile(kPointerFile, findings);
+        if (!pointerLinked) CheckPointerFile(*data, pointer, findings);
+    } else if (!dataSaid && listed) {
         findings.push_back({kMenuDataFile, 0, "not found: the folder holds no menus"});
     }
     SortFindings(findings);

@@ -105,6 +105,16 @@ bool Exists(std::string_view dosName) {
     }
 }
 
+bool IsLink(std::string_view dosName) {
+    try {
+        ResolvedPath where = Resolve(dosName);
+        struct stat st {};
+        return where.exists && lstat(where.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    } catch (const ErrorCode&) {
+        return false;
+    }
+}
+
 std::string ReadWholeFile(std::string_view dosName) {
     ResolvedPath where = Resolve(dosName);
     if (!where.exists) return {};

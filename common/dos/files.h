@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -145,7 +146,8 @@ bool Exists(std::string_view dosName);
 // program has started (ClearWorkFiles) the backup is the file before it. An
 // empty `backupName` takes no backup; the backup must be in the same folder.
 // A link, folder or pipe under either name is refused (75), a read-only file
-// with 70, before anything changes.
+// with 70, and so is another user's file in another user's folder with the
+// sticky bit (which this user could not rename), before anything changes.
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName);
 // The same with the new content given in pieces, written one after the other.
 void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
@@ -169,6 +171,24 @@ class FolderFlushAtEnd {
 // the suite writes there; without it nothing is touched. Only names of
 // exactly the forms ReplaceFile makes count; no other file is ever removed.
 void ClearWorkFiles();
+
+// A name of exactly the forms ReplaceFile gives its work files: ".vtl<pid>-<n>"
+// while the new content is written, its "b" second name of the current
+// file, and "=<NAME>" for a whole new file meant for NAME. Nothing else is
+// one, however it begins.
+struct WorkFileName {
+    std::string base;    // ".vtl<pid>-<n>"
+    std::string suffix;  // "", "b" or "=<NAME>"
+    // The name a whole new file is meant for; empty for the other forms.
+    std::string Target() const;
+    // The second name that goes with it.
+    std::string SecondName() const;
+};
+std::optional<WorkFileName> ParseWorkFileName(std::string_view name);
+
+// Whether a link (dangling or not) stands under the name: the suite's own
+// files are refused there (75), never read or written through it.
+bool IsLink(std::string_view dosName);
 
 // The whole content of a file ("" when missing).
 std::string ReadWholeFile(std::string_view dosName);

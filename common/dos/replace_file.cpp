@@ -192,6 +192,17 @@ bool CheckReplaceable(const fs::path& path, struct stat& st) {
     return true;
 }
 
+// In a folder with the sticky bit (a shared 1777 one) only the owner of a
+// file, or of the folder, may rename or remove it: another user's file there
+// can be neither replaced nor become the backup, and a second name linked to
+// it could not be removed again. Refused with 70 before anything is made.
+void RequireRenamable(const fs::path& directory, bool present, const struct stat& file) {
+    if (!present || file.st_uid == geteuid() || geteuid() == 0) return;
+    struct stat folder {};
+    if (stat(directory.c_str(), &folder) != 0) ThrowErrno(errno);
+    if ((folder.st_mode & S_ISVTX) && folder.st_uid != geteuid()) Throw(err::kPermissionDenied);
+}
+
 }  // namespace
 
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName) {
@@ -210,11 +221,12 @@ void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pie
     RequireWritableDirectory(directory);
     struct stat current {};
     bool hasCurrent = CheckReplaceable(target.host, current);
+    RequireRenamable(directory, hasCurrent, current);
     bool takeBackup = hasCurrent && !backupName.empty();
     if (takeBackup) {
         if (backup.host.parent_path() != directory) Throw(err::kRenameAcrossDisks);
         struct stat old {};
-        CheckReplaceable(backup.host, old);
+        RequireRenamable(directory, CheckReplaceable(backup.host, old), old);
     }
 
     WorkFile fresh(directory);
@@ -240,13 +252,6 @@ FolderFlushAtEnd::~FolderFlushAtEnd() {
 }
 
 namespace {
-
-// A work name of this layer: ".vtl<pid>-<n>" and what follows it, exactly
-// as WorkFile makes it; any other name is a user's and never touched.
-struct WorkName {
-    std::string base;    // ".vtl<pid>-<n>"
-    std::string suffix;  // "", "b", "=<name>"
-};
 
 // Digits as std::to_string writes a number: no sign, no leading zero.
 const char* Number(const char* p, const char* end, std::size_t maxDigits) {
@@ -274,14 +279,29 @@ bool TargetName(std::string_view name) {
     return true;
 }
 
-std::optional<WorkName> ParseWorkName(const std::string& name) {
-    if (name.compare(0, kWorkPrefix.size(), kWorkPrefix) != 0) return std::nullopt;
+bool Present(const fs::path& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string WorkFileName::Target() const {
+    return !suffix.empty() && suffix[0] == kReadyMark ? suffix.substr(1) : std::string();
+}
+
+std::string WorkFileName::SecondName() const {
+    return base + kSecondNameMark;
+}
+
+std::optional<WorkFileName> ParseWorkFileName(std::string_view name) {
+    if (name.substr(0, kWorkPrefix.size()) != kWorkPrefix) return std::nullopt;
     const char* end = name.data() + name.size();
     const char* afterPid = Number(name.data() + kWorkPrefix.size(), end, 10);
     if (!afterPid || afterPid == end || *afterPid != '-') return std::nullopt;
     const char* afterN = Number(afterPid + 1, end, kWorkNumberDigits);
     if (!afterN) return std::nullopt;
-    WorkName w;
+    WorkFileName w;
     w.base = std::string(name.data(), afterN);
     w.suffix = std::string(afterN, end);
     const bool whole = w.suffix.size() > 1 && w.suffix[0] == kReadyMark &&
@@ -292,13 +312,6 @@ std::optional<WorkName> ParseWorkName(const std::string& name) {
     return w;
 }
 
-bool Present(const fs::path& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
 void ClearWorkFiles() {
     // Only the folder's holder knows that no program of the suite is
     // writing there: then every work file is a killed run's, whatever
@@ -308,24 +321,24 @@ void ClearWorkFiles() {
     const fs::path directory = s.current[s.currentDrive];
     DIR* dir = opendir(directory.c_str());
     if (!dir) return;
-    std::vector<WorkName> left;
+    std::vector<WorkFileName> left;
     while (dirent* e = readdir(dir)) {
-        std::optional<WorkName> w = ParseWorkName(e->d_name);
+        std::optional<WorkFileName> w = ParseWorkFileName(e->d_name);
         if (w) left.push_back(*w);
     }
     closedir(dir);
 
     // New files that were whole and whose old files had already become the
     // backup take their names first; what is left of a killed run goes after.
-    for (const WorkName& w : left) {
-        if (w.suffix.size() < 2 || w.suffix[0] != kReadyMark) continue;
+    for (const WorkFileName& w : left) {
+        if (w.Target().empty()) continue;
         fs::path ready = directory / (w.base + w.suffix);
-        if (Present(directory / (w.base + kSecondNameMark))) continue;
-        fs::path target = directory / w.suffix.substr(1);
+        if (Present(directory / w.SecondName())) continue;
+        fs::path target = directory / w.Target();
         NoteChange("rename", ready);
         if (rename(ready.c_str(), target.c_str()) == 0) SyncDirectory(directory);
     }
-    for (const WorkName& w : left) {
+    for (const WorkFileName& w : left) {
         fs::path path = directory / (w.base + w.suffix);
         if (!Present(path)) continue;
         NoteChange("delete", path);

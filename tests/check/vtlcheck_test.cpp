@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,14 +187,50 @@ TEST(VtlCheckTest, ReportsWhatTheMenuSystemWouldTripOverAndChangesNothing) {
          "MAINMENU.DAT: 10 bytes after record 3 are no whole record (a partial last record)\n"},
         {"no data file", nullptr, [](const Scratch& s) { fs::remove(s.Path("MAINMENU.DAT")); },
          "MAINMENU.DAT: not found: the folder holds no menus\n"},
-        // What a run killed half-way left, and the editor's own files, stay as they are.
+        // What a run killed half-way left is named as the next holder of the
+        // folder will treat it; the editor's own files and a user's are not.
         {"left-overs", nullptr,
          [](const Scratch& s) {
              s.Write(".vtl999999-1", "work");
+             s.Write(".vtl999999-2=MAINMENU.DAT", "whole");
+             s.Write(".vtl7-3=MENUNME.FIL", "whole");
+             s.Write(".vtl7-3b", "the old one");
+             s.Write(".vtl2024-12-25-notes.txt", "a user's");
+             s.Write(".vtlhold", "");
              s.Write("PASS.IT", "");
              s.Write("MAINMENU.BAK", "");
          },
-         ""},
+         ".vtl7-3=MENUNME.FIL: a work file left by a killed maintenance run: the next program to "
+         "hold the folder removes it\n"
+         ".vtl7-3b: a work file left by a killed maintenance run: the next program to hold the "
+         "folder removes it\n"
+         ".vtl999999-1: a work file left by a killed maintenance run: the next program to hold "
+         "the folder removes it\n"
+         ".vtl999999-2=MAINMENU.DAT: a whole new MAINMENU.DAT left by a killed maintenance run: "
+         "the next program to hold the folder puts it in place\n"},
+        // A link is read through by none of the programs: neither a linked
+        // copy nor a system file it points to is checked as menus.
+        {"data file a link to a copy", nullptr,
+         [](const Scratch& s) {
+             fs::rename(s.Path("MAINMENU.DAT"), s.Root() / "copy.dat");
+             fs::create_symlink(s.Root() / "copy.dat", s.Path("MAINMENU.DAT"));
+         },
+         "MAINMENU.DAT: is a link: the programs never read or write a menu file through one and "
+         "refuse it (error 75); put the file itself in its place\n"},
+        {"data file a link to a system file", nullptr,
+         [](const Scratch& s) {
+             fs::remove(s.Path("MAINMENU.DAT"));
+             fs::create_symlink("/etc/passwd", s.Path("mainmenu.dat"));
+         },
+         "MAINMENU.DAT: is a link: the programs never read or write a menu file through one and "
+         "refuse it (error 75); put the file itself in its place\n"},
+        {"pointer file a link", nullptr,
+         [](const Scratch& s) {
+             fs::rename(s.Path("MENUNME.FIL"), s.Root() / "copy.fil");
+             fs::create_symlink(s.Root() / "copy.fil", s.Path("MENUNME.FIL"));
+         },
+         "MENUNME.FIL: is a link: the programs never read or write a menu file through one and "
+         "refuse it (error 75); put the file itself in its place\n"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +252,48 @@ TEST(VtlCheckTest, ReportsWhatTheMenuSystemWouldTripOverAndChangesNothing) {
         EXPECT_EQ(run.status, c.findings.empty() ? 0 : 1) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(Snapshot(scratch.Drive()), before) << "the folder changed";
+    }
+}
+
+// A folder this user may enter but not list: below a drive's root the data
+// file is still found by its name, as the programs find it; without one, or
+// at the root of the drive (a drive that is not ready), nothing tells
+// whether the folder holds menus, and that is what is said.
+TEST(VtlCheckTest, AFolderThisUserMayNotListIsSaidSo) {
+    const std::optional<test::OtherUser> user = test::UnprivilegedUser();
+    if (!user) GTEST_SKIP() << "no unprivileged user to check the folder as";
+    struct Case {
+        const char* what;
+        std::string folder;  // below the drive
+        bool dataFile;
+        bool said;
+    } cases[] = {
+        {"a folder with menus", "SUB", true, false},
+        {"a folder without", "SUB", false, true},
+        {"the drive's root", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch scratch;
+        scratch.Write("TOOLS/RUN.EXE", "MZ");
+        scratch.Write("TOOLS/GO.COM", "\xC3");
+        const std::string at = c.folder.empty() ? "" : c.folder + "/";
+        if (c.dataFile) {
+            scratch.Write(at + "MAINMENU.DAT", MenuRecords(HealthyItems()));
+            scratch.Write(at + "MENUNME.FIL", PointerEntries(kHealthyPointers));
+        }
+        fs::create_directories(scratch.Path(c.folder));
+        const fs::path folder = scratch.Path(c.folder);
+        chmod(folder.c_str(), 0711);
+        test::RunOptions options;
+        options.user = user;
+        auto run = RunProgram(scratch, "vtlcheck", {folder.string()}, options);
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(run.out, c.said ? folder.string() +
+                                        ": cannot be listed (Permission denied): whether it "
+                                        "holds menus cannot be told\n"
+                                  : "");
+        EXPECT_EQ(run.status, c.said ? 1 : 0) << run.err;
     }
 }
 

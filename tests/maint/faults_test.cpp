@@ -4,6 +4,7 @@
 // fatal trap line names the step.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr const char* kToken = "TESTTOK1";
 
 const std::set<std::string> kOwnFiles = {"MAINMENU.DAT", "MAINMENU.BAK", "MENUNME.FIL",
-                                         "MENUNME.BAK", "VTLMENU.PRO", dos::kHoldFile};
+                                         "MENUNME.BAK",  "VTLMENU.PRO",  dos::kHoldFile};
 
 std::set<std::string> Files(const Scratch& s) {
     std::set<std::string> names;
@@ -156,6 +157,70 @@ TEST(VtlfmFaultTest, EveryWriteStepFailsWithoutLosingARecord) {
         EXPECT_EQ(s.Read("MENUNME.FIL"), "old pointer file") << c.what;
         EXPECT_EQ(s.Read("MENUNME.BAK"), "old pointer backup") << c.what;
         ExpectOnlyOwnFiles(s, c.what);
+    }
+}
+
+// A shared folder with the sticky bit (1777) of another user's: files of
+// that user's there cannot be renamed or removed by this one, so no job
+// may start to replace them. It is refused before anything changes; with
+// the files its own, the same job goes through.
+TEST(VtlfmFaultTest, AnotherUsersFilesInASharedStickyFolderAreRefusedBeforeAnythingChanges) {
+    const std::optional<OtherUser> user = UnprivilegedUser();
+    if (!user) GTEST_SKIP() << "no unprivileged user to run VTLFM as";
+    const std::string data =
+        Rec("Small", "zebra") + Rec("Small", "apple") + Rec("Gone", "x", "DEL");
+    struct Case {
+        const char* what;
+        std::string words;
+        std::string line;  // the trap line up to the code
+    } cases[] = {
+        {"compaction", "FM 1 0 0", "VTLFM DI  70 FM/100Small"},
+        {"sort", "FM 0 1 0", "VTLFM SI2  70 FM/010Small"},
+        {"pointer file", "FM 0 0 1", "VTLFM GP2  70 FM/001Small"},
+    };
+    for (bool own : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (own ? ", its own files" : ", another's files"));
+            Scratch s;
+            s.Write("VTLMENU.PRO", "");
+            s.Write("MAINMENU.DAT", data);
+            s.Write("MAINMENU.BAK", "old data backup");
+            s.Write("MENUNME.FIL", "old pointer file");
+            s.Write("MENUNME.BAK", "old pointer backup");
+            for (const auto& e : fs::directory_iterator(s.Drive())) {
+                // Anyone may write them: only the folder's sticky bit stands
+                // in the way.
+                chmod(e.path().c_str(), 0666);
+                if (own) {
+                    ASSERT_EQ(chown(e.path().c_str(), user->uid, user->gid), 0);
+                }
+            }
+            chmod(s.Drive().c_str(), 01777);
+            RunOptions o;
+            o.keys = "  ";
+            o.env.emplace_back("VTL_TOKEN", kToken);
+            o.user = user;
+            RunResult r = RunProgram(
+                s, "vtlfm", {std::string(kToken) + " " + c.words + " " + EncodeName("Small")}, o);
+            if (own) {
+                EXPECT_EQ(r.status, status::kDone) << r.err;
+                EXPECT_NE(ScreenText(r.video, 0, 1, 1, 5), "FATAL") << ScreenDump(r.video, 0);
+                EXPECT_TRUE(s.Read("MAINMENU.DAT") != data ||
+                            s.Read("MENUNME.FIL") != "old pointer file");
+            } else {
+                EXPECT_EQ(r.status, status::kFailed) << r.err;
+                const std::string line = "FATAL PROGRAM ERROR " + c.line;
+                EXPECT_EQ(ScreenText(r.video, 0, 1, 1, static_cast<int>(line.size()) + 1),
+                          line + " ")
+                    << ScreenDump(r.video, 0);
+                EXPECT_EQ(s.Read("MAINMENU.DAT"), data);
+                EXPECT_EQ(s.Read("MAINMENU.BAK"), "old data backup");
+                EXPECT_EQ(s.Read("MENUNME.FIL"), "old pointer file");
+                EXPECT_EQ(s.Read("MENUNME.BAK"), "old pointer backup");
+            }
+            // No work file and no second name stays, whoever owns the files.
+            ExpectOnlyOwnFiles(s, c.what);
+        }
     }
 }
 
