@@ -1,8 +1,8 @@
-// The builder and vtlcheck beside DOSBox, with DOSBox's names
-// (VTL_NAMES=dosbox): every program the builder finds is written under the
-// name the real dosbox lists for it, DOSBox reaches the very file under it,
-// and vtlcheck finds every item's program and warns about the names DOSBox
-// generated.
+// The browser, the builder and vtlcheck beside DOSBox, with DOSBox's names
+// (VTL_NAMES=dosbox): the browser shows the names the real dosbox lists,
+// every program the builder finds is written under the name DOSBox lists
+// for it and DOSBox reaches the very file under it, and vtlcheck finds every
+// item's program and warns about the names DOSBox generated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,6 +139,44 @@ TEST(BuilderBesideDosbox, RecordsNameTheFilesDosboxReachesAndVtlcheckFindsThem) 
     }
     EXPECT_EQ(warnings, generated) << check.out;
     EXPECT_GE(generated, 8u);
+}
+
+// The browser lists a folder's programs as DOSBox's DIR does: the same
+// names, twins and generated ones included.
+TEST(BrowserBesideDosbox, PanesShowTheNamesDosboxLists) {
+    if (vtl::test::DosboxProgram().empty()) GTEST_SKIP() << "dosbox is not installed";
+    Scratch s;
+    for (const char* name : {"zeta tool.exe", "readme.com", "README.COM", "verylongname.bat"}) {
+        s.Write(name, name);
+    }
+    fs::create_directories(s.Path("Commander Keen"));
+    auto run = RunTree(s, "FLOC2 0", "c", {{"VTL_NAMES", "dosbox"}});
+    EXPECT_EQ(run.status, 3) << "the key script ran out while browsing";
+
+    const fs::path out = s.Root() / "out";
+    fs::create_directories(out);
+    vtl::test::DosboxRun dosbox =
+        vtl::test::RunDosbox(s.Root(), {{'C', s.Drive()}, {'D', out}},
+                             {"C:", "DIR /B > D:\\ALL.TXT", "DIR /AD /B > D:\\DIRS.TXT"});
+    ASSERT_EQ(dosbox.status, 0) << dosbox.log;
+    std::vector<std::string> dirs = DosLines(Slurp(out / "DIRS.TXT"));
+    std::vector<std::string> files;
+    for (const std::string& name : DosLines(Slurp(out / "ALL.TXT"))) {
+        // The programs among them, as the browser's program filter shows.
+        const std::string ext = name.substr(std::min(name.size(), name.rfind('.') + 1));
+        const bool program = ext == "EXE" || ext == "COM" || ext == "BAT";
+        if (program && std::find(dirs.begin(), dirs.end(), name) == dirs.end()) {
+            files.push_back(name);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 4u) << ::testing::PrintToString(files);
+    ASSERT_EQ(dirs, std::vector<std::string>{"COMMAN~1"});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(ScreenText(run.video, 1, 6 + static_cast<int>(i), 64, 12), Padded(files[i], 12))
+            << vtl::test::ScreenDump(run.video, 1);
+    }
+    EXPECT_EQ(ScreenText(run.video, 1, 6, 47, 12), Padded("COMMAN~1", 12));
 }
 
 }  // namespace
