@@ -81,12 +81,27 @@ std::vector<std::string> Prefixes() {
     return out;
 }
 
+std::vector<std::string> Crowd() {
+    // Three six-character prefixes that share five, well past ~10, where
+    // the numbers shrink the prefix and DOSBox's search can land between
+    // them, and two past ~100.
+    std::vector<std::string> out;
+    for (int i = 1; i <= 40; ++i) {
+        out.push_back("crowdaa member " + std::to_string(i) + (i % 3 ? ".txt" : ".exe"));
+        out.push_back("crowdbb member " + std::to_string(i) + ".txt");
+        out.push_back("crowdcc-" + std::to_string(i));
+    }
+    for (int i = 1; i <= 105; ++i) out.push_back("hundredfold-" + std::to_string(i) + ".dat");
+    return out;
+}
+
 std::vector<FolderPlan> Plans() {
     std::vector<std::string> reversed(kMixed.rbegin(), kMixed.rend());
     return {
         {"mixed", kMixed},
         {"reversed", reversed},
         {"prefixes", Prefixes()},
+        {"crowd", Crowd()},
         {"mixed/Commander Keen", {"keen episode 1.exe", "KEEN1.EXE", "keen1.exe", "Keen 2.exe"}},
         {"mixed/[games]", {"game.exe"}},
         {"mixed/sub.dir", {"inner long name.txt"}},
@@ -294,7 +309,7 @@ TEST_F(DosboxOracleTest, NamesAreThoseDosboxLists) {
         EXPECT_EQ(Sorted(folder.dir), Sorted(files)) << folder.host;
         EXPECT_EQ(Sorted(folder.dirs), Sorted(dirs)) << folder.host;
     }
-    EXPECT_EQ(listed, 5);  // all but the folder DOSBox cannot enter
+    EXPECT_EQ(listed, 6);  // all but the folder DOSBox cannot enter
 }
 
 // Under each name DOSBox reads the host file the naming says it reaches:
