@@ -437,6 +437,30 @@ TEST(VtlMenuTest, HostProgramsRunWithTheirParametersAsSeparateWords) {
     }
 }
 
+TEST(VtlMenuTest, AProgramOfAMenuGetsTheUsersSettingsAndNoneOfTheRuns) {
+    // The run's video memory and the drive map the menu derived stay with
+    // the suite; what the user exported reaches the program as it was.
+    for (bool exported : {true, false}) {
+        SCOPED_TRACE(exported ? "drive exported" : "no drive exported");
+        Scratch scratch;
+        scratch.Write("MENUNME.FIL", PointerEntries({{"M", "0  "}}));
+        scratch.Write("MAINMENU.DAT", MenuRecords({{"M", "Run it", "ENV", "C:\\TOOLS", "0  "}}));
+        scratch.Write("TOOLS/FILE", "");
+        test::RunOptions o = Options("aa");
+        if (!exported) o.unset = {"VTL_DRIVE_C", "VTL_VIDEO"};
+        auto run = RunProgram(scratch, "vtlmenu", {}, o);
+        EXPECT_EQ(run.status, 3) << run.err;
+        ASSERT_NE(run.out.find("PATH="), std::string::npos) << run.out;
+        for (const char* name : {"VTL_RUN=", "VTL_USER_SETTINGS=", "VTL_FOLDER_LOCK="})
+            EXPECT_EQ(run.out.find(name), std::string::npos) << name;
+        EXPECT_EQ(
+            run.out.find("\nVTL_DRIVE_C=" + scratch.Drive().string() + "\n") != std::string::npos,
+            exported)
+            << run.out;
+        EXPECT_EQ(run.out.find("VTL_DRIVE_C=") != std::string::npos, exported) << run.out;
+    }
+}
+
 // A copy of the menu beside the recorder as VTLEDIT: the menu finds the
 // suite's programs in its own directory.
 fs::path SuiteWithRecordingEditor(const Scratch& scratch, bool withEditor) {
