@@ -1,7 +1,9 @@
-// The editor's leaving step killed at each call that changes a file, in
-// VTLFM or in the editor itself. After every kill the data file is the old
-// one or a new one, whole; once the next program has started, the backups
-// are the files before the current ones and no work file is left.
+// The programs killed at each call that changes a file: in the editor's
+// leaving step (VTLFM or the editor itself), in VTLTREE, in the stand-in
+// menu. After every kill the data file is the old one or a new one, whole;
+// once the next program has started (whatever process number the killed
+// run's work files carry), the backups are the files before the current
+// ones and no work file is left.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,18 +197,28 @@ std::vector<std::string> RecordsOf(const std::string& data) {
     return records;
 }
 
-// VTLTREE's changes too: a browse for a new record (its work lists, its
-// FLOC.DAT) and a build, each followed by the editor's leaving step. After
+// The other programs' changes too: VTLTREE's in a browse for a new record
+// (its work lists, its FLOC.DAT) and in a build, each followed by the
+// editor's leaving step, and the stand-in menu's after the hand-over. After
 // a kill anywhere the next editor starts with no work list or work file
 // left, and no record the data file had is missing.
-TEST(KillPoints, EveryChangeOfTheBrowserAndTheBuilderCanBeKilled) {
+TEST(KillPoints, EveryChangeOfTheOtherProgramsCanBeKilled) {
     const Files start;
     struct Case {
         const char* what;
         std::string keys;
+        std::vector<std::string> made;  // changes the whole run must make
+        bool found;                     // a record for WP.EXE is added
     } cases[] = {
-        {"browse", "a<A-a><A-f><Enter>c<Tab><Enter><Esc><Esc>"},
-        {"build", "<F2><Enter>C<Enter>e<Enter><Esc>"},
+        {"browse",
+         "a<A-a><A-f><Enter>c<Tab><Enter><Esc><Esc>",
+         {"vtltree create DIR.LST", "vtltree create FIL.LST", "vtltree create FLOC.DAT"},
+         true},
+        {"build", "<F2><Enter>C<Enter>e<Enter><Esc>", {"vtltree create FLOC.DAT"}, true},
+        {"hand-over and back",
+         "<F10><Esc>",
+         {"vtledit create PASS.IT", "vtlmenu delete PASS.IT"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,17 +229,17 @@ TEST(KillPoints, EveryChangeOfTheBrowserAndTheBuilderCanBeKilled) {
         Scratch whole;
         lay(whole);
         RunResult r = Edit(whole, c.keys);
-        ASSERT_EQ(r.status, 3) << r.err;
+        ASSERT_TRUE(r.status == 0 || r.status == 3) << r.err;
         const long changes = Lines(whole.Root() / "changes");
         const std::string changed = whole.Read("MAINMENU.DAT");
-        ASSERT_NE(changed.find("WP.EXE"), std::string::npos) << "a record for the file found";
+        EXPECT_EQ(changed.find("WP.EXE") != std::string::npos, c.found);
         std::ifstream log(whole.Root() / "changes");
         const std::string logged{std::istreambuf_iterator<char>(log), {}};
-        for (const char* list : {"DIR.LST", "FIL.LST", "FLOC.DAT"}) {
-            if (std::string(c.what) == "build" && std::string(list) != "FLOC.DAT") continue;
-            ASSERT_NE(logged.find("vtltree create " + whole.Path(list).string()), std::string::npos)
-                << list << " in\n"
-                << logged;
+        for (const std::string& made : c.made) {
+            const std::size_t blank = made.rfind(' ');
+            const std::string line =
+                made.substr(0, blank + 1) + whole.Path(made.substr(blank + 1)).string() + "\n";
+            ASSERT_NE(logged.find(line), std::string::npos) << line << " in\n" << logged;
         }
 
         for (long k = 1; k <= changes; ++k) {
