@@ -7,11 +7,12 @@
 // small letters is found without reading the directory (the case-twin rule
 // makes it the entry that holds the name); under DOSBox's rule only the
 // listing tells, since DOSBox gives a name to whichever twin it reads first.
-// Any other name needs the directory's listing; a listing is kept and used again only while the
-// directory cannot have changed: the same device, inode and change time, and that change time more
-// than two seconds older than the listing, so that no later change can carry the same time stamp on
-// any file system (FAT counts in two seconds). A cached answer is therefore never stale; a
-// directory changed in the last two seconds is simply read again.
+// Any other name needs the directory's listing; a listing is kept and used
+// again only while the directory cannot have changed: the same device, inode
+// and change time, and that change time more than two seconds older than the
+// listing, so that no later change can carry the same time stamp on any file
+// system (FAT counts in two seconds). A cached answer is therefore never
+// stale; a directory changed in the last two seconds is simply read again.
 #pragma once
 
 #include <filesystem>
