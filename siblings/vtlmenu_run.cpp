@@ -213,6 +213,8 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         ChangeToItemDirectory(path);
     } catch (const ErrorCode& e) {
         con::PrintLine(DirectoryMessage(e.code()));
+        // A drive DOSBox has as a disk image: the line of the configuration.
+        if (std::string why = dos::DriveLeftOut(itemDrive); !why.empty()) con::PrintLine(why);
         con::Signal(con::tones::kDriveError);
         WaitForReturn();
         dos::ChangeDrive(state.startPath[0]);

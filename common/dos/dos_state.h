@@ -29,6 +29,8 @@ struct DosState {
     // the start directory.
     std::array<std::string, kDriveCount> origins;
     std::vector<std::string> mapWarnings;
+    // For each letter the configuration left out, why.
+    std::array<std::string, kDriveCount> leftOut;
     // The descriptors of every open RecordFile and ByteFile, so that
     // CloseAll can reach them.
     std::set<int*> openFiles;

@@ -192,11 +192,13 @@ class Reader {
     // DOSBox mounts a disk image there: nothing the suite can reach.
     void Image(const std::vector<std::string>& words, std::string_view line, int number) {
         char letter = words.size() > 1 ? DriveWord(words[1]) : 0;
-        if (letter == 0) return;
-        if (!mounts_.count(letter)) taken_.insert(letter);
-        result_.warnings.push_back(conf_ + ":" + std::to_string(number) + ": " + std::string(line) +
-                                   ": a disk image, which the suite cannot " + "reach; " +
-                                   std::string(1, letter) + ": is left out of the drive map");
+        // DOSBox mounts no image over a drive it has already.
+        if (letter == 0 || mounts_.count(letter)) return;
+        taken_.insert(letter);
+        result_.leftOut.push_back(
+            {letter, conf_ + ":" + std::to_string(number) + ": " + std::string(line) +
+                         ": a disk image, which the suite cannot " + "reach; " +
+                         std::string(1, letter) + ": is left out of the drive map"});
     }
 
     void Mount(const std::vector<std::string>& words, std::string_view line, int number) {

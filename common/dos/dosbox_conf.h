@@ -21,8 +21,12 @@ struct DosboxDrives {
     // DOSBox, and a later `mount -u X` takes it away.
     std::vector<DosboxMount> mounts;
     // Lines the suite does not take but DOSBox does (a disk image mounted):
-    // the letter stays unmapped.
-    std::vector<std::string> warnings;
+    // the letter stays unmapped, and the warning says why, naming the line.
+    struct LeftOut {
+        char letter = 0;
+        std::string warning;
+    };
+    std::vector<LeftOut> leftOut;
     // Why the configuration cannot give the drive map ("" when it can): the
     // file cannot be read, or a mount line is relative or malformed. Each
     // names the file and the line.

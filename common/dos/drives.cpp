@@ -87,7 +87,10 @@ void ReadDosboxConf(DosState& s, const fs::path& start, bool explicitDrives) {
         s.origins[d] = conf.string() + ":" + std::to_string(mount.line);
     }
     s.dosboxConf = conf.string();
-    s.mapWarnings = drives.warnings;
+    for (const DosboxDrives::LeftOut& out : drives.leftOut) {
+        s.mapWarnings.push_back(out.warning);
+        if (!s.roots[out.letter - 'A']) s.leftOut[out.letter - 'A'] = out.warning;
+    }
 }
 
 std::string DriveVariable(int drive) {
@@ -377,6 +380,11 @@ std::string DosboxConfPath() {
 
 std::vector<std::string> DriveMapWarnings() {
     return State().mapWarnings;
+}
+
+std::string DriveLeftOut(char letter) {
+    int d = DriveIndex(letter);
+    return d < 0 ? std::string() : State().leftOut[d];
 }
 
 fs::path HostPath(std::string_view dosName) {

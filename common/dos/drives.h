@@ -45,6 +45,9 @@ std::string DosboxConfPath();
 // What the configuration holds that the map leaves out (a disk image
 // mounted), one line each, naming the file and the line.
 std::vector<std::string> DriveMapWarnings();
+// The warning for a letter the configuration mounts but the map leaves out,
+// "" for any other letter.
+std::string DriveLeftOut(char letter);
 
 // A letter without a mapping is a drive that does not exist.
 bool DriveExists(char letter);

@@ -75,7 +75,7 @@ TEST_F(DosboxConfTest, TheMountLinesOfAutoexecGiveTheDrives) {
         DosboxDrives drives = ReadDosboxDrives(Conf("[autoexec]\n" + c.autoexec));
         EXPECT_EQ(drives.refusal, "");
         EXPECT_EQ(Shown(drives), c.mounts);
-        EXPECT_TRUE(drives.warnings.empty());
+        EXPECT_TRUE(drives.leftOut.empty());
     }
 }
 
@@ -94,10 +94,12 @@ TEST_F(DosboxConfTest, ADiskImageIsAWarningAndLeavesItsLetterOut) {
         Conf("[autoexec]\nimgmount d /img/cd.iso -t iso\nmount d /later\nmount c /dos\n"));
     EXPECT_EQ(drives.refusal, "");
     EXPECT_EQ(Shown(drives), (std::vector<std::string>{"C=/dos|@4"}));
-    ASSERT_EQ(drives.warnings.size(), 1u);
-    EXPECT_EQ(drives.warnings[0], (dir_ / "dosbox.conf").string() +
-                                      ":2: imgmount d /img/cd.iso -t iso: a disk image, which the "
-                                      "suite cannot reach; D: is left out of the drive map");
+    ASSERT_EQ(drives.leftOut.size(), 1u);
+    EXPECT_EQ(drives.leftOut[0].letter, 'D');
+    EXPECT_EQ(drives.leftOut[0].warning,
+              (dir_ / "dosbox.conf").string() +
+                  ":2: imgmount d /img/cd.iso -t iso: a disk image, which the "
+                  "suite cannot reach; D: is left out of the drive map");
 }
 
 TEST_F(DosboxConfTest, WhatCannotGiveADriveIsRefusedNamingTheLine) {

@@ -184,6 +184,18 @@ TEST_F(DosboxTest, AProgramIsTypedByTheNameDosboxGivesIt) {
     }
 }
 
+// A drive DOSBox has as a disk image is none of the suite's: an item there
+// says so, naming the configuration's line.
+TEST_F(DosboxTest, AnItemOnADiskImageNamesTheLine) {
+    std::ofstream(conf_, std::ios::app) << "imgmount f /images/games.iso -t iso\n";
+    auto run = Run({{"M", "Disc", "SETUP.EXE", "F:\\", "0  ", "  ", ""}}, "aa");
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::string screen = test::ScreenDump(run.video, 0);
+    EXPECT_EQ(At(run, 1, 1, 13), "Invalid drive") << screen;
+    std::string why = conf_.string() + ":8: imgmount f /images/games.iso -t iso: a disk image";
+    EXPECT_EQ(At(run, 2, 1, static_cast<int>(why.size())), why) << screen;
+}
+
 // What keeps DOSBox from starting is said before it starts, naming the
 // program and what is missing, and waits for a key.
 TEST_F(DosboxTest, AProgramThatCannotStartSaysWhatIsMissing) {
