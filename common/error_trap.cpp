@@ -31,6 +31,7 @@ void EditorFatalTrap(const ColourScheme& colours, std::string_view location, int
         con::SetColours(colours.key);
         con::Locate(1, 1);
         con::Print(line);
+        con::KeepOnLeaving(1);
         con::Locate(16, 5);
     } catch (...) {
     }
@@ -62,6 +63,7 @@ void MaintenanceFatalTrap(std::string_view location, int code, std::string_view 
         con::Clear();
         con::Locate(1, 1);
         con::PrintLine(line);
+        con::KeepOnLeaving(1);
         con::Pause(kFatalPauseSeconds);
     } catch (...) {
     }

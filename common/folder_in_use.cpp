@@ -24,6 +24,7 @@ void ShowFolderInUse(const dos::FolderHolder& holder) {
     con::PrintLine("The menu files in " + dos::CurrentPath() + " are in use by " + who + ".");
     con::PrintLine("Only one program at a time may change them.  Nothing has been changed.");
     con::PrintLine("Leave that program first, then start this one again.");
+    con::KeepOnLeaving(1, 3);
 }
 
 int EndFolderInUse(const dos::FolderHolder& holder) {

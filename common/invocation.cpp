@@ -7,6 +7,7 @@
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
 #include "common/base/text.h"
+#include "common/console/console.h"
 #include "common/dos/files.h"
 
 namespace vtl {
@@ -77,6 +78,7 @@ std::string InvocationToken() {
     bool valid = token.size() == kTokenLength;
     for (char c : token) valid = valid && IsTokenCharacter(c);
     if (!valid) {
+        con::Close();
         std::fprintf(stderr, "%s: VTL_TOKEN must be 8 capital letters or digits\n", ProgramName());
         std::exit(status::kBadUse);
     }

@@ -23,6 +23,7 @@ void Refuse() {
     con::Clear();
     con::PrintLine("ERROR 522451 In VTL2UTL1.EXE");
     con::PrintLine("THIS PROGRAM CANNOT BE CALLED FROM DOS");
+    con::KeepOnLeaving(1, 2);
 }
 
 // The editor holds its data folder from here on. A second editor on it, or
@@ -53,6 +54,7 @@ StartUp StartUpCheck(EditorState& /*s*/, const std::string& tail) {
         con::Clear();
         con::Locate(1, 1);
         con::PrintLine(kVersionBanner);
+        con::KeepOnLeaving(1);
         return StartUp::kVersionShown;
     }
 

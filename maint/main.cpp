@@ -47,12 +47,14 @@ CommandLine CheckCommandLine(MaintState& state, int argc, char** argv) {
     if (state.words[0] == "VER") {
         con::Clear();
         con::Print(kBanner);
+        con::KeepOnLeaving(1);
         return CommandLine::kVersionShown;
     }
     if (state.words[0] == InvocationToken()) return CommandLine::kWork;
     con::SetTextMode(0, 0);
     con::Clear();
     con::Print(kRefusal);
+    con::KeepOnLeaving(1);
     return CommandLine::kRefused;
 }
 

@@ -200,8 +200,10 @@ int main(int argc, char** argv) {
         }
         return vtl::status::kDone;
     } catch (const vtl::ErrorCode& e) {
+        con::Close();
         std::fprintf(stderr, "vtlhlp: error %d\n", e.code());
     } catch (const std::bad_alloc&) {
+        con::Close();
         std::fprintf(stderr, "vtlhlp: out of memory\n");
     }
     return vtl::status::kFailed;

@@ -146,8 +146,10 @@ int main(int argc, char** argv) {
         con::Locate(1, 1, 1);
         return status::kDone;
     } catch (const ErrorCode& e) {
+        con::Close();
         std::fprintf(stderr, "%s: error %d\n", kProgram, e.code());
     } catch (const std::bad_alloc&) {
+        con::Close();
         std::fprintf(stderr, "%s: out of memory\n", kProgram);
     }
     return status::kFailed;

@@ -86,6 +86,7 @@ int RunTree(TreeState& state, int argc, char** argv) {
         con::Clear();
         con::Locate(1, 1);
         con::PrintLine(version ? kBanner : kRefusal);
+        con::KeepOnLeaving(1);
         if (version) return status::kDone;
         con::Close();
         PointToManual("only the menu editor starts it (the token is missing or wrong)");

@@ -23,6 +23,7 @@ void ReportFatalError(int code) {
     con::Locate(24, 1);
     con::PrintNumber(code);
     con::PrintLine();
+    con::KeepOnLeaving(24);
 }
 
 }  // namespace vtl::tree

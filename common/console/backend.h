@@ -36,6 +36,10 @@ class Backend {
     virtual void BeforeChild(bool userShell) = 0;
     virtual void AfterChild(bool userShell) = 0;
     virtual void BeforeHandOver() = 0;
+    // Rows `first`..`last` of the visible page are what the program ends
+    // with (con::KeepOnLeaving); a backend that does not leave them
+    // readable anyway writes them out where the run's screen gives way.
+    virtual void KeepOnLeaving(int /*first*/, int /*last*/) {}
     // The prompt and the key wait of con::WaitKeyAfterUserProgram; a backend
     // without a terminal of its own shows the prompt on the page.
     virtual Key KeyAfterUserProgram(std::string_view prompt);

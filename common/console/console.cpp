@@ -353,6 +353,13 @@ int Border() {
     return At(video::kBorder);
 }
 
+void KeepOnLeaving(int first, int last) {
+    Guard guard;
+    CheckCell(first, 1);
+    CheckCell(last, 1);
+    S().backend->KeepOnLeaving(first, last);
+}
+
 // --- keyboard -----------------------------------------------------------------
 
 Key PollKey() {

@@ -86,6 +86,17 @@ int Foreground();
 int Background();
 int Border();
 
+// What must stay readable when the terminal's own screen comes back: what
+// the program ends with (a banner, a refusal, the error trap's line), or
+// what it shows before the user's shell (BeforeChild(true)). Rows `first`
+// to `last` of the visible page as they stand then are written again, as
+// plain lines, on the terminal's own screen after the run's screen gives
+// way to it; nothing else of the run's screen stays there.
+void KeepOnLeaving(int first, int last);
+inline void KeepOnLeaving(int row) {
+    KeepOnLeaving(row, row);
+}
+
 // --- keyboard -----------------------------------------------------------------
 
 // The PC's read key: returns at once, no key when none waits (the named keys

@@ -1,7 +1,10 @@
 // The terminal backend: shows the visible page of the video memory on the
-// terminal and reads its keys. The screen is never cleared on the way out,
-// so what a program leaves stays readable, and the alternate screen is never
-// used, so a child program of the suite takes over what its caller shows.
+// terminal and reads its keys. A run shows on the terminal's alternate
+// screen where terminfo declares one: the first program enters it, the
+// programs it starts share it (a child of the suite takes over what its
+// caller shows), the user's shell and programs get the terminal's own
+// screen, and the run's end gives that screen back with only what the run
+// ends with written on it (a banner, a refusal, the error trap's line).
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -111,6 +114,13 @@ class TerminalBackend : public Backend {
         silent_ = sound != nullptr && std::string_view(sound) == "off";
         EnterRaw(tty_);
         ArmTerminalSignals(tty_, memory_, form_.Restore());
+        if (firstProgram) {
+            std::uint32_t pid = static_cast<std::uint32_t>(getpid());
+            std::memcpy(memory_ + video::kRunScreenPid, &pid, sizeof pid);
+            WriteAll(tty_.out, form_.enterScreen);
+        }
+        endsRun_ = EndsRunScreen();
+        if (endsRun_) SetRunScreen(form_.enterScreen, form_.LeaveRunScreen());
         if (!form_.enableAlternate.empty()) WriteAll(tty_.out, form_.enableAlternate);
         TtySize(tty_, rows_, columns_);
         if (firstProgram) AskForRoom();
@@ -130,6 +140,10 @@ class TerminalBackend : public Backend {
         if (!started_) return;
         StopUpdates();
         GiveBack();
+        if (endsRun_) {
+            WriteAll(tty_.out, form_.LeaveRunScreen() + KeptText());
+            SetRunScreen("", "");
+        }
         if (AskedHere()) {
             GiveBackSize();
             memory_[video::kRowsBeforeAsking] = 0;
@@ -208,12 +222,21 @@ class TerminalBackend : public Backend {
         }
     }
 
+    void KeepOnLeaving(int first, int last) override {
+        keptFirst_ = first;
+        keptLast_ = last;
+    }
+
     void BeforeChild(bool userShell) override {
         if (!started_) return;
         Present();
         childRunning_ = true;    // the child draws now; this program waits
         if (!userShell) return;  // a program of the suite goes on from here
         GiveBack();
+        if (!form_.leaveScreen.empty()) {
+            WriteAll(tty_.out, form_.leaveScreen + KeptText());
+            keptFirst_ = keptLast_ = 0;
+        }
         memory_[video::kShadowValid] = 0;
         owned_ = false;
         SetTerminalOwned(false);
@@ -223,6 +246,7 @@ class TerminalBackend : public Backend {
         if (!started_) return;
         childRunning_ = false;
         EnterRaw(tty_);
+        if (userShell && !owned_) WriteAll(tty_.out, form_.enterScreen);
         owned_ = true;
         SetTerminalOwned(true);
         decoder_.Clear();
@@ -325,6 +349,37 @@ class TerminalBackend : public Backend {
         }
     }
 
+    // The run's screen ends with this program: the first of the run, or
+    // what it handed over to (the same process).
+    bool EndsRunScreen() const {
+        std::uint32_t pid = 0;
+        std::memcpy(&pid, memory_ + video::kRunScreenPid, sizeof pid);
+        return pid == static_cast<std::uint32_t>(getpid());
+    }
+
+    // The rows kept with KeepOnLeaving as plain lines, blank ones at the
+    // end left out.
+    std::string KeptText() const {
+        if (keptFirst_ == 0) return {};
+        const std::uint8_t* page = memory_ + (memory_[video::kVisiblePage] & 3) * video::kPageBytes;
+        std::string text;
+        std::string blankRows;
+        for (int row = keptFirst_; row <= keptLast_; ++row) {
+            std::string cells;
+            for (int column = 1; column <= kColumns; ++column)
+                cells += static_cast<char>(page[video::CellOffset(0, row, column)]);
+            std::size_t end = cells.find_last_not_of(std::string(" \0", 2));
+            cells.erase(end == std::string::npos ? 0 : end + 1);
+            if (cells.empty()) {
+                blankRows += "\r\n";
+                continue;
+            }
+            text += blankRows + form_.PlainText(cells) + "\r\n";
+            blankRows.clear();
+        }
+        return text;
+    }
+
     bool AskedHere() const {
         std::uint32_t pid = 0;
         std::memcpy(&pid, memory_ + video::kAskingPid, sizeof pid);
@@ -386,6 +441,9 @@ class TerminalBackend : public Backend {
     bool silent_ = false;
     int escapeDelayMs_ = kEscapeDelayMs;
     bool childRunning_ = false;
+    bool endsRun_ = false;
+    int keptFirst_ = 0;  // rows kept for after the run, 0 for none
+    int keptLast_ = 0;
     std::thread updater_;
     std::mutex updateMutex_;
     std::condition_variable updateWake_;

@@ -164,6 +164,19 @@ std::string OutputForm::Restore() const {
     return out;
 }
 
+std::string OutputForm::LeaveRunScreen() const {
+    if (!leaveScreen.empty()) return leaveScreen;
+    return reset + clear;
+}
+
+std::string OutputForm::PlainText(std::string_view cp437) const {
+    std::string out;
+    for (unsigned char code : cp437) {
+        out += alternate[code] ? std::string(1, kAscii[code]) : glyph[code];
+    }
+    return out;
+}
+
 std::string LocaleCharset() {
     locale_t here = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (here != static_cast<locale_t>(0)) {
@@ -289,6 +302,9 @@ DescribedOutput DescribeOutput(int fd) {
     form.enableAlternate = Capability("enacs");
     FillGlyphs(form, LocaleCharset(), Capability("acsc"));
     if (!form.usesAlternate) form.enableAlternate.clear();
+    form.enterScreen = Capability("smcup");
+    form.leaveScreen = form.enterScreen.empty() ? "" : Capability("rmcup");
+    if (form.leaveScreen.empty()) form.enterScreen.clear();
     form.hideCursor = Capability("civis");
     form.showCursor = Capability("cnorm");
     if (form.hideCursor.empty()) form.showCursor.clear();

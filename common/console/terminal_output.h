@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vtl::con {
 
@@ -33,6 +34,8 @@ struct OutputForm {
     std::string cursorShape;  // Ss with %p1 (block 2, underline 4); "" where not declared
     std::string cursorShapeReset;
     bool usesAlternate = false;  // some glyph is in the line-drawing set
+    std::string enterScreen;     // the alternate screen: smcup, rmcup ("" where not declared)
+    std::string leaveScreen;
 
     // xterm in UTF-8: the form with no terminal to ask.
     static OutputForm Xterm();
@@ -41,6 +44,13 @@ struct OutputForm {
     std::string Shape(bool block) const;
     // What puts the terminal back: attributes, character set, cursor.
     std::string Restore() const;
+    // What ends the run's screen: back to the terminal's own screen, or
+    // where there is no alternate one, that screen cleared in the
+    // terminal's own colours.
+    std::string LeaveRunScreen() const;
+    // CP437 text in the locale's set without the line-drawing set, for
+    // lines written on the terminal's own screen.
+    std::string PlainText(std::string_view cp437) const;
 };
 
 // The form for the terminal that `fd` is, as TERM names it, and the locale of

@@ -21,6 +21,10 @@ int g_wake[2] = {-1, -1};
 char g_restore[128] = "";
 std::size_t g_restoreSize = 0;
 char g_sizeBack[32] = "";
+char g_enterScreen[64] = "";
+std::size_t g_enterScreenSize = 0;
+char g_leaveScreen[64] = "";
+std::size_t g_leaveScreenSize = 0;
 volatile sig_atomic_t g_sizeBackSize = 0;
 
 std::size_t CopyInto(char* target, std::size_t room, std::string_view text) {
@@ -44,8 +48,14 @@ char* PutNumber(char* out, int n) {
     return out;
 }
 
+// Async-signal-safe.
+void LeaveRunScreen() {
+    if (g_owned) WriteAll(g_tty.out, g_leaveScreen, g_leaveScreenSize);
+}
+
 void OnEndingSignal(int sig) {
     RestoreTerminal();
+    LeaveRunScreen();
     if (g_owned) GiveBackSize();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -66,6 +76,7 @@ void AskForRepaint() {
 void OnStop(int) {
     int savedErrno = errno;
     RestoreTerminal();
+    LeaveRunScreen();
     signal(SIGTSTP, SIG_DFL);
     // The handler runs with SIGTSTP blocked: unblocked, the raise stops the
     // program here; blocked, it would come back to this handler for ever.
@@ -76,7 +87,10 @@ void OnStop(int) {
     raise(SIGTSTP);
     // Going on after the stop: take the terminal again and paint it whole.
     Install(SIGTSTP, OnStop, SA_RESTART);
-    if (g_owned) EnterRaw(g_tty);
+    if (g_owned) {
+        WriteAll(g_tty.out, g_enterScreen, g_enterScreenSize);
+        EnterRaw(g_tty);
+    }
     AskForRepaint();
     errno = savedErrno;
 }
@@ -128,6 +142,11 @@ void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_
     Install(SIGCONT, OnContinue, SA_RESTART);
     // No SA_RESTART: a resize wakes the key wait so the screen follows at once.
     Install(SIGWINCH, OnResize, 0);
+}
+
+void SetRunScreen(std::string_view enter, std::string_view leave) {
+    g_enterScreenSize = CopyInto(g_enterScreen, sizeof g_enterScreen, enter);
+    g_leaveScreenSize = CopyInto(g_leaveScreen, sizeof g_leaveScreen, leave);
 }
 
 void SetTerminalOwned(bool owned) {

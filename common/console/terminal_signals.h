@@ -26,6 +26,10 @@ void ArmTerminalSignals(const Tty& tty, const std::uint8_t* memory, std::string_
 void SetSizeToGiveBack(std::string_view sequence);
 // Sends it once. Async-signal-safe.
 void GiveBackSize();
+// What enters and leaves the run's screen (the alternate screen), for the
+// program whose end ends it ("" for the others): a signal that ends it
+// leaves that screen, a stop leaves it until the program goes on.
+void SetRunScreen(std::string_view enter, std::string_view leave);
 // While false (the user's shell has the terminal) a signal leaves the
 // terminal's modes alone.
 void SetTerminalOwned(bool owned);

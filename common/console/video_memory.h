@@ -24,6 +24,8 @@
 //   16424  what the terminal shows of the cursor: row, column, visible,
 //          start, stop
 //   16432  what the terminal shows: 2000 cells of code and attribute
+//   20432  pid of the program whose end ends the run's screen (uint32): the
+//          first program, and what it hands over to
 // The file is 20480 bytes long.
 #pragma once
 
@@ -57,6 +59,7 @@ inline constexpr std::size_t kRowsBeforeAsking = 16418;
 inline constexpr std::size_t kAskingPid = 16420;
 inline constexpr std::size_t kShadowCursor = 16424;
 inline constexpr std::size_t kShadowCells = 16432;
+inline constexpr std::size_t kRunScreenPid = 20432;
 inline constexpr std::size_t kFileSize = 20480;
 
 inline constexpr std::size_t CellOffset(int page, int row, int column) {

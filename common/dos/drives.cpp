@@ -103,6 +103,7 @@ std::string DriveVariable(int drive) {
     for (int d = 0; d < kDriveCount; ++d) {
         std::error_code ec;
         if (!s.roots[d] || fs::is_directory(*s.roots[d], ec)) continue;
+        con::Close();
         if (s.origins[d] == DriveVariable(d)) {
             std::fprintf(stderr, "%s: %s=%s: no such folder\n", ProgramName(),
                          DriveVariable(d).c_str(), s.roots[d]->c_str());
@@ -113,6 +114,7 @@ std::string DriveVariable(int drive) {
         std::exit(status::kBadUse);
     }
     const fs::path& c = s.roots['C' - 'A'] ? *s.roots['C' - 'A'] : start;
+    con::Close();
     std::fprintf(stderr,
                  "%s: the current directory %s is on no drive: it is not inside "
                  "VTL_DRIVE_C=%s nor another VTL_DRIVE_ folder\n",
@@ -124,6 +126,7 @@ fs::path WorkingDirectory() {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     if (ec) {
+        con::Close();
         std::fprintf(stderr, "%s: the current directory cannot be read\n", ProgramName());
         std::exit(status::kFailed);
     }

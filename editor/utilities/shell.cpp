@@ -13,6 +13,7 @@ void ShellToDos(EditorState& s) {
     con::Locate(1, 10, 0, 7, 7);
     // The prompt that follows goes on a line of its own.
     con::PrintLine("Type EXIT to return to Vantrel...");
+    con::KeepOnLeaving(1);
     dos::RunCommand("");
     // Whatever the user did at the prompt, the editor goes on where it started.
     if (s.startDirectory.size() >= 2) dos::RunCommand(s.startDirectory.substr(0, 2));

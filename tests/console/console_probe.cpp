@@ -11,6 +11,7 @@
 //   look         a double-line box in yellow on blue, an inverse field and a
 //                block cursor, at the top
 //   bottom:TEXT  TEXT on row 25; top:TEXT on row 1
+//   keep:TEXT    TEXT on row 1 of a cleared screen, kept for after the run
 //   sleep:N      sleeps N seconds (a program at work)
 //   after:TEXT   gives the terminal to a user's program (none runs), shows
 //                TEXT after its screen, waits for a key, takes it back
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
         } else if (word == "bottom" || word == "top") {
             con::Locate(word == "top" ? 1 : 25, 1);
             con::Print(rest);
+        } else if (word == "keep") {
+            con::Clear();
+            con::PrintLine(rest);
+            con::KeepOnLeaving(1);
         } else if (word == "sleep") {
             sleep(static_cast<unsigned>(std::atoi(rest.c_str())));
         } else if (word == "beep") {

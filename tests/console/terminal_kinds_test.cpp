@@ -72,14 +72,13 @@ struct Kind {
     int colours;                // 16 (bright as 90..97), 8 (bright as bold) or 0
     bool cursorShape;           // declares the cursor's shape
     std::string lineDrawingOn;  // smacs
+    bool alternateScreen;       // smcup and rmcup
 };
 
 const Kind kKinds[] = {
-    {"xterm-256color", 16, true, "\x1b(0"},
-    {"screen", 8, false, "\x0e"},
-    {"tmux-256color", 16, true, "\x0e"},
-    {"linux", 8, false, "\x0e"},
-    {"vt100", 0, false, "\x0e"},
+    {"xterm-256color", 16, true, "\x1b(0", true}, {"screen", 8, false, "\x0e", true},
+    {"tmux-256color", 16, true, "\x0e", true},    {"linux", 8, false, "\x0e", false},
+    {"vt100", 0, false, "\x0e", false},
 };
 
 TEST(TerminalKinds, BytesFollowWhatTheTerminalAndLocaleDeclare) {
@@ -117,7 +116,8 @@ TEST(TerminalKinds, BytesFollowWhatTheTerminalAndLocaleDeclare) {
                 EXPECT_TRUE(AnyIn(sgr, 7, 7)) << "the inverse field in reverse";
             }
             EXPECT_EQ(Has(out, "\x1b[2 q"), k.cursorShape) << "cursor shape only where declared";
-            EXPECT_FALSE(Has(out, "\x1b[?1049h")) << "never the alternate screen";
+            EXPECT_EQ(Has(out, "\x1b[?1049h"), k.alternateScreen)
+                << "the alternate screen where declared";
         }
     }
 }

@@ -75,6 +75,52 @@ TEST(TerminalBackend, AUserProgramsScreenStaysUnderThePrompt) {
     std::size_t prompt = out.find("Press any key");
     EXPECT_EQ(out.compare(prompt - 2, 2, "\r\n"), 0) << "plain text after the program's screen";
     EXPECT_NE(out.find("\x1b[2J", prompt), std::string::npos) << "the screen painted again";
+    // The user's program has the terminal's own screen, the run its own.
+    std::size_t left = out.rfind("\x1b[?1049l", prompt);
+    ASSERT_NE(left, std::string::npos) << "the run's screen left for the user's program";
+    std::string between = out.substr(left, prompt - left);
+    std::erase(between, '\r');
+    EXPECT_EQ(between, "\x1b[?1049l\x1b[23;0;0t\n")
+        << "nothing drawn between leaving and the prompt";
+    EXPECT_NE(out.find("\x1b[?1049h", prompt), std::string::npos) << "the run's screen again";
+}
+
+// The first program of a run enters the alternate screen once, the programs
+// it starts share it, and the run's end gives the terminal's own screen back
+// with what must stay readable written on it in the terminal's own colours.
+// Without an alternate screen the end clears the screen in those colours.
+TEST(TerminalBackend, ARunEndsOnTheTerminalsOwnScreenWithWhatMustStayReadable) {
+    struct Case {
+        const char* term;
+        std::string leave;  // what ends the run's screen
+    } cases[] = {
+        {"xterm-256color", "\x1b[?1049l\x1b[23;0;0t"},
+        {"linux", "\x1b[m\x0f\x1b[H\x1b[J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        test::Scratch s;
+        TerminalKind kind;
+        kind.term = c.term;
+        PtyProgram p =
+            Probe({"keep:VERSION 2.0", "child:print:CHILD", "print:ready", "keys:1"}, s, kind);
+        if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+        ASSERT_TRUE(p.WaitFor("ready")) << p.Output();
+        p.Type("q");
+        ASSERT_EQ(p.Wait(), 0) << p.Output();
+        const std::string& out = p.Output();
+        std::size_t leave = out.rfind(c.leave);
+        ASSERT_NE(leave, std::string::npos) << out;
+        std::string after = out.substr(leave + c.leave.size());
+        std::erase(after, '\r');  // the terminal's own modes may add one to the line end
+        EXPECT_EQ(after, "VERSION 2.0\n") << "only the kept line after leaving";
+        std::size_t enter = out.find("\x1b[?1049h");
+        EXPECT_EQ(enter != std::string::npos, c.term == std::string("xterm-256color"));
+        if (enter != std::string::npos) {
+            EXPECT_EQ(out.find("\x1b[?1049h", enter + 1), std::string::npos) << "entered once";
+            EXPECT_EQ(out.find(c.leave), leave) << "left once, at the end";
+        }
+    }
 }
 
 // What is in the scratch folder, which is the program's TMPDIR.

@@ -4,7 +4,8 @@
 # even the level keys. At 80x24 (a tmux pane, which cannot be asked for a
 # 25th row) 24 rows show with an arrow towards the hidden one, and a short
 # editing journey completes: a record's level changed with Shift+F7 is in
-# the data file after Esc.
+# the data file after Esc. At the end the shell's own screen comes back with
+# nothing of the run on it.
 # Arguments: the bin directory and the source directory.
 set -u
 BIN=$1
@@ -54,5 +55,12 @@ tm send-keys -t vtl Escape
 poll_long "CHOOSE A MENU TO EDIT" || fail "Esc did not leave the record editor"
 [ "$(level_of Chess)" = "25 " ] || fail "the new level is not in the data file"
 leave_through_vtlctrl
+# The shell's own screen is back as it was: the command line, no arrow in
+# row 24, nothing of the suite's screens, no cell left in the suite's colours.
+shown=$(tm capture-pane -p -t vtl)
+grep -qF "/vtledit; echo" <<<"$shown" || fail "the shell's screen did not come back"
+grep -qE '(↓|↑)$' <<<"$shown" && fail "the hidden row's arrow stayed"
+grep -q "MENU\|VTLCTRL" <<<"$shown" && fail "the suite's screen stayed"
+grep -q $'\e\\[[0-9;]*4[0-7]m' <<<"$(tm capture-pane -p -e -t vtl)" && fail "cells kept a background colour"
 stop_pane
 echo "ok"

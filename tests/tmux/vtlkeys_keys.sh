@@ -53,6 +53,7 @@ check_terminal() {  # check_terminal <TERM>
     fi
     grep -q $'\e\\[31m[^\e]*VTLKEYS' <<<"$coloured" || fail "title is not red ($term)"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 0 ] || fail "cursor shows while vtlkeys runs"
+    [ "$(tm display -p -t vtl '#{alternate_on}')" = 1 ] || fail "vtlkeys runs on the shell's own screen"
 
     expect_keys "0 59" "0 90" "0 104" "0 94" "0 33" "0 15" "0 71" -- \
         send F1 S-F7 M-F1 C-F1 M-f BTab Home
@@ -83,8 +84,11 @@ check_terminal() {  # check_terminal <TERM>
     cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes not restored ($term)"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "cursor hidden after the end"
     [ "$(tm display -p -t vtl '#{alternate_on}')" = 0 ] || fail "alternate screen in use"
-    tm capture-pane -p -t vtl | grep -q "VTLKEYS - press keys" ||
-        fail "the screen vtlkeys left is gone ($term)"
+    # The user's own screen is back, with nothing of vtlkeys' frame on it.
+    tm capture-pane -p -t vtl | grep -q "VTLKEYS - press keys\|║" &&
+        fail "vtlkeys' frame stayed on the shell's screen ($term)"
+    tm capture-pane -p -t vtl | grep -q "stty -g >" ||
+        fail "the shell's screen did not come back ($term)"
     stop_pane
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vtlkeys ended from outside (SIGTERM, SIGHUP, SIGINT, a crash signal) puts
-# the terminal back as it found it: same modes, cursor shown, its screen still
-# readable, and no video memory left in TMPDIR. A stop (SIGTSTP) gives the terminal back to the shell until fg.
+# the terminal back as it found it: same modes, cursor shown, the shell's own
+# screen back, and no video memory left in TMPDIR. A stop (SIGTSTP) gives the terminal back to the shell until fg.
 # Arguments: the bin directory and the source directory.
 set -u
 BIN=$1
@@ -32,7 +32,8 @@ SCRIPT
     tm capture-pane -p -t vtl | grep -q "status=$want" || fail "SIG$sig: exit status not $want"
     cmp -s "$WORK/before" "$WORK/after" || fail "SIG$sig: terminal modes not restored"
     [ "$(tm display -p -t vtl '#{cursor_flag}')" = 1 ] || fail "SIG$sig: cursor left hidden"
-    tm capture-pane -p -t vtl | grep -q "VTLKEYS - press keys" || fail "SIG$sig: screen gone"
+    tm capture-pane -p -t vtl | grep -q "VTLKEYS - press keys" && fail "SIG$sig: the frame stayed"
+    tm capture-pane -p -t vtl | grep -qF "sh $WORK/run.sh" || fail "SIG$sig: the shell's screen is gone"
     [ -z "$(ls "$WORK/tmp")" ] || fail "SIG$sig: video memory left behind: $(ls "$WORK/tmp")"
     stop_pane
 done
