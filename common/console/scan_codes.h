@@ -76,10 +76,8 @@ inline constexpr Key kAltF = Ext(33);
 inline constexpr Key kAltH = Ext(35);
 inline constexpr Key kAltC = Ext(46);
 
-// F1..F10 and their Shift, Ctrl and Alt forms.
-inline constexpr KeyRun kFunctionKeys{kF1, Ext(68)};
-inline constexpr KeyRun kShiftedFunctionKeys{kShiftF1, kShiftF10};
-inline constexpr KeyRun kCtrlFunctionKeys{kCtrlF1, Ext(103)};
+// F1..F10 and Alt+F1..F10.
+inline constexpr KeyRun kFunctionKeys{kF1, kF10};
 inline constexpr KeyRun kAltFunctionKeys{kAltF1, kAltF10};
 
 }  // namespace keys
