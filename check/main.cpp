@@ -2,6 +2,7 @@
 // the menu system would trip over; with --list it prints the folder's menus
 // as text instead. It reads and never writes: no file of the folder is
 // created, changed or locked.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,6 @@
 #include "check/findings.h"
 #include "check/folder_check.h"
 #include "check/item_places.h"
-#include "check/menu_listing.h"
 #include "check/pointer_check.h"
 #include "check/record_check.h"
 #include "common/base/error_code.h"
@@ -25,6 +25,7 @@
 #include "common/dos/folder_lock.h"
 #include "common/dos/naming_rule.h"
 #include "common/folder_in_use.h"
+#include "common/menu/menu_text.h"
 #include "common/menu_record.h"
 #include "common/pointer_file.h"
 
@@ -39,6 +40,7 @@ constexpr int kBadUse = status::kBadUse;
 
 constexpr const char* kUsage =
     "Usage: vtlcheck [--list | --drives] [FOLDER]\n"
+    "       vtlcheck --list DATAFILE\n"
     "Checks the menu folder FOLDER (the current directory when none is given) and\n"
     "reports, one line per finding, what the Vantrel menu system would trip over:\n"
     "a pointer file MENUNME.FIL that does not match MAINMENU.DAT, records flagged\n"
@@ -47,9 +49,12 @@ constexpr const char* kUsage =
     "the folder. A finding reads FILE:RECORD: TEXT, or FILE: TEXT. Nothing in the\n"
     "folder is changed.\n"
     "\n"
-    "  --list     print every menu and its items instead: one item a line, its\n"
-    "             fields (menu, item, file, path, level, CP, parameters)\n"
-    "             separated by tabs\n"
+    "  --list     print the records of MAINMENU.DAT instead, or of DATAFILE (a\n"
+    "             data file under any name, as a git diff driver hands it\n"
+    "             over): one record a line in file order, its seven fields\n"
+    "             (menu, item, file, path, level, CP, parameters) separated\n"
+    "             by tabs; a field plain text cannot carry is quoted with\n"
+    "             \\xHH escapes. vtlimport reads it back.\n"
     "  --drives   print the drive map the check uses, one drive a line (letter,\n"
     "             host folder, mount options, where it came from), the naming\n"
     "             rule in force and what a DOSBox configuration holds that the\n"
@@ -153,6 +158,28 @@ int ShowDrives() {
     return kHealthy;
 }
 
+// The listing of a data file named by its host path.
+int ListDataFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "%s: %s: %s\n", kProgram, path.c_str(), std::strerror(errno));
+        return kProblems;
+    }
+    std::string data;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        std::fprintf(stderr, "%s: %s: cannot be read\n", kProgram, path.c_str());
+        return kProblems;
+    }
+    const std::string listing = MenuListing(data);
+    std::fwrite(listing.data(), 1, listing.size(), stdout);
+    return kHealthy;
+}
+
 int Check(const Request& request) {
     if (request.drives) return ShowDrives();
     Findings findings;
@@ -201,6 +228,16 @@ int main(int argc, char** argv) {
     using namespace vtl::check;
     Request request;
     if (std::optional<int> status = ReadArguments(argc, argv, request)) return *status;
+    struct stat st {};
+    if (!request.folder.empty() && stat(request.folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        if (!request.list) {
+            std::fprintf(stderr, "%s: %s is no folder (--list also takes a data file)\n", kProgram,
+                         request.folder.c_str());
+            return kBadUse;
+        }
+        const int status = ListDataFile(request.folder);
+        return std::fflush(stdout) != 0 ? kProblems : status;
+    }
     // The folder is entered before the drives are read, so that with no
     // mapping C: is the folder, as for a program started there.
     if (!request.folder.empty() && chdir(request.folder.c_str()) != 0) {

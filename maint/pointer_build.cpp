@@ -102,11 +102,7 @@ void BuildPointerFile(MaintState& state) {
         con::Pause(kWritingPause);
     }
 
-    // Without an old pointer file there is nothing to keep: an older backup
-    // would only pose as the previous one. It goes first, so that no run,
-    // however it ends, leaves it beside the new file.
-    if (!dos::Exists(kPointerFile) && dos::Exists(kPointerBackup)) dos::Delete(kPointerBackup);
-    dos::ReplaceFile(kPointerFile, PointerFileBytes(sorted), kPointerBackup);
+    ReplacePointerFile(PointerFileBytes(sorted));
     dos::CloseAll();
 
     if (!state.dmMode) RestoreStrip(state);

@@ -89,6 +89,23 @@ int UnicodeToCp437(char32_t character) {
     return -1;
 }
 
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t at) {
+    unsigned char b = static_cast<unsigned char>(s[at]);
+    std::size_t len = b < 0x80         ? 1
+                      : (b >> 5) == 6  ? 2
+                      : (b >> 4) == 14 ? 3
+                      : (b >> 3) == 30 ? 4
+                                       : 0;
+    if (len == 0 || at + len > s.size()) return {0xFFFD, 1};
+    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t i = 1; i < len; ++i) {
+        unsigned char cont = static_cast<unsigned char>(s[at + i]);
+        if ((cont >> 6) != 2) return {0xFFFD, 1};
+        c = (c << 6) | (cont & 0x3F);
+    }
+    return {c, len};
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -152,6 +152,9 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
 // The same with the new content given in pieces, written one after the other.
 void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
                  std::string_view backupName);
+// Throws what ReplaceFile would refuse that job with, changing nothing: for
+// a run that replaces several files and must refuse before the first.
+void CheckReplaceFile(std::string_view dosName, std::string_view backupName);
 
 // While one lives, ReplaceFile leaves the flush of the folder entries to it:
 // a run that replaces several files flushes each folder once, at its end,

@@ -203,6 +203,34 @@ void RequireRenamable(const fs::path& directory, bool present, const struct stat
     if ((folder.st_mode & S_ISVTX) && folder.st_uid != geteuid()) Throw(err::kPermissionDenied);
 }
 
+// The names of one replacement, with everything that would refuse it
+// checked.
+struct Replacement {
+    ResolvedPath target;
+    ResolvedPath backup;
+    fs::path directory;
+    struct stat current {};
+    bool hasCurrent = false;
+    bool takeBackup = false;
+};
+
+Replacement CheckedReplacement(std::string_view dosName, std::string_view backupName) {
+    Replacement r;
+    r.target = Resolve(dosName);
+    if (!backupName.empty()) r.backup = Resolve(backupName);
+    r.directory = r.target.host.parent_path();
+    RequireWritableDirectory(r.directory);
+    r.hasCurrent = CheckReplaceable(r.target.host, r.current);
+    RequireRenamable(r.directory, r.hasCurrent, r.current);
+    r.takeBackup = r.hasCurrent && !backupName.empty();
+    if (r.takeBackup) {
+        if (r.backup.host.parent_path() != r.directory) Throw(err::kRenameAcrossDisks);
+        struct stat old {};
+        RequireRenamable(r.directory, CheckReplaceable(r.backup.host, old), old);
+    }
+    return r;
+}
+
 }  // namespace
 
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName) {
@@ -210,35 +238,25 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
     ReplaceFile(dosName, pieces, backupName);
 }
 
+void CheckReplaceFile(std::string_view dosName, std::string_view backupName) {
+    CheckedReplacement(dosName, backupName);
+}
+
 void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
                  std::string_view backupName) {
-    ResolvedPath target = Resolve(dosName);
-    ResolvedPath backup;
-    if (!backupName.empty()) backup = Resolve(backupName);
-
     // Everything that would refuse the job is checked before anything changes.
-    fs::path directory = target.host.parent_path();
-    RequireWritableDirectory(directory);
-    struct stat current {};
-    bool hasCurrent = CheckReplaceable(target.host, current);
-    RequireRenamable(directory, hasCurrent, current);
-    bool takeBackup = hasCurrent && !backupName.empty();
-    if (takeBackup) {
-        if (backup.host.parent_path() != directory) Throw(err::kRenameAcrossDisks);
-        struct stat old {};
-        RequireRenamable(directory, CheckReplaceable(backup.host, old), old);
-    }
+    const Replacement r = CheckedReplacement(dosName, backupName);
 
-    WorkFile fresh(directory);
-    fresh.Write(pieces, hasCurrent ? current.st_mode & 07777 : NewFileMode());
-    if (takeBackup) {
-        SecondName second(target.host, current, fresh.SecondName());
-        fresh.MarkReady(target.host);
-        second.BecomeBackup(backup.host);
+    WorkFile fresh(r.directory);
+    fresh.Write(pieces, r.hasCurrent ? r.current.st_mode & 07777 : NewFileMode());
+    if (r.takeBackup) {
+        SecondName second(r.target.host, r.current, fresh.SecondName());
+        fresh.MarkReady(r.target.host);
+        second.BecomeBackup(r.backup.host);
         fresh.Commit();
     }
-    fresh.MoveTo(target.host);
-    FlushFolder(directory);
+    fresh.MoveTo(r.target.host);
+    FlushFolder(r.directory);
 }
 
 FolderFlushAtEnd::FolderFlushAtEnd() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/menu/menu_file_replace.h"
 #include "common/menu/menu_records.h"
 #include "common/menu/sort_keys.h"
 
@@ -87,6 +88,10 @@ std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus) {
     std::string bytes(MenuNameEntry::Header().Bytes());
     for (const MenuNameEntry& e : menus) bytes.append(e.Bytes());
     return bytes;
+}
+
+void ReplacePointerFile(std::string_view bytes) {
+    ReplaceMenuFile(kPointerFile, bytes, kPointerBackup);
 }
 
 }  // namespace vtl

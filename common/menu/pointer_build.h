@@ -31,4 +31,8 @@ std::vector<MenuNameEntry> SortedMenus(const std::vector<MenuNameEntry>& menus);
 // The pointer file for a sorted table: the header, then one entry per menu.
 std::string PointerFileBytes(const std::vector<MenuNameEntry>& menus);
 
+// Puts `bytes` in place as MENUNME.FIL, the old file kept as MENUNME.BAK
+// (ReplaceMenuFile).
+void ReplacePointerFile(std::string_view bytes);
+
 }  // namespace vtl

@@ -297,25 +297,70 @@ TEST(VtlCheckTest, AFolderThisUserMayNotListIsSaidSo) {
     }
 }
 
-TEST(VtlCheckTest, ListsEveryMenuAndItsItemsOneItemALine) {
+TEST(VtlCheckTest, ListsEveryRecordInFileOrderOneALine) {
     Scratch scratch;
     scratch.Write("MAINMENU.DAT",
                   MenuRecords({{"tools", "Run", "RUN.EXE", "C:\\TOOLS", "10", "  ", "-x  \"a b\""},
                                {kNewItemName, "FOUND", "FOUND.COM", "C:\\NEW", "5", "  ", ""},
                                {"Games", "Gr\x81n", "GREEN.EXE", "C:\\GAMES", "DEL", "CP", ""},
-                               {"tools", "Go", "GO", "C:\\TOOLS", "20", " P", ""},
+                               {"", "Go", "GO", "C:\\TOOLS", "20", " P", ""},
                                {"Games", "Chess", "CHESS.EXE", "C:\\GAMES", "0", "OI", ""}}) +
                       "partial");
+    const std::string listing =
+        "tools\tRun\tRUN.EXE\tC:\\TOOLS\t10\t\t-x  \"a b\"\n"
+        "NEW\u2588ITEM\tFOUND\tFOUND.COM\tC:\\NEW\t5\t\t\n"
+        "Games\tGr\u00fcn\tGREEN.EXE\tC:\\GAMES\tDEL\tCP\t\n"
+        "\tGo\tGO\tC:\\TOOLS\t20\t P\t\n"
+        "Games\tChess\tCHESS.EXE\tC:\\GAMES\t0\tOI\t\n"
+        "# 7 bytes after record 5 are no whole record; an import keeps those of the file it "
+        "replaces\n";
     const auto before = Snapshot(scratch.Drive());
     auto run = RunProgram(scratch, "vtlcheck", {"--list"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "Games\tGr\u00fcn\tGREEN.EXE\tC:\\GAMES\tDEL\tCP\t\n"
-              "Games\tChess\tCHESS.EXE\tC:\\GAMES\t0\tOI\t\n"
-              "tools\tRun\tRUN.EXE\tC:\\TOOLS\t10\t\t-x  \"a b\"\n"
-              "tools\tGo\tGO\tC:\\TOOLS\t20\t P\t\n"
-              "NEW\u2588ITEM\tFOUND\tFOUND.COM\tC:\\NEW\t5\t\t\n");
+    EXPECT_EQ(run.out, listing);
+    // A data file named by its own path, under any name, as git hands it over.
+    fs::copy_file(scratch.Path("MAINMENU.DAT"), scratch.Root() / "git-blob-XYZ");
+    run = RunProgram(scratch, "vtlcheck", {"--list", (scratch.Root() / "git-blob-XYZ").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, listing);
     EXPECT_EQ(Snapshot(scratch.Drive()), before);
+}
+
+TEST(VtlCheckTest, TheListingQuotesOnlyWhatPlainTextCannotCarry) {
+    struct Case {
+        Item item;
+        std::string line;
+    } cases[] = {
+        {{"Games", "Chess", "CHESS.EXE", "C:\\GAMES", "10", "C", "/x C:\\"},
+         "Games\tChess\tCHESS.EXE\tC:\\GAMES\t10\tC\t/x C:\\"},
+        {{std::string(15, '\0'), "x", "", "", "10"},
+         "\"" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 15; ++i) s += "\\x00";
+                 return s;
+             }() +
+             "\"\tx\t\t\t10\t\t"},
+        {{"M", "Tab\tin", "", std::string("C:\\A\0B", 6), "5"},
+         "M\t\"Tab\\x09in\"\t\t\"C:\\\\A\\x00B\"\t5\t\t"},
+        {{"M", "\"Quoted\" game", "", "", "5"}, "M\t\"\\\"Quoted\\\" game\"\t\t\t5\t\t"},
+        {{"#hash", "#hash", "", "", "5"}, "\"#hash\"\t#hash\t\t\t5\t\t"},
+        {{"M", "Caf\x82 \x7F \xFF\x01", "", "", "5"},
+         "M\t\"Caf\u00e9 \\x7F \\xFF\\x01\"\t\t\t5\t\t"},
+        {{"M", "x", "", "", ""}, "M\tx\t\t\t\"\"\t\t"},
+        {{"M", "x", "", "", "1 0"}, "M\tx\t\t\t\"1 0\"\t\t"},
+        {{"M", "x", "", "", "101"}, "M\tx\t\t\t\"101\"\t\t"},
+        {{"M", "x", "", "", "DEL", "cp"}, "M\tx\t\t\tDEL\t\"cp\"\t"},
+        {{"M", "x", "", "", "100", "OM"}, "M\tx\t\t\t100\tOM\t"},
+        // A blank level is quoted too: no record's line is ever blank.
+        {{}, "\t\t\t\t\"\"\t\t"},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        scratch.Write("MAINMENU.DAT", MenuRecords({c.item}));
+        auto run = RunProgram(scratch, "vtlcheck", {"--list"});
+        EXPECT_EQ(run.out, c.line + "\n");
+    }
 }
 
 TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
@@ -343,7 +388,8 @@ TEST(VtlCheckTest, TakesItsWordsAsLinuxProgramsDo) {
         {{scratch.Path("NOWHERE").string()}, 2, "", "No such file or directory"},
         {{menus}, 1, "MENUNME.FIL: menu \"Tools\" (MAINMENU.DAT record 1) has no entry\n", ""},
         {{"--", menus}, 1, "MENUNME.FIL: menu \"Tools\"", ""},
-        {{"--list", menus}, 0, "Games\tList\tls\tC:\t0\t P\t-l\n", ""},
+        {{"--list", menus}, 0, "Tools\tRun\tRUN.EXE\tC:\\TOOLS\t10\t\t-x\n", ""},
+        {{scratch.Path("MENUS/MAINMENU.DAT").string()}, 2, "", "is no folder"},
         {{"--list"}, 1, "", "vtlcheck: no MAINMENU.DAT here"},
         {{}, 1, "MAINMENU.DAT: not found: the folder holds no menus\n", ""},
     };

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +33,36 @@ Scratch::Scratch() {
     fs::create_directories(Drive());
 }
 
+namespace {
+
+// With VTL_TEST_DATA_FILES naming a folder, every data file a test writes or
+// a program leaves in a scratch drive is kept there as well, so that other
+// tests can take the data files of these tests as their fixtures.
+void KeepDataFile(const fs::path& file) {
+    const char* keep = std::getenv("VTL_TEST_DATA_FILES");
+    if (!keep || !fs::is_regular_file(file)) return;
+    static int kept = 0;
+    std::error_code ec;
+    fs::copy_file(file, fs::path(keep) / (std::to_string(getpid()) + "-" + std::to_string(++kept)),
+                  ec);
+}
+
+bool IsDataFileName(const fs::path& file) {
+    std::string name = file.filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == "MAINMENU.DAT" || name == "MAINMENU.BAK";
+}
+
+}  // namespace
+
 Scratch::~Scratch() {
     std::error_code ec;
+    if (std::getenv("VTL_TEST_DATA_FILES")) {
+        for (auto it = fs::recursive_directory_iterator(Drive(), ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (IsDataFileName(it->path())) KeepDataFile(it->path());
+        }
+    }
     // Give back write bits that a test took away, so everything can go.
     for (auto it = fs::recursive_directory_iterator(root_, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -47,6 +76,8 @@ void Scratch::Write(const std::string& relative, const std::string& bytes) const
     fs::create_directories(p.parent_path());
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (IsDataFileName(p)) KeepDataFile(p);
 }
 
 static std::string Slurp(const fs::path& p) {
@@ -197,8 +228,8 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
     fs::path cwd = scratch.Path(options.directory);
     pid_t pid = fork();
     if (pid == 0) {
-        int devnull = open("/dev/null", O_RDONLY);
-        dup2(devnull, 0);
+        const std::string in = options.input.empty() ? "/dev/null" : options.input.string();
+        dup2(open(in.c_str(), O_RDONLY), 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         close(outPipe[0]);

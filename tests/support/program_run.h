@@ -72,6 +72,8 @@ struct RunOptions {
     // that user's (keepVideo does not apply). What the user may reach of
     // the scratch directory is the test's to set.
     std::optional<OtherUser> user;
+    // Standard input read from this file (none: /dev/null).
+    std::filesystem::path input;
 };
 
 struct RunResult {
