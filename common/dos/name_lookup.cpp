@@ -9,6 +9,7 @@
 
 #include "common/dos/dosbox_names.h"
 #include "common/dos/naming_rule.h"
+#include "common/dos/testing.h"
 
 namespace vtl::dos::detail {
 namespace fs = std::filesystem;
@@ -18,8 +19,12 @@ namespace {
 // A change time this much older than the listing cannot be shared by a
 // later change, on any file system's clock granularity.
 constexpr long long kSettledNanoseconds = 2'000'000'000;
-// Directories whose listings are kept at a time.
+// Directories whose listings are kept at a time, and the bytes they may
+// hold between them beside the listing used last: a large folder left for
+// another is not kept.
 constexpr std::size_t kKeptListings = 16;
+constexpr std::size_t kKeptBytes = 4u << 20;
+std::size_t g_keptBudget = kKeptBytes;
 
 long long Nanoseconds(const timespec& t) {
     return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -31,6 +36,7 @@ struct KeptListing {
     long long changed;
     std::shared_ptr<const Listing> entries;
     std::uint64_t lastUse;
+    std::size_t bytes;
 };
 
 std::uint64_t g_uses = 0;
@@ -44,6 +50,36 @@ std::unordered_map<std::string, KeptListing>& Kept() {
 Listing ReadListing(const fs::path& directory) {
     if (Naming() == NamingRule::kDosbox) return DosboxEntries(ReadEntries(directory));
     return ListDosNames(directory);
+}
+
+// The memory a listing holds.
+std::size_t ListingBytes(const Listing& listing) {
+    std::size_t bytes = sizeof(Listing) + listing.capacity() * sizeof(NamedEntry);
+    constexpr std::size_t kInPlace = std::string().capacity();
+    for (const NamedEntry& e : listing) {
+        if (e.host.capacity() > kInPlace) bytes += e.host.capacity() + 1;
+        if (e.dos.capacity() > kInPlace) bytes += e.dos.capacity() + 1;
+    }
+    return bytes;
+}
+
+// Drops the listings used longest ago until at most kKeptListings are kept
+// and, beside the one used last, they hold no more than the budget.
+void Trim(std::unordered_map<std::string, KeptListing>& kept) {
+    for (;;) {
+        std::size_t bytes = 0;
+        auto oldest = kept.end();
+        auto newest = kept.end();
+        for (auto at = kept.begin(); at != kept.end(); ++at) {
+            bytes += at->second.bytes;
+            if (oldest == kept.end() || at->second.lastUse < oldest->second.lastUse) oldest = at;
+            if (newest == kept.end() || at->second.lastUse > newest->second.lastUse) newest = at;
+        }
+        if (newest == kept.end()) return;
+        bytes -= newest->second.bytes;
+        if (kept.size() <= kKeptListings && bytes <= g_keptBudget) return;
+        kept.erase(oldest);  // never the one used last: others hold bytes
+    }
 }
 
 bool Present(const fs::path& path) {
@@ -71,13 +107,9 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     clock_gettime(CLOCK_REALTIME, &now);
     auto entries = std::make_shared<const Listing>(ReadListing(directory));
     if (changed + kSettledNanoseconds < Nanoseconds(now)) {
-        if (kept.size() >= kKeptListings && at == kept.end()) {
-            // The one used longest ago makes room.
-            kept.erase(std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-                return a.second.lastUse < b.second.lastUse;
-            }));
-        }
-        kept[directory.native()] = {st.st_dev, st.st_ino, changed, entries, ++g_uses};
+        kept[directory.native()] = {st.st_dev, st.st_ino, changed, entries, ++g_uses,
+                                    ListingBytes(*entries)};
+        Trim(kept);
     } else if (at != kept.end()) {
         kept.erase(at);
     }
@@ -141,3 +173,19 @@ void ForgetListings() {
 }
 
 }  // namespace vtl::dos::detail
+
+namespace vtl::dos::testing {
+
+std::size_t KeptListingBytes() {
+    std::size_t bytes = 0;
+    for (const auto& [path, listing] : detail::Kept()) bytes += listing.bytes;
+    return bytes;
+}
+
+std::size_t SetKeptListingBudget(std::size_t bytes) {
+    std::size_t before = detail::g_keptBudget;
+    detail::g_keptBudget = bytes;
+    return before;
+}
+
+}  // namespace vtl::dos::testing

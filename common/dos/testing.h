@@ -1,6 +1,7 @@
 // Hooks for in-process tests of the layer and of the code above it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vtl::dos::testing {
@@ -18,5 +19,11 @@ void ReleaseHold();
 
 // How many times this program has read a directory's entries.
 std::uint64_t DirectoryReads();
+
+// The bytes the kept directory listings hold between them.
+std::size_t KeptListingBytes();
+// Sets the bytes kept listings may hold beside the one used last; returns
+// the budget before.
+std::size_t SetKeptListingBudget(std::size_t bytes);
 
 }  // namespace vtl::dos::testing

@@ -12,6 +12,7 @@
 #include "common/dos/files.h"
 #include "common/dos/find.h"
 #include "common/dos/naming_rule.h"
+#include "common/dos/testing.h"
 #include "tests/dos/drive_fixture.h"
 
 namespace vtl::dos {
@@ -233,6 +234,32 @@ TEST_F(NamesTest, AListingIsKeptOnlyWhileTheDirectoryCannotHaveChanged) {
     fs::remove(C() / "long name one.txt");
     EXPECT_EQ(CodeOf([&] { RecordFile(alias, 1).Records(); }), 0);  // created anew
     EXPECT_EQ(HostNames(C()), (std::vector<std::string>{alias, "mIXED.TXT", "other.txt"}));
+}
+
+TEST_F(NamesTest, TheKeptListingsDoNotGrowWithTheFoldersVisited) {
+    // No budget beside the listing used last: a folder left is not kept.
+    const std::size_t budget = testing::SetKeptListingBudget(0);
+    constexpr int kFolders = 4;
+    constexpr int kNames = 400;
+    for (int f = 0; f < kFolders; ++f) {
+        const fs::path folder = C() / ("a folder of long names " + std::to_string(f));
+        fs::create_directory(folder);
+        for (int i = 0; i < kNames; ++i) Write(folder / ("a rather long file name " + std::to_string(i)), "");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    auto visit = [&](int f) {
+        const std::string folder = DosName(C(), "a folder of long names " + std::to_string(f));
+        return FindAll("C:\\" + folder + "\\*.*", 0).size();
+    };
+    std::vector<std::size_t> held;
+    for (int f = 0; f < kFolders; ++f) {
+        EXPECT_EQ(visit(f), static_cast<std::size_t>(kNames));
+        held.push_back(testing::KeptListingBytes());
+    }
+    EXPECT_GT(held.front(), kNames * sizeof(std::string));
+    for (std::size_t bytes : held) EXPECT_LE(bytes, held.front() * 11 / 10);
+    EXPECT_EQ(visit(0), static_cast<std::size_t>(kNames));  // read again, named alike
+    testing::SetKeptListingBudget(budget);
 }
 
 TEST_F(NamesTest, EveryUseOfANameResolvesAnAliasAlike) {
