@@ -41,6 +41,7 @@
 #include "common/base/error_code.h"
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
+#include "common/base/suite_settings.h"
 #include "common/console/console.h"
 #include "common/dos/drives.h"
 #include "common/invocation.h"
@@ -102,6 +103,16 @@ bool ReadBasic(std::optional<std::string>& basic) {
     return true;
 }
 
+// A host path in VTL_DOSBOX is taken from the start directory, as typed
+// there, though DOSBox starts from an item's folder.
+void FixDosboxPath() {
+    const char* text = std::getenv("VTL_DOSBOX");
+    if (!text || std::string_view(text).find('/') == std::string_view::npos) return;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(text, ec);
+    if (!ec) vtl::suite::SetDerived("VTL_DOSBOX", absolute.native());
+}
+
 // A DOS program name, with a drive and folder or without.
 bool ReadDosBasic(std::string& dosBasic) {
     const char* text = std::getenv(kDosBasicSetting);
@@ -125,6 +136,7 @@ int main(int argc, char** argv) {
                      kBasicSetting);
         return status::kBadUse;
     }
+    FixDosboxPath();
     if (!ReadDosBasic(state.dosBasic)) {
         std::fprintf(stderr, "%s: %s must name one DOS program (C:\\BASIC\\GWBASIC.EXE)\n",
                      kProgram, kDosBasicSetting);

@@ -114,8 +114,11 @@ std::string At(const test::RunResult& run, int row, int column, int length) {
 
 TEST_F(DosboxTest, DosProgramsRunInDosboxWithTheirParametersAsTypedThere) {
     // The record's parameters and those typed at "C", as they stand.
+    // VTL_DOSBOX as a host path from the start directory, C:.
+    fs::create_directories(scratch_.Path("bin"));
+    fs::create_symlink("/usr/bin/dosbox", scratch_.Path("bin/dosbox"));
     auto run = Run({{"M", "Tail", "TAIL.COM", "D:\\TOOLS", "0  ", "C ", "one \"two  three\""}},
-                   "aatyped<Enter>");
+                   "aatyped<Enter>", {{"VTL_DOSBOX", "bin/dosbox"}});
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(Got("TOOLS/TAIL.TXT"), " one \"two  three\" typed");
     // The menu is back when DOSBox has ended.
