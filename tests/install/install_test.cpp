@@ -89,7 +89,7 @@ class InstallTest : public ::testing::Test {
 TEST_F(InstallTest, EachFileGoesToItsPlace) {
     for (const char* program :
          {"bin/vtledit", "bin/vtlfm", "bin/vtltree", "bin/vtlmenu", "bin/vtlkeys", "bin/vtlcheck",
-          "libexec/vantrel/vtlctrl", "libexec/vantrel/vtlhlp"}) {
+          "bin/vtlimport", "libexec/vantrel/vtlctrl", "libexec/vantrel/vtlhlp"}) {
         EXPECT_TRUE(Executable(Prefix() / program)) << program;
     }
     for (const char* help : {"EDIT1.HLP", "EDIT2.HLP"}) {
@@ -204,7 +204,8 @@ TEST_F(InstallTest, TheDebianPackageHoldsWhatTheInstallPutsAndRuns) {
     const fs::path prefix = unpacked / "usr";
     EXPECT_EQ(FilesBelow(prefix), FilesBelow(Prefix()));
     // The package's programs are stripped; they answer and find each other.
-    for (const char* program : {"vtledit", "vtlfm", "vtltree", "vtlmenu", "vtlkeys", "vtlcheck"}) {
+    for (const char* program :
+         {"vtledit", "vtlfm", "vtltree", "vtlmenu", "vtlkeys", "vtlcheck", "vtlimport"}) {
         RunResult version =
             test::RunProgram(scratch_, (prefix / "bin" / program).string(), {"--version"});
         EXPECT_EQ(version.out, std::string(program) + " (Vantrel menu utilities) 2.0\n")
