@@ -394,7 +394,9 @@ TEST_F(DosboxOracleTest, TheLayerListsAndReachesWhatDosboxDoes) {
                 EXPECT_EQ(reached, folder.host / host) << seen.name;
             }
         }
-        if (folder.listed) EXPECT_EQ(Sorted(shown), Sorted(expected)) << folder.host;
+        if (folder.listed) {
+            EXPECT_EQ(Sorted(shown), Sorted(expected)) << folder.host;
+        }
     }
     unsetenv("VTL_NAMES");
     dos::testing::Reset();

@@ -116,7 +116,9 @@ TEST_F(FilesTest, AFileNoLongerUnderItsNameIsNotWritten) {
         EXPECT_EQ(CodeOf([&] { f.Write(1, "ZZZZ"); }), err::kFileReplaced) << c.what;
         EXPECT_EQ(CodeOf([&] { f.WriteRecords(1, "ZZZZ"); }), err::kFileReplaced) << c.what;
         EXPECT_EQ(Read(C() / "KEPT"), "oldoldol") << c.what;
-        if (*c.underTheName) EXPECT_EQ(Read(C() / "DATA.DAT"), c.underTheName) << c.what;
+        if (*c.underTheName) {
+            EXPECT_EQ(Read(C() / "DATA.DAT"), c.underTheName) << c.what;
+        }
         // Opened again under its name, it is the other file.
         f.Close();
         RecordFile again("DATA.DAT", 4);
