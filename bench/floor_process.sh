@@ -41,7 +41,7 @@ means() { # commands...: mean seconds of each, in the order given
 peak() { # shell command: the largest resident size of its processes, in MB
     [[ -n $timer ]] || { echo "-"; return; }
     "$timer" -f %M -o "$work/peak" bash -c "$1" >/dev/null 2>&1 || true
-    awk '{ printf "%.1f", $1 / 1024 }' "$work/peak"
+    tail -n 1 "$work/peak" | awk '{ printf "%.1f", $1 / 1024 }'
 }
 tree() { # rule, drive D, mode, keys
     echo "cd $work/c && env VTL_NAMES=$1 VTL_CONSOLE=headless VTL_TOKEN=$token \

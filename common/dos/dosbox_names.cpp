@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/dos/packed_name.h"
 #include "common/dos/short_names.h"
 
 namespace vtl::dos {
@@ -48,36 +49,141 @@ int ComparePrefix(std::string_view a, std::string_view b, std::size_t n) {
 // Whether `name` (an entry's name before numbering) starts like generated
 // name `generated`: the characters before its "~", or more when `name`'s
 // part before the dot is longer than that "~" and its number leave room for.
-int CompareWithGenerated(std::string_view name, std::string_view generated) {
+// Where a generated name's "~" stands and how wide "~" and its number are.
+struct GeneratedShape {
+    std::size_t tilde;
+    std::size_t numberWidth;
+};
+GeneratedShape ShapeOf(std::string_view generated) {
     std::size_t tilde = generated.find('~');
-    if (tilde == std::string_view::npos) return name.compare(generated);
     std::size_t numberEnd = generated.find('.', tilde);
-    std::size_t numberWidth =
-        (numberEnd == std::string_view::npos ? generated.size() : numberEnd) - tilde;
-    std::size_t base = std::min(name.find('.'), name.size());
-    base = std::min(base, kBaseWidth);
+    return {tilde, (numberEnd == std::string_view::npos ? generated.size() : numberEnd) - tilde};
+}
+
+// The part before the dot of an entry's name, as the comparison counts it.
+std::size_t ComparedBase(std::string_view name) {
+    return std::min(std::min(name.find('.'), name.size()), kBaseWidth);
+}
+
+int CompareWithGenerated(std::string_view name, std::string_view generated) {
+    if (generated.find('~') == std::string_view::npos) return name.compare(generated);
+    const auto [tilde, numberWidth] = ShapeOf(generated);
+    std::size_t base = ComparedBase(name);
     std::size_t count = tilde;
     if (base > tilde + numberWidth) count = base - numberWidth;
     return ComparePrefix(name, generated, count);
 }
 
-// A name list kept in DOSBox's order: positions into `names`, by name,
-// those of one name in the order they came.
-class OrderedNames {
+// Positions of names kept ordered by name, those of one name in the order
+// they came, in blocks: inserting moves at most one block, and the name at
+// any rank is still found at once (a Fenwick tree counts the blocks), as the
+// halving search over the whole list needs.
+class BlockedOrder {
   public:
-    explicit OrderedNames(const std::vector<std::string>& names) : names_(names) {}
+    std::size_t Size() const { return size_; }
 
-    void Insert(std::uint32_t position) {
-        auto at = std::upper_bound(
-            order_.begin(), order_.end(), position,
-            [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
-        order_.insert(at, position);
+    // Where the position of rank `rank` stands: its block and its place there.
+    struct Place {
+        std::size_t block;
+        std::size_t offset;
+    };
+    Place Find(std::size_t rank) const {
+        // The block holding `rank`: the Fenwick tree's descent over the counts.
+        std::size_t block = 0;
+        std::size_t before = 0;
+        for (std::size_t step = topStep_; step != 0; step >>= 1) {
+            if (block + step <= blocks_.size() && before + tree_[block + step - 1] <= rank) {
+                block += step;
+                before += tree_[block - 1];
+            }
+        }
+        return {block, rank - before};
+    }
+    std::uint32_t At(std::size_t rank) const {
+        Place p = Find(rank);
+        return blocks_[p.block][p.offset];
+    }
+    std::uint32_t At(Place p) const { return blocks_[p.block][p.offset]; }
+    // The place after `p`; false at the end.
+    bool Advance(Place& p) const {
+        if (++p.offset < blocks_[p.block].size()) return true;
+        p.offset = 0;
+        return ++p.block < blocks_.size();
     }
 
-    bool Holds(const std::string& name) const {
-        return std::binary_search(
-            order_.begin(), order_.end(), name,
-            [this](const auto& a, const auto& b) { return Name(a) < Name(b); });
+    std::size_t Blocks() const { return blocks_.size(); }
+    const std::vector<std::uint32_t>& Block(std::size_t b) const { return blocks_[b]; }
+
+    // After the last position whose name is not greater; returns the block
+    // or blocks it changed (a block that grew too large is split in two).
+    template <class Less>
+    std::pair<std::size_t, std::size_t> Insert(std::uint32_t position, Less less) {
+        if (blocks_.empty()) {
+            blocks_.emplace_back();
+            Recount();
+        }
+        // The first block whose last name is greater, else the last one.
+        std::size_t low = 0;
+        std::size_t high = blocks_.size() - 1;
+        while (low < high) {
+            std::size_t mid = (low + high) / 2;
+            if (less(position, blocks_[mid].back())) {
+                high = mid;
+            } else {
+                low = mid + 1;
+            }
+        }
+        std::vector<std::uint32_t>& b = blocks_[low];
+        b.insert(std::upper_bound(b.begin(), b.end(), position, less), position);
+        ++size_;
+        if (b.size() < kBlockSize) {
+            for (std::size_t i = low + 1; i <= blocks_.size(); i += i & (~i + 1)) ++tree_[i - 1];
+            return {low, low};
+        }
+        std::vector<std::uint32_t> upper(b.begin() + kBlockSize / 2, b.end());
+        b.resize(kBlockSize / 2);
+        blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1, std::move(upper));
+        Recount();
+        return {low, low + 1};
+    }
+
+  private:
+    static constexpr std::size_t kBlockSize = 512;
+
+    void Recount() {
+        tree_.assign(blocks_.size(), 0);
+        for (std::size_t i = 1; i <= blocks_.size(); ++i) {
+            tree_[i - 1] += blocks_[i - 1].size();
+            std::size_t parent = i + (i & (~i + 1));
+            if (parent <= blocks_.size()) tree_[parent - 1] += tree_[i - 1];
+        }
+        topStep_ = 1;
+        while (topStep_ * 2 <= blocks_.size()) topStep_ *= 2;
+    }
+
+    std::vector<std::vector<std::uint32_t>> blocks_;
+    std::vector<std::size_t> tree_;
+    std::size_t topStep_ = 1;
+    std::size_t size_ = 0;
+};
+
+// The generated names given so far, in DOSBox's order. Each block of the
+// order knows what all its names share, so that the walk over the names
+// that match can pass a whole block at once where every name in it must
+// match.
+class GeneratedNames {
+  public:
+    explicit GeneratedNames(const std::vector<std::string>& names) : names_(names) {}
+
+    void Insert(std::uint32_t position) {
+        auto [first, last] = order_.Insert(
+            position, [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+        if (last != first) {
+            summaries_.insert(summaries_.begin() + static_cast<long>(last), Summary{});
+        } else if (summaries_.size() < order_.Blocks()) {
+            summaries_.emplace_back();
+        }
+        for (std::size_t b = first; b <= last; ++b) Summarise(b);
     }
 
     // The number for a generated name of `name`: one more than that of the
@@ -85,21 +191,25 @@ class OrderedNames {
     // hits one.
     int NextNumber(const std::string& name, const std::vector<int>& numbers) const {
         long low = 0;
-        long high = static_cast<long>(order_.size()) - 1;
+        long high = static_cast<long>(order_.Size()) - 1;
         while (low <= high) {
             long mid = (low + high) / 2;
-            int res = CompareWithGenerated(name, names_[order_[mid]]);
+            int res = CompareWithGenerated(name, names_[order_.At(static_cast<std::size_t>(mid))]);
             if (res > 0) {
                 low = mid + 1;
             } else if (res < 0) {
                 high = mid - 1;
             } else {
+                BlockedOrder::Place at = order_.Find(static_cast<std::size_t>(mid));
                 int found = 0;
                 do {
-                    found = numbers[order_[mid]];
-                    ++mid;
-                } while (mid < static_cast<long>(order_.size()) &&
-                         CompareWithGenerated(name, names_[order_[mid]]) == 0);
+                    if (at.offset == 0 && AllMatch(at.block, name)) {
+                        found = numbers[order_.Block(at.block).back()];
+                        at.offset = order_.Block(at.block).size() - 1;
+                        continue;
+                    }
+                    found = numbers[order_.At(at)];
+                } while (order_.Advance(at) && CompareWithGenerated(name, names_[order_.At(at)]) == 0);
                 return found + 1;
             }
         }
@@ -107,11 +217,47 @@ class OrderedNames {
     }
 
   private:
-    const std::string& Name(std::uint32_t position) const { return names_[position]; }
-    const std::string& Name(const std::string& name) const { return name; }
+    // What the names of one block share: the first `common` characters (of
+    // its first and last name, and so of all between), and the widest the
+    // comparison with any of them can count: up to its "~", or the name's
+    // base less "~" and the number.
+    struct Summary {
+        std::size_t common = 0;
+        std::size_t largestTilde = 0;
+        std::size_t narrowestNumber = kBaseWidth;
+    };
+
+    void Summarise(std::size_t b) {
+        const std::vector<std::uint32_t>& block = order_.Block(b);
+        Summary& s = summaries_[b];
+        s = Summary{};
+        const std::string& first = names_[block.front()];
+        const std::string& last = names_[block.back()];
+        while (s.common < first.size() && s.common < last.size() &&
+               first[s.common] == last[s.common])
+            ++s.common;
+        for (std::uint32_t p : block) {
+            const GeneratedShape shape = ShapeOf(names_[p]);
+            s.largestTilde = std::max(s.largestTilde, shape.tilde);
+            s.narrowestNumber = std::min(s.narrowestNumber, shape.numberWidth);
+        }
+    }
+
+    // Every name of block `b` matches `name`: no comparison counts more
+    // characters than the block's names share, and `name` has those.
+    bool AllMatch(std::size_t b, const std::string& name) const {
+        const Summary& s = summaries_[b];
+        const std::size_t base = ComparedBase(name);
+        std::size_t widest = s.largestTilde;
+        if (base > s.narrowestNumber) widest = std::max(widest, base - s.narrowestNumber);
+        if (widest > s.common || widest > name.size()) return false;
+        const std::string& first = names_[order_.Block(b).front()];
+        return name.compare(0, widest, first, 0, widest) == 0;
+    }
 
     const std::vector<std::string>& names_;
-    std::vector<std::uint32_t> order_;
+    BlockedOrder order_;
+    std::vector<Summary> summaries_;
 };
 
 struct DirCloser {
@@ -155,8 +301,10 @@ std::optional<std::size_t> HalvingSearch(std::size_t count, std::string_view dos
 std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) {
     std::vector<std::string> names(hostNames.size());
     std::vector<int> numbers(hostNames.size(), 0);
-    OrderedNames all(names);
-    OrderedNames generated(names);
+    // Every name given so far (none is longer than 12 bytes), and the
+    // generated ones in order.
+    detail::PackedNameTable all(hostNames.size());
+    GeneratedNames generated(names);
     for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
         std::string work = AsciiCapitals(hostNames[i]);
         bool generate = std::erase(work, ' ') != 0;
@@ -171,7 +319,7 @@ std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) 
         if (!generate) {
             std::string plain = work;
             DropTrailingDot(plain);
-            generate = all.Holds(plain);
+            generate = all.Holds(detail::PackedName::Of(plain));
         }
         std::string& name = names[i];
         if (generate) {
@@ -191,7 +339,7 @@ std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) 
             name = std::move(work);
             DropTrailingDot(name);
         }
-        all.Insert(i);
+        all.Insert(detail::PackedName::Of(name), i);
     }
     return names;
 }
@@ -199,8 +347,24 @@ std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) 
 std::vector<std::size_t> DosboxFolderOrder(const std::vector<std::string>& names) {
     std::vector<std::size_t> order(names.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    const bool packable = std::all_of(names.begin(), names.end(), [](const std::string& n) {
+        return n.size() <= detail::PackedName::kWidth;
+    });
+    if (!packable) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+        return order;
+    }
+    struct Keyed {
+        detail::PackedName name;
+        std::size_t position;
+    };
+    std::vector<Keyed> keyed(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) keyed[i] = {detail::PackedName::Of(names[i]), i};
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.name == b.name ? a.position < b.position : a.name < b.name;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].position;
     return order;
 }
 

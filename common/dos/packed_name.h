@@ -1,0 +1,135 @@
+// A DOS name of up to 12 bytes packed into two integers, so that names
+// compare, sort and hash as numbers: the bytes stand big-endian and
+// zero-padded, so the numbers order as the names do byte by byte (no name
+// holds a zero byte, and a shorter name sorts before its longer forms).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vtl::dos::detail {
+
+struct PackedName {
+    std::uint64_t high = 0;  // bytes 0-7
+    std::uint64_t low = 0;   // bytes 8-11, in the top half
+
+    static constexpr std::size_t kWidth = 12;
+
+    // `name` must hold at most kWidth bytes.
+    static PackedName Of(std::string_view name) {
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, name.data(), name.size() < kWidth ? name.size() : kWidth);
+        PackedName p;
+        for (int i = 0; i < 8; ++i) p.high = p.high << 8 | bytes[i];
+        for (int i = 8; i < 16; ++i) p.low = p.low << 8 | bytes[i];
+        return p;
+    }
+
+    std::size_t Length() const {
+        std::size_t n = 0;
+        for (int i = 0; i < 8 && (high >> (56 - 8 * i) & 0xFF) != 0; ++i) ++n;
+        if (n < 8) return n;
+        for (int i = 0; i < 4 && (low >> (56 - 8 * i) & 0xFF) != 0; ++i) ++n;
+        return n;
+    }
+
+    // The name's bytes into `out` (kWidth bytes of room); returns how many.
+    std::size_t CopyTo(char* out) const {
+        std::size_t n = Length();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t word = i < 8 ? high : low;
+            out[i] = static_cast<char>(word >> (56 - 8 * (i % 8)) & 0xFF);
+        }
+        return n;
+    }
+
+    std::string Text() const {
+        char out[kWidth];
+        return std::string(out, CopyTo(out));
+    }
+
+    bool Empty() const { return high == 0 && low == 0; }
+    friend bool operator==(const PackedName& a, const PackedName& b) {
+        return a.high == b.high && a.low == b.low;
+    }
+    friend bool operator<(const PackedName& a, const PackedName& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+    std::uint64_t Hash() const {
+        std::uint64_t h = high * 0x9E3779B97F4A7C15ull ^ (low + 0x632BE59BD9B4E019ull);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    }
+};
+
+// Packed names, each with a number (an entry's position), in an open table:
+// no allocation per name. The empty name is never held.
+class PackedNameTable {
+  public:
+    explicit PackedNameTable(std::size_t expected = 0) { Grow(expected); }
+
+    // The number held for `name`, or kNone.
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::uint32_t Find(const PackedName& name) const {
+        for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
+            const Slot& s = slots_[at];
+            if (s.name.Empty()) return kNone;
+            if (s.name == name) return s.value;
+        }
+    }
+    bool Holds(const PackedName& name) const { return Find(name) != kNone; }
+
+    // Holds `name` with `value` unless it is held already; returns the
+    // number held.
+    std::uint32_t Insert(const PackedName& name, std::uint32_t value) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow(count_ + 1);
+        Slot& s = SlotOf(name);
+        if (s.name.Empty()) {
+            s = {name, value};
+            ++count_;
+        }
+        return s.value;
+    }
+    // Holds `name` with `value`, in place of any number held for it.
+    void Set(const PackedName& name, std::uint32_t value) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow(count_ + 1);
+        Slot& s = SlotOf(name);
+        if (s.name.Empty()) ++count_;
+        s = {name, value};
+    }
+
+  private:
+    struct Slot {
+        PackedName name;
+        std::uint32_t value = kNone;
+    };
+
+    Slot& SlotOf(const PackedName& name) {
+        for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
+            Slot& s = slots_[at];
+            if (s.name.Empty() || s.name == name) return s;
+        }
+    }
+
+    void Grow(std::size_t wanted) {
+        std::size_t size = 16;
+        while (size < wanted * 2) size *= 2;
+        if (size <= slots_.size()) return;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+        for (const Slot& s : old) {
+            if (!s.name.Empty()) SlotOf(s.name) = s;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace vtl::dos::detail

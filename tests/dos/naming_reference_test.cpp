@@ -1,0 +1,207 @@
+// The naming rules against their first, plain forms, on random folders
+// made to collide: the stable rule's aliases with string maps and a sort of
+// strings, DOSBox's numbering over one sorted vector walked a name at a time.
+// The fast forms must give every entry the same name and order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/dos/dosbox_names.h"
+#include "common/dos/short_names.h"
+
+namespace vtl::dos {
+namespace {
+
+// --- DOSBox's numbering, first form ---------------------------------------
+
+constexpr std::size_t kBaseWidth = 8;
+constexpr std::size_t kExtensionWidth = 3;
+constexpr std::size_t kNameWidth = kBaseWidth + 1 + kExtensionWidth;
+
+std::string AsciiCapitals(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// "FOO." is FOO; "." and ".." stay.
+void DropTrailingDot(std::string& name) {
+    if (name.size() < 2 || name.back() != '.') return;
+    if (name == "..") return;
+    name.pop_back();
+}
+
+// The first `n` characters of both, compared as DOSBox does.
+int ComparePrefix(std::string_view a, std::string_view b, std::size_t n) {
+    return a.substr(0, std::min(n, a.size())).compare(b.substr(0, std::min(n, b.size())));
+}
+
+// Whether `name` (an entry's name before numbering) starts like generated
+// name `generated`: the characters before its "~", or more when `name`'s
+// part before the dot is longer than that "~" and its number leave room for.
+int CompareWithGenerated(std::string_view name, std::string_view generated) {
+    std::size_t tilde = generated.find('~');
+    if (tilde == std::string_view::npos) return name.compare(generated);
+    std::size_t numberEnd = generated.find('.', tilde);
+    std::size_t numberWidth =
+        (numberEnd == std::string_view::npos ? generated.size() : numberEnd) - tilde;
+    std::size_t base = std::min(name.find('.'), name.size());
+    base = std::min(base, kBaseWidth);
+    std::size_t count = tilde;
+    if (base > tilde + numberWidth) count = base - numberWidth;
+    return ComparePrefix(name, generated, count);
+}
+
+// A name list kept in DOSBox's order: positions into `names`, by name,
+// those of one name in the order they came.
+class OrderedNames {
+  public:
+    explicit OrderedNames(const std::vector<std::string>& names) : names_(names) {}
+
+    void Insert(std::uint32_t position) {
+        auto at = std::upper_bound(
+            order_.begin(), order_.end(), position,
+            [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+        order_.insert(at, position);
+    }
+
+    bool Holds(const std::string& name) const {
+        return std::binary_search(
+            order_.begin(), order_.end(), name,
+            [this](const auto& a, const auto& b) { return Name(a) < Name(b); });
+    }
+
+    // The number for a generated name of `name`: one more than that of the
+    // last generated name matching it from where the halving search first
+    // hits one.
+    int NextNumber(const std::string& name, const std::vector<int>& numbers) const {
+        long low = 0;
+        long high = static_cast<long>(order_.size()) - 1;
+        while (low <= high) {
+            long mid = (low + high) / 2;
+            int res = CompareWithGenerated(name, names_[order_[mid]]);
+            if (res > 0) {
+                low = mid + 1;
+            } else if (res < 0) {
+                high = mid - 1;
+            } else {
+                int found = 0;
+                do {
+                    found = numbers[order_[mid]];
+                    ++mid;
+                } while (mid < static_cast<long>(order_.size()) &&
+                         CompareWithGenerated(name, names_[order_[mid]]) == 0);
+                return found + 1;
+            }
+        }
+        return 1;
+    }
+
+  private:
+    const std::string& Name(std::uint32_t position) const { return names_[position]; }
+    const std::string& Name(const std::string& name) const { return name; }
+
+    const std::vector<std::string>& names_;
+    std::vector<std::uint32_t> order_;
+};
+
+std::vector<std::string> PlainDosboxNames(const std::vector<std::string>& hostNames) {
+    std::vector<std::string> names(hostNames.size());
+    std::vector<int> numbers(hostNames.size(), 0);
+    OrderedNames all(names);
+    OrderedNames generated(names);
+    for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
+        std::string work = AsciiCapitals(hostNames[i]);
+        bool generate = std::erase(work, ' ') != 0;
+        std::size_t dot = work.find('.');
+        if (dot != std::string::npos && work.size() - dot > kExtensionWidth + 1) {
+            work.erase(0, work.find_first_not_of('.'));
+            generate = true;
+            dot = work.find('.');
+        }
+        const std::size_t base = dot == std::string::npos ? work.size() : dot;
+        generate = generate || base > kBaseWidth;
+        if (!generate) {
+            std::string plain = work;
+            DropTrailingDot(plain);
+            generate = all.Holds(plain);
+        }
+        std::string& name = names[i];
+        if (generate) {
+            numbers[i] = generated.NextNumber(work, numbers);
+            const std::string number = "~" + std::to_string(numbers[i]);
+            const std::size_t keep = base + number.size() > kBaseWidth
+                                         ? kBaseWidth - std::min(kBaseWidth, number.size())
+                                         : base;
+            name = work.substr(0, keep) + number;
+            if (dot != std::string::npos) {
+                name += work.substr(work.rfind('.'), kExtensionWidth + 1);
+                if (name.size() > kNameWidth) name.resize(kNameWidth);
+            }
+            DropTrailingDot(name);
+            generated.Insert(i);
+        } else {
+            name = std::move(work);
+            DropTrailingDot(name);
+        }
+        all.Insert(i);
+    }
+    return names;
+}
+
+// Random host names of one folder, drawn from few stems, blanks, dots,
+// tildes, case twins and numbers, so that many collide.
+std::vector<std::string> RandomFolder(std::mt19937& random, std::size_t count) {
+    static const std::vector<std::string> kStems = {
+        "a rather long photo name ", "ab", "Ab", "AB", "readme", "ReadMe", "x~1", "ab~1",
+        "abcdefgh", "abcdefghi", "a b", "zeta tool", ".hidden", "abcdef~1", "name.", "a.b.c"};
+    static const std::vector<std::string> kExtensions = {"", ".txt", ".TXT", ".jpeg", ".c",
+                                                         ".tar.gz", ".", ".exe"};
+    auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    std::uniform_int_distribution<int> number(0, 2000);
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    while (names.size() < count) {
+        std::string name = pick(kStems);
+        if (random() % 3 != 0) name += std::to_string(number(random));
+        name += pick(kExtensions);
+        if (taken.insert(name).second) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(NamingReference, DosboxNamesMatchThePlainNumberingOnRandomFolders) {
+    std::mt19937 random(18);
+    for (std::size_t count : {10u, 200u, 700u, 3000u, 6000u}) {
+        for (int round = 0; round < 3; ++round) {
+            const std::vector<std::string> hosts = RandomFolder(random, count);
+            const std::vector<std::string> expected = PlainDosboxNames(hosts);
+            ASSERT_EQ(DosboxNames(hosts), expected) << count << " names, round " << round;
+            std::vector<std::size_t> order(expected.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return expected[a] < expected[b];
+            });
+            EXPECT_EQ(DosboxFolderOrder(expected), order);
+        }
+    }
+    // One long run of names that all start alike, as a camera's folder.
+    std::vector<std::string> photos;
+    for (int i = 0; i < 8000; ++i) {
+        photos.push_back("a rather long photo name " + std::to_string(i) + ".jpeg");
+    }
+    EXPECT_EQ(DosboxNames(photos), PlainDosboxNames(photos));
+}
+
+}  // namespace
+}  // namespace vtl::dos
