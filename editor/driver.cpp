@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/base/error_code.h"
 #include "common/console/console.h"
 #include "common/dos/files.h"
 #include "editor/item_search.h"
@@ -119,7 +120,17 @@ void RunDriver(EditorState& s) {
     for (;;) {
         ResetForRestart(s);
         DrawUtilitiesScreen(s);
-        ActOnChoice(s, CheckAndChoose(s));
+        try {
+            ActOnChoice(s, CheckAndChoose(s));
+        } catch (const ErrorCode& e) {
+            // Another program replaced MAINMENU.DAT while a build, the file
+            // finder or a scan was writing into it: nothing more went into
+            // either file, and the menus are chosen again from the new one.
+            if (e.code() != err::kFileReplaced) throw;
+            dos::CloseAll();
+            s.mode = EditMode{};
+            DataFileReplaced(s, AfterReplaced::kChooseAgain);
+        }
     }
 }
 

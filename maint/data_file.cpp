@@ -12,18 +12,21 @@ DataBytes ReadDataFile(MaintState& state) {
         state.writtenData.reset();
         return data;
     }
-    return DataBytes(dos::MappedFile(kMenuDataFile));
+    dos::MappedFile file(kMenuDataFile);
+    state.dataFile = file.Identity();
+    return DataBytes(std::move(file));
 }
 
 void WriteDataFile(MaintState& state, DataBytes data, bool takeBackup) {
     state.writtenData.reset();
-    dos::ReplaceFile(kMenuDataFile, data.Pieces(), takeBackup ? kMenuDataBackup : "");
+    state.dataFile = dos::ReplaceFile(kMenuDataFile, data.Pieces(),
+                                      takeBackup ? kMenuDataBackup : "", state.dataFile);
     state.writtenData = std::move(data);
 }
 
 void WriteDataFile(MaintState& state, std::span<const std::string_view> pieces) {
     state.writtenData.reset();
-    dos::ReplaceFile(kMenuDataFile, pieces, "");
+    state.dataFile = dos::ReplaceFile(kMenuDataFile, pieces, "", state.dataFile);
 }
 
 }  // namespace vtl::maint

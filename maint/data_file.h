@@ -13,8 +13,9 @@ namespace vtl::maint {
 // The data file's bytes. Opening it creates a missing file empty, as every
 // job of this program always has.
 DataBytes ReadDataFile(MaintState& state);
-// Replaces the data file by `data`. With `takeBackup` the old file becomes
-// MAINMENU.BAK (an older backup goes); without, MAINMENU.BAK is not touched.
+// Replaces the data file by `data`. Another program's file put under its
+// name since it was read stays as it is: nothing changes, 77. With `takeBackup` the old file
+// becomes MAINMENU.BAK (an older backup goes); without, MAINMENU.BAK is not touched.
 void WriteDataFile(MaintState& state, DataBytes data, bool takeBackup);
 // The same for the data as written from `pieces`, without a backup; the
 // next job reads the file again.

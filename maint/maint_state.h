@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/profile.h"
+#include "common/dos/files.h"
 #include "common/menu/data_bytes.h"
+#include "common/profile.h"
 
 namespace vtl::maint {
 
@@ -29,6 +30,9 @@ struct MaintState {
     // The data file as this run last read or wrote it, so the next job need
     // not read it again.
     std::optional<DataBytes> writtenData;
+    // The data file those bytes came from: a file another program put under
+    // its name since is never replaced with them.
+    dos::FileIdentity dataFile;
 
     const std::string& ModeWord() const { return words[1]; }
     // Words 3, 4 and 5 run together, as the trap line shows them.

@@ -35,7 +35,11 @@ void NoteChange(std::string_view what, const std::filesystem::path& path) {
     int fd = open(log, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
     static const char* const killAt = std::getenv("VTL_TEST_KILL_AT");
-    if (killAt && std::atol(killAt) == LoggedChanges(fd) + 1) kill(getpid(), SIGKILL);
+    static const char* const stopAt = std::getenv("VTL_TEST_STOP_AT");
+    const long next = LoggedChanges(fd) + 1;
+    if (killAt && std::atol(killAt) == next) kill(getpid(), SIGKILL);
+    // Until the test has done what it does at that moment and continues it.
+    if (stopAt && std::atol(stopAt) == next) kill(getpid(), SIGSTOP);
     std::string line = std::string(program_invocation_short_name) + " " + std::string(what) + " " +
                        path.string() + "\n";
     ssize_t ignored = write(fd, line.data(), line.size());

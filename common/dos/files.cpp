@@ -88,20 +88,14 @@ FileIdentity IdentityOf(int fd) {
     RequireOpen(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0) ThrowErrno(errno);
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return detail::IdentityOf(st);
 }
 
 // Nothing is written into a file that is no longer the one under its name:
 // what another program put there in its place (or the gap it left) must not
 // get records meant for the file that was.
 void RequireUnderItsName(int fd, const std::string& host) {
-    struct stat named {};
-    FileIdentity open = IdentityOf(fd);
-    if (lstat(host.c_str(), &named) != 0 ||
-        FileIdentity{static_cast<std::uint64_t>(named.st_dev),
-                     static_cast<std::uint64_t>(named.st_ino)} != open) {
-        Throw(err::kFileReplaced);
-    }
+    if (!NameHolds(host, IdentityOf(fd))) Throw(err::kFileReplaced);
 }
 
 std::int64_t LengthOf(int fd) {
@@ -180,10 +174,11 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(recordLength_)) Throw(err::kIllegalCall);
     off_t offset = RecordOffset(n, recordLength_);
     if (readOnly_) Throw(err::kPermissionDenied);
-    RequireUnderItsName(fd_, host_);
     std::string record(bytes);
     record.resize(static_cast<std::size_t>(recordLength_), '\0');
-    NoteChange("write", "record " + std::to_string(n));
+    NoteChange("write", host_ + " record " + std::to_string(n));
+    // Checked last, just before the bytes go.
+    RequireUnderItsName(fd_, host_);
     WriteWhole(fd_, record, offset);
 }
 
@@ -251,6 +246,7 @@ std::size_t ByteFile::Read(std::int64_t offset, char* buffer, std::size_t count)
 
 MappedFile::MappedFile(std::string_view dosName) {
     Descriptor fd(OpenForReading(dosName));
+    identity_ = IdentityOf(fd.get());
     const std::int64_t length = LengthOf(fd.get());
     if (length == 0) return;
     void* map = mmap(nullptr, static_cast<std::size_t>(length), PROT_READ | PROT_WRITE, MAP_PRIVATE,
@@ -273,6 +269,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     if (data_) munmap(data_, size_);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
+    identity_ = std::exchange(other.identity_, FileIdentity{});
     return *this;
 }
 

@@ -113,10 +113,13 @@ class MappedFile {
     char* data() { return data_; }
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // The file that was mapped.
+    FileIdentity Identity() const { return identity_; }
 
   private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
+    FileIdentity identity_;
 };
 
 // Closes every file this program has open (BASIC's CLOSE).
@@ -150,8 +153,13 @@ bool Exists(std::string_view dosName);
 // sticky bit (which this user could not rename), before anything changes.
 void ReplaceFile(std::string_view dosName, std::string_view contents, std::string_view backupName);
 // The same with the new content given in pieces, written one after the other.
-void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
-                 std::string_view backupName);
+// A non-empty `replacing` is the file the new content was made from: when
+// another program has put a different file under the name (or taken it
+// away) by the time the new one would take its place, nothing changes and
+// 77 is thrown, so that the other program's file stays as it is. Returns the
+// file now under the name.
+FileIdentity ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
+                         std::string_view backupName, const FileIdentity& replacing = {});
 // Throws what ReplaceFile would refuse that job with, changing nothing: for
 // a run that replaces several files and must refuse before the first.
 void CheckReplaceFile(std::string_view dosName, std::string_view backupName);

@@ -36,6 +36,15 @@ int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode) {
     return fd;
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool NameHolds(const std::filesystem::path& path, const FileIdentity& file) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && IdentityOf(st) == file;
+}
+
 bool PlainFileStat(const std::filesystem::path& path, struct stat& st) {
     if (lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return false;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/dos/files.h"
+
 namespace vtl::dos::detail {
 
 // A host file descriptor closed when it goes out of scope.
@@ -38,6 +40,11 @@ int OpenDataFile(const std::filesystem::path& path, int flags, mode_t mode = 0);
 // or not), is refused with 75, so that nothing is created or written through
 // it.
 bool PlainFileStat(const std::filesystem::path& path, struct stat& st);
+
+FileIdentity IdentityOf(const struct stat& st);
+// Whether the name stands for that very file now (a link under it is not
+// followed): false when another file took its place or nothing is there.
+bool NameHolds(const std::filesystem::path& path, const FileIdentity& file);
 
 // Writes every byte at `offset` (or at the file position when offset < 0).
 void WriteAll(int fd, std::string_view bytes, off_t offset = -1);

@@ -108,12 +108,16 @@ class WorkFile {
     // The name of the hidden second name of the current file.
     fs::path SecondName() const { return base_.string() + kSecondNameMark; }
 
-    void Write(std::span<const std::string_view> pieces, mode_t mode) {
+    // Returns the file written.
+    FileIdentity Write(std::span<const std::string_view> pieces, mode_t mode) {
         NoteChange("write", path_);
         WriteAllPieces(fd_.get(), pieces);
         if (fchmod(fd_.get(), mode) != 0) ThrowErrno(errno);
         SyncFile(fd_.get());
+        struct stat st {};
+        if (fstat(fd_.get(), &st) != 0) ThrowErrno(errno);
         fd_.Reset();
+        return IdentityOf(st);
     }
     // Renamed to say that it is whole and meant for `target`.
     void MarkReady(const fs::path& target) {
@@ -179,6 +183,14 @@ class SecondName {
     fs::path path_;
 };
 
+// The file the new content was made from is still the one under the name:
+// another program that put its own file there (a sync tool, cp and mv) or
+// took it away keeps what it did, and nothing is replaced, 77.
+void RequireStillReplacing(const fs::path& path, const FileIdentity& replacing) {
+    if (replacing.Empty()) return;
+    if (!NameHolds(path, replacing)) Throw(err::kFileReplaced);
+}
+
 // What may stand under a name that is about to be replaced: nothing, or a
 // plain file that can be written. A link is refused as a folder is, so that
 // nothing is written through it and no link is replaced behind the user.
@@ -242,21 +254,29 @@ void CheckReplaceFile(std::string_view dosName, std::string_view backupName) {
     CheckedReplacement(dosName, backupName);
 }
 
-void ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
-                 std::string_view backupName) {
+FileIdentity ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
+                         std::string_view backupName, const FileIdentity& replacing) {
     // Everything that would refuse the job is checked before anything changes.
     const Replacement r = CheckedReplacement(dosName, backupName);
+    RequireStillReplacing(r.target.host, replacing);
 
     WorkFile fresh(r.directory);
-    fresh.Write(pieces, r.hasCurrent ? r.current.st_mode & 07777 : NewFileMode());
+    const FileIdentity written =
+        fresh.Write(pieces, r.hasCurrent ? r.current.st_mode & 07777 : NewFileMode());
+    // Writing took its time: the name is looked at again before the new
+    // file goes anywhere near it, and once more when the backup has its
+    // second name, so that the backup is the file the content was made from.
+    RequireStillReplacing(r.target.host, replacing);
     if (r.takeBackup) {
         SecondName second(r.target.host, r.current, fresh.SecondName());
+        RequireStillReplacing(r.target.host, replacing);
         fresh.MarkReady(r.target.host);
         second.BecomeBackup(r.backup.host);
         fresh.Commit();
     }
     fresh.MoveTo(r.target.host);
     FlushFolder(r.directory);
+    return written;
 }
 
 FolderFlushAtEnd::FolderFlushAtEnd() {

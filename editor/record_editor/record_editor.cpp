@@ -203,7 +203,8 @@ void RunRecordEditor(EditorState& s, RecordEditorStart start) {
             // the record numbers of the view may now stand for other items.
             if (e.code() != err::kFileReplaced) throw;
             const bool menuLeft = BuildViewAgain(s);
-            DataFileReplaced(s, menuLeft);
+            DataFileReplaced(s,
+                             menuLeft ? AfterReplaced::kViewReadAgain : AfterReplaced::kMenuGone);
             if (!menuLeft) return;  // the utilities screen comes back
             ShowMode(s);
             // The new file's view starts at its first record.

@@ -46,15 +46,22 @@ void DataFileReadOnlyNotice(EditorState& s) {
                "read-only attribute), then choose again."});
 }
 
-void DataFileReplaced(EditorState& s, bool menuLeft) {
+void DataFileReplaced(EditorState& s, AfterReplaced after) {
     s.location = "DFR";
-    if (menuLeft) {
-        Notice(s, {"Another program replaced MAINMENU.DAT, so the",
-                   "last change was not saved.  The records shown",
-                   "are read again from the new file."});
-    } else {
-        Notice(s, {"Another program replaced MAINMENU.DAT, so the",
-                   "last change was not saved.  The new file holds", "no records of this menu."});
+    constexpr const char* kWhy = "Another program replaced MAINMENU.DAT, so the";
+    switch (after) {
+        case AfterReplaced::kViewReadAgain:
+            Notice(s, {kWhy, "last change was not saved.  The records shown",
+                       "are read again from the new file."});
+            return;
+        case AfterReplaced::kMenuGone:
+            Notice(s, {kWhy, "last change was not saved.  The new file holds",
+                       "no records of this menu."});
+            return;
+        case AfterReplaced::kChooseAgain:
+            Notice(s, {kWhy, "last change was not saved.  Choose again from",
+                       "the menus of the new file."});
+            return;
     }
 }
 

@@ -17,10 +17,15 @@ void NoRecordsOfMenu(EditorState& s);
 // keystroke is taken that could not be stored.
 void DataFileReadOnlyNotice(EditorState& s);
 
-// Another program replaced MAINMENU.DAT while the record editor had it
-// open: the change was written nowhere. `menuLeft` tells whether the new
-// file holds records of the menu (they are shown again) or none.
-void DataFileReplaced(EditorState& s, bool menuLeft);
+// What follows the notice that another program replaced MAINMENU.DAT: the
+// view read again from the new file, the utilities screen because the new
+// file holds no records of the menu, or the utilities screen after a build,
+// the file finder or the chooser's scan that was writing into it.
+enum class AfterReplaced { kViewReadAgain, kMenuGone, kChooseAgain };
+
+// Another program replaced MAINMENU.DAT while the editor was writing into
+// it: the change was written nowhere.
+void DataFileReplaced(EditorState& s, AfterReplaced after);
 
 // An old FLOC.DAT stayed that could not be deleted before VTLTREE ran: no
 // choice is taken from it.

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
@@ -274,6 +276,77 @@ TEST(VtlfmFaultTest, RandomDataFilesAndWords) {
         if (s.Exists("MAINMENU.BAK") && tail.find(" DM 1") == std::string::npos) {
             EXPECT_EQ(s.Read("MAINMENU.BAK"), data) << what;
         }
+    }
+}
+
+// The line of the run's change log (counted from 1) that is the `count`th
+// holding `what`; 0 when there is none.
+long ChangeLine(const std::string& log, const std::string& what, int count) {
+    std::istringstream lines(log);
+    std::string line;
+    for (long n = 1; std::getline(lines, line); ++n)
+        if (line.find(what) != std::string::npos && --count == 0) return n;
+    return 0;
+}
+
+// Another program (a sync tool, cp and mv) puts its own MAINMENU.DAT in
+// place while a job has the old one read and is writing what it makes of
+// it: the job refuses through its trap line with 77, and the other
+// program's file stays as it is, with no backup taken and no work file left.
+TEST(VtlfmFaultTest, ADataFileReplacedDuringAJobIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::string words;  // mode, flags
+        std::string menu;
+        std::string at;  // the change the other program comes before
+        int count;       // which of those changes
+        bool backup;     // a job before took its backup
+    } cases[] = {
+        {"compaction, while its file is written", "FM 1 0 0", "Big", "vtlfm write", 1, false},
+        {"compaction, while the backup gets its name", "FM 1 0 0", "Big", "vtlfm link", 1, false},
+        {"sort, while its file is written", "FM 0 1 0", "Small", "vtlfm write", 1, false},
+        {"sort after the compaction's file took its name", "FM 1 1 0", "Small", "vtlfm write", 2,
+         true},
+    };
+    const std::string data = FaultData();
+    const std::string replacement = Rec("Other", "kept") + Rec("Other", "too", "DEL");
+    for (const Case& c : cases) {
+        auto run = [&](Scratch& s, long stopAt, std::function<void()> whenStopped) {
+            s.Write("VTLMENU.PRO", "");
+            s.Write("MAINMENU.DAT", data);
+            RunOptions o;
+            o.keys = "  ";
+            o.env = {{"VTL_TOKEN", kToken}, {"VTL_TEST_CHANGES", (s.Root() / "changes").string()}};
+            if (stopAt > 0) o.env.emplace_back("VTL_TEST_STOP_AT", std::to_string(stopAt));
+            o.whenStopped = std::move(whenStopped);
+            return RunProgram(s, "vtlfm",
+                              {std::string(kToken) + " " + c.words + " " + EncodeName(c.menu)}, o);
+        };
+        Scratch counted;
+        ASSERT_EQ(run(counted, 0, {}).status, status::kDone) << c.what;
+        std::ostringstream log;
+        log << std::ifstream(counted.Root() / "changes").rdbuf();
+        const long at = ChangeLine(log.str(), c.at, c.count);
+        ASSERT_GT(at, 0) << c.what;
+
+        Scratch s;
+        int stops = 0;
+        RunResult r = run(s, at, [&] {
+            ++stops;
+            s.Write("MAINMENU.NEW", replacement);
+            fs::rename(s.Path("MAINMENU.NEW"), s.Path("MAINMENU.DAT"));
+        });
+        EXPECT_EQ(stops, 1) << c.what;
+        EXPECT_EQ(r.status, status::kFailed) << c.what << r.err;
+        const std::string line = ScreenText(r.video, 0, 1, 1, 80);
+        EXPECT_EQ(line.rfind("FATAL PROGRAM ERROR VTLFM ", 0), 0u) << c.what << "\n" << line;
+        EXPECT_NE(line.find(" 77 "), std::string::npos) << c.what << "\n" << line;
+        EXPECT_EQ(s.Read("MAINMENU.DAT"), replacement) << c.what;
+        EXPECT_EQ(s.Exists("MAINMENU.BAK"), c.backup) << c.what;
+        if (c.backup) {
+            EXPECT_EQ(s.Read("MAINMENU.BAK"), data) << c.what;
+        }
+        ExpectOnlyOwnFiles(s, c.what);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -255,6 +256,8 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
     RunResult result;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     bool outOpen = true, errOpen = true;
+    int status = 0;
+    bool reaped = false;
     while (outOpen || errOpen) {
         pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -263,6 +266,18 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
         if (left <= 0) {
             kill(-pid, SIGKILL);
             break;
+        }
+        if (options.whenStopped) {
+            // A stop is seen by waiting, not on the pipes: looked for often.
+            left = std::min(left, 20);
+            if (!reaped && waitpid(pid, &status, WNOHANG | WUNTRACED) == pid) {
+                if (WIFSTOPPED(status)) {
+                    options.whenStopped();
+                    kill(pid, SIGCONT);
+                } else {
+                    reaped = true;
+                }
+            }
         }
         if (poll(fds, 2, left) <= 0) continue;
         char buf[4096];
@@ -278,8 +293,7 @@ RunResult RunProgram(const Scratch& scratch, const std::string& program,
     }
     close(outPipe[0]);
     close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!reaped) waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.video = Slurp(videoFile);
     result.tones = Slurp(tonesFile);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +75,10 @@ struct RunOptions {
     std::optional<OtherUser> user;
     // Standard input read from this file (none: /dev/null).
     std::filesystem::path input;
+    // Called each time the program stops itself at its stop point
+    // (VTL_TEST_STOP_AT), to change its files at that moment; the program
+    // is continued when it returns.
+    std::function<void()> whenStopped;
 };
 
 struct RunResult {
