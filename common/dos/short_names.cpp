@@ -8,12 +8,12 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 #include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/cp437.h"
 #include "common/dos/host_error.h"
+#include "common/dos/packed_name.h"
 #include "common/dos/testing.h"
 
 namespace vtl::dos::detail {
@@ -115,6 +115,17 @@ std::uint64_t NameHash(std::string_view name) {
     h *= 0x94d049bb133111ebull;
     h ^= h >> 31;
     return h;
+}
+
+// False when `host` cannot be a valid 8.3 name in any case: more bytes
+// than 12 characters of the code page take in UTF-8, or more than 12 that
+// are all plain ASCII.
+bool MayBeShortName(std::string_view host) {
+    constexpr std::size_t kLongest = kNameWidth + 1 + kExtensionWidth;
+    if (host.size() <= kLongest) return true;
+    if (host.size() > kLongest * 3) return false;
+    return std::any_of(host.begin(), host.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 bool IsDeviceName(std::string_view base) {
@@ -220,88 +231,92 @@ std::string MakeAlias(std::string_view hostName, int n) {
 }
 
 std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
+    // Every DOS name is at most 12 bytes: names are packed into two numbers
+    // and kept in tables of packed names, with no string per entry.
+    const std::size_t count = entries.size();
+    std::vector<PackedName> names(count);
     // Valid names first, so that no alias ever takes a name a host entry has.
-    // `owner` maps each DOS name given so far to its entry (the keys view the
-    // entries' own names, which stay where they are).
-    std::unordered_map<std::string_view, std::size_t> owner;
-    owner.reserve(entries.size());
-    std::vector<int> rank(entries.size(), 0);  // 0 in capitals, 1 small letters, 2 other
-    std::vector<std::size_t> needAlias;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        NamedEntry& entry = entries[i];
-        std::optional<std::string> cp437 = HostToCp437(entry.host);
-        std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
+    // `owner` holds each DOS name given so far with its entry.
+    PackedNameTable owner(count);
+    std::vector<std::uint8_t> rank(count, 0);  // 0 in capitals, 1 small letters, 2 other
+    std::vector<std::uint32_t> needAlias;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string& host = entries[i].host;
+        std::optional<std::string> valid;
+        if (MayBeShortName(host)) {
+            std::optional<std::string> cp437 = HostToCp437(host);
+            if (cp437) valid = ValidShortName(*cp437);
+        }
         if (!valid) {
             needAlias.push_back(i);
             continue;
         }
-        entry.dos = std::move(*valid);
-        rank[i] = entry.host == Cp437ToHost(entry.dos)           ? 0
-                  : entry.host == SmallLetterHostName(entry.dos) ? 1
-                                                                 : 2;
-        auto [at, inserted] = owner.try_emplace(entry.dos, i);
-        if (inserted) continue;
+        names[i] = PackedName::Of(*valid);
+        rank[i] = host == Cp437ToHost(*valid)           ? 0
+                  : host == SmallLetterHostName(*valid) ? 1
+                                                        : 2;
+        const std::uint32_t other = owner.Insert(names[i], i);
+        if (other == i) continue;
         // Case twins: the better one keeps the name, the other needs an alias.
-        const std::size_t other = at->second;
-        const bool better =
-            std::tie(rank[i], entry.host) < std::tie(rank[other], entries[other].host);
-        if (better) {
-            owner.erase(at);
-            owner.emplace(entry.dos, i);
-        }
+        const bool better = std::tie(rank[i], host) < std::tie(rank[other], entries[other].host);
+        if (better) owner.Set(names[i], i);
         needAlias.push_back(better ? other : i);
     }
 
     // Aliases: an alias that no other entry wants is given at once; those
     // that collide are numbered in host byte order below.
-    std::vector<std::string> candidates;
-    candidates.reserve(needAlias.size());
-    for (std::size_t i : needAlias) candidates.push_back(MakeAlias(entries[i].host));
-    std::vector<bool> alone(candidates.size(), true);
+    std::vector<PackedName> candidates(needAlias.size());
+    std::vector<bool> alone(needAlias.size(), true);
     {
-        std::unordered_map<std::string_view, std::size_t> first;
-        first.reserve(candidates.size());
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            auto [at, inserted] = first.try_emplace(candidates[k], k);
-            if (!inserted) alone[k] = alone[at->second] = false;
-            if (owner.count(candidates[k]) != 0) alone[k] = false;
+        PackedNameTable first(needAlias.size());
+        for (std::uint32_t k = 0; k < needAlias.size(); ++k) {
+            candidates[k] = PackedName::Of(MakeAlias(entries[needAlias[k]].host));
+            const std::uint32_t at = first.Insert(candidates[k], k);
+            if (at != k) alone[k] = alone[at] = false;
+            if (owner.Holds(candidates[k])) alone[k] = false;
         }
     }
-    std::vector<std::size_t> colliding;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
+    std::vector<std::uint32_t> colliding;
+    for (std::uint32_t k = 0; k < needAlias.size(); ++k) {
         if (!alone[k]) {
             colliding.push_back(k);
             continue;
         }
-        NamedEntry& entry = entries[needAlias[k]];
-        entry.dos = std::move(candidates[k]);
-        owner.emplace(entry.dos, needAlias[k]);
+        names[needAlias[k]] = candidates[k];
+        owner.Insert(candidates[k], needAlias[k]);
     }
-    std::sort(colliding.begin(), colliding.end(), [&](std::size_t a, std::size_t b) {
-        return std::tie(candidates[a], entries[needAlias[a]].host) <
-               std::tie(candidates[b], entries[needAlias[b]].host);
+    std::sort(colliding.begin(), colliding.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (!(candidates[a] == candidates[b])) return candidates[a] < candidates[b];
+        return entries[needAlias[a]].host < entries[needAlias[b]].host;
     });
     int n = 0;
     for (std::size_t k = 0; k < colliding.size(); ++k) {
-        const std::size_t c = colliding[k];
-        NamedEntry& entry = entries[needAlias[c]];
-        if (k == 0 || candidates[c] != candidates[colliding[k - 1]]) n = 0;
-        std::string alias;
+        const std::uint32_t c = colliding[k];
+        const std::uint32_t i = needAlias[c];
+        if (k == 0 || !(candidates[c] == candidates[colliding[k - 1]])) n = 0;
+        PackedName alias;
         do {
-            alias = ++n == 1 ? candidates[c] : MakeAlias(entry.host, n);
-        } while (owner.count(alias) != 0);
-        entry.dos = std::move(alias);
-        owner.emplace(entry.dos, needAlias[c]);
+            alias = ++n == 1 ? candidates[c] : PackedName::Of(MakeAlias(entries[i].host, n));
+        } while (owner.Holds(alias));
+        names[i] = alias;
+        owner.Insert(alias, i);
     }
-    owner.clear();
 
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    // One sort, of the packed names: no two are alike.
+    struct Keyed {
+        PackedName name;
+        std::uint32_t entry;
+    };
+    std::vector<Keyed> order(count);
+    for (std::uint32_t i = 0; i < count; ++i) order[i] = {names[i], i};
     std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return entries[a].dos < entries[b].dos; });
+              [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
     std::vector<NamedEntry> sorted;
-    sorted.reserve(entries.size());
-    for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    sorted.reserve(count);
+    for (const Keyed& k : order) {
+        sorted.push_back(std::move(entries[k.entry]));
+        sorted.back().dos = k.name.Text();
+    }
     return sorted;
 }
 

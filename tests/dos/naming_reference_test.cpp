@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "common/dos/dosbox_names.h"
@@ -157,6 +159,101 @@ std::vector<std::string> PlainDosboxNames(const std::vector<std::string>& hostNa
     return names;
 }
 
+// --- the stable rule's aliases, first form -----------------------------------
+
+using detail::Cp437ToHost;
+using detail::HostToCp437;
+using detail::MakeAlias;
+using detail::NamedEntry;
+using detail::SmallLetterHostName;
+using detail::ValidShortName;
+
+std::vector<NamedEntry> PlainNameEntries(std::vector<NamedEntry> entries) {
+    // Valid names first, so that no alias ever takes a name a host entry has.
+    // `owner` maps each DOS name given so far to its entry (the keys view the
+    // entries' own names, which stay where they are).
+    std::unordered_map<std::string_view, std::size_t> owner;
+    owner.reserve(entries.size());
+    std::vector<int> rank(entries.size(), 0);  // 0 in capitals, 1 small letters, 2 other
+    std::vector<std::size_t> needAlias;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        NamedEntry& entry = entries[i];
+        std::optional<std::string> cp437 = HostToCp437(entry.host);
+        std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
+        if (!valid) {
+            needAlias.push_back(i);
+            continue;
+        }
+        entry.dos = std::move(*valid);
+        rank[i] = entry.host == Cp437ToHost(entry.dos)           ? 0
+                  : entry.host == SmallLetterHostName(entry.dos) ? 1
+                                                                 : 2;
+        auto [at, inserted] = owner.try_emplace(entry.dos, i);
+        if (inserted) continue;
+        // Case twins: the better one keeps the name, the other needs an alias.
+        const std::size_t other = at->second;
+        const bool better =
+            std::tie(rank[i], entry.host) < std::tie(rank[other], entries[other].host);
+        if (better) {
+            owner.erase(at);
+            owner.emplace(entry.dos, i);
+        }
+        needAlias.push_back(better ? other : i);
+    }
+
+    // Aliases: an alias that no other entry wants is given at once; those
+    // that collide are numbered in host byte order below.
+    std::vector<std::string> candidates;
+    candidates.reserve(needAlias.size());
+    for (std::size_t i : needAlias) candidates.push_back(MakeAlias(entries[i].host));
+    std::vector<bool> alone(candidates.size(), true);
+    {
+        std::unordered_map<std::string_view, std::size_t> first;
+        first.reserve(candidates.size());
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            auto [at, inserted] = first.try_emplace(candidates[k], k);
+            if (!inserted) alone[k] = alone[at->second] = false;
+            if (owner.count(candidates[k]) != 0) alone[k] = false;
+        }
+    }
+    std::vector<std::size_t> colliding;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (!alone[k]) {
+            colliding.push_back(k);
+            continue;
+        }
+        NamedEntry& entry = entries[needAlias[k]];
+        entry.dos = std::move(candidates[k]);
+        owner.emplace(entry.dos, needAlias[k]);
+    }
+    std::sort(colliding.begin(), colliding.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(candidates[a], entries[needAlias[a]].host) <
+               std::tie(candidates[b], entries[needAlias[b]].host);
+    });
+    int n = 0;
+    for (std::size_t k = 0; k < colliding.size(); ++k) {
+        const std::size_t c = colliding[k];
+        NamedEntry& entry = entries[needAlias[c]];
+        if (k == 0 || candidates[c] != candidates[colliding[k - 1]]) n = 0;
+        std::string alias;
+        do {
+            alias = ++n == 1 ? candidates[c] : MakeAlias(entry.host, n);
+        } while (owner.count(alias) != 0);
+        entry.dos = std::move(alias);
+        owner.emplace(entry.dos, needAlias[c]);
+    }
+    owner.clear();
+
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return entries[a].dos < entries[b].dos; });
+    std::vector<NamedEntry> sorted;
+    sorted.reserve(entries.size());
+    for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    return sorted;
+}
+
 // Random host names of one folder, drawn from few stems, blanks, dots,
 // tildes, case twins and numbers, so that many collide.
 std::vector<std::string> RandomFolder(std::mt19937& random, std::size_t count) {
@@ -201,6 +298,56 @@ TEST(NamingReference, DosboxNamesMatchThePlainNumberingOnRandomFolders) {
         photos.push_back("a rather long photo name " + std::to_string(i) + ".jpeg");
     }
     EXPECT_EQ(DosboxNames(photos), PlainDosboxNames(photos));
+}
+
+// Host name and DOS name of each entry, in the order given.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::vector<NamedEntry>& entries) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const NamedEntry& e : entries) out.emplace_back(e.host, e.dos);
+    return out;
+}
+
+// A folder of `hosts` beside host names that hold other entries' aliases
+// as their own 8.3 names, in capitals and in small letters.
+std::vector<NamedEntry> WithAliasesTaken(const std::vector<std::string>& hosts, std::size_t every) {
+    std::vector<NamedEntry> entries;
+    std::set<std::string> taken;
+    for (const std::string& h : hosts) {
+        if (h.front() != '.' && taken.insert(h).second) entries.push_back({h, {}, 0});
+    }
+    for (std::size_t i = 0; i < hosts.size(); i += every) {
+        std::string alias = MakeAlias(hosts[i]);
+        std::string small = SmallLetterHostName(alias);
+        for (const std::string& h : {alias, small, MakeAlias(hosts[i], 2)}) {
+            if (taken.insert(h).second) entries.push_back({h, {}, 0});
+        }
+    }
+    return entries;
+}
+
+TEST(NamingReference, StableAliasesMatchThePlainFormOnRandomFolders) {
+    std::mt19937 random(18);
+    for (std::size_t count : {10u, 300u, 3000u}) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<NamedEntry> entries = WithAliasesTaken(RandomFolder(random, count), 7);
+            std::shuffle(entries.begin(), entries.end(), random);
+            ASSERT_EQ(Pairs(detail::NameEntries(entries)), Pairs(PlainNameEntries(entries)))
+                << count << " names, round " << round;
+        }
+    }
+    // Enough names alike in their start and extension that aliases collide.
+    std::vector<std::string> photos;
+    for (int i = 0; i < 20000; ++i) {
+        photos.push_back("a rather long photo name " + std::to_string(i) + ".jpeg");
+    }
+    std::vector<NamedEntry> entries = WithAliasesTaken(photos, 97);
+    const std::vector<NamedEntry> expected = PlainNameEntries(entries);
+    std::set<std::string> numbered;
+    for (const NamedEntry& e : expected) {
+        if (e.host.size() > 12 && e.dos.find("~1.") == std::string::npos) numbered.insert(e.dos);
+    }
+    EXPECT_GT(numbered.size(), 100u);  // the collisions are there to be numbered
+    EXPECT_EQ(Pairs(detail::NameEntries(entries)), Pairs(expected));
 }
 
 }  // namespace
