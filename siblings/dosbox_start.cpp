@@ -11,11 +11,16 @@
 // shell acts on %, <, > and | there as it does in a batch file.
 #include "siblings/dosbox_start.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "common/base/error_code.h"
@@ -191,6 +196,100 @@ DosboxCommand DosboxCommandFor(const fs::path& program, std::string_view tail) {
     if (!tail.empty()) typed += " " + std::string(tail);
     a.insert(a.end(), {"-c", typed, "-c", "exit"});
     return command;
+}
+
+namespace {
+
+constexpr std::string_view kFatalError = "Exit to error: ";
+// How much of the log's end is read back for DOSBox's fatal error.
+constexpr off_t kLogTail = 64 * 1024;
+
+// The user's folder for what programs keep between runs: XDG_STATE_HOME,
+// else ~/.local/state; only an absolute path counts. "" when there is none.
+std::string StateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return state;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!home || home[0] != '/') return "";
+    return std::string(home) + "/.local/state";
+}
+
+// `folder` and every missing folder above it, each made the user's alone.
+bool MakeFolders(const fs::path& folder, std::string& why) {
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = made.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+DosboxLog::DosboxLog() {
+    const std::string state = StateFolder();
+    if (state.empty()) {
+        why_ = "no home folder";
+    } else if (const fs::path folder = fs::path(state) / "vantrel"; MakeFolders(folder, why_)) {
+        const fs::path path = folder / "dosbox.log";
+        // Never through a link, never a pipe or device, never another's file.
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                   0600);
+        struct stat st {};
+        if (fd_ < 0) {
+            why_ = path.string() + ": " + std::strerror(errno);
+        } else if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+            why_ = path.string() + " is not a plain file of the user's";
+        } else if (ftruncate(fd_, 0) != 0) {
+            why_ = path.string() + ": " + std::strerror(errno);
+        } else {
+            fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+            path_ = path.string();
+            return;
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+    fd_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+
+DosboxLog::~DosboxLog() {
+    if (fd_ >= 0) close(fd_);
+}
+
+std::string DosboxLog::Failure(int status) const {
+    std::string error;
+    if (!path_.empty()) {
+        struct stat st {};
+        const off_t size = fstat(fd_, &st) == 0 ? st.st_size : 0;
+        const off_t from = size > kLogTail ? size - kLogTail : 0;
+        std::string tail(static_cast<std::size_t>(size - from), '\0');
+        ssize_t got = pread(fd_, tail.data(), tail.size(), from);
+        tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        // The last such line, DOSBox's last word.
+        for (std::size_t line = 0; line < tail.size();) {
+            std::size_t end = std::min(tail.find('\n', line), tail.size());
+            std::string_view text(tail.data() + line, end - line);
+            if (text.starts_with(kFatalError)) {
+                text.remove_prefix(kFatalError.size());
+                if (text.ends_with('\r')) text.remove_suffix(1);
+                error = text;
+            }
+            line = end + 1;
+        }
+    }
+    if (error.empty() && status != 0) error = "it ended with status " + std::to_string(status);
+    return error;
+}
+
+std::string DosboxLog::Where() const {
+    if (path_.empty()) return "What DOSBox said was not kept: " + why_;
+    return "What DOSBox said is in " + path_;
 }
 
 }  // namespace vtl::menu

@@ -42,4 +42,31 @@ struct DosboxCommand {
 // [autoexec], so a menu it starts there does not run.
 DosboxCommand DosboxCommandFor(const std::filesystem::path& program, std::string_view tail);
 
+// Where DOSBox's own output goes while it runs one program, so that its
+// banner and log lines never write over the suite's screen: dosbox.log in
+// the user's state folder (XDG_STATE_HOME, else ~/.local/state) under
+// vantrel, made afresh at each start and the user's alone; /dev/null when
+// no such file can be kept.
+class DosboxLog {
+  public:
+    DosboxLog();
+    ~DosboxLog();
+    DosboxLog(const DosboxLog&) = delete;
+    DosboxLog& operator=(const DosboxLog&) = delete;
+
+    // DOSBox's standard output and error.
+    int Descriptor() const { return fd_; }
+    // Why DOSBox could not run the program, from its exit status and what it
+    // logged ("Can't init SDL ..."); "" when it ran it. DOSBox 0.74 ends with
+    // 0 even after its own fatal error, which it logs as "Exit to error:".
+    std::string Failure(int status) const;
+    // "What DOSBox said is in <file>", or why it was not kept.
+    std::string Where() const;
+
+  private:
+    int fd_ = -1;
+    std::string path_;  // "" when nothing is kept
+    std::string why_;   // why nothing is kept
+};
+
 }  // namespace vtl::menu

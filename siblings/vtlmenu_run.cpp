@@ -31,6 +31,7 @@ constexpr std::string_view kInvalidDirectory = "Invalid directory";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kDriveNotReady = "Drive not ready";
 constexpr std::string_view kCannotStart = "Cannot start ";
+constexpr std::string_view kDosboxCouldNotRun = "DOSBox could not run ";
 constexpr int kEntryColumn = 15;
 // A DOS command line holds 127 characters; this leaves room for the rest.
 constexpr std::size_t kEntryWidth = 60;
@@ -89,6 +90,16 @@ void WaitForReturn() {
 void SayCannotStart(std::string_view program, std::string_view missing) {
     con::PrintLine(std::string(kCannotStart) + std::string(program) + ":");
     con::PrintLine(missing);
+    con::Signal(con::tones::kAttention);
+    WaitForReturn();
+}
+
+// DOSBox ended without running the program: what it said of it and where
+// the rest of what it said is, on the menu's screen, until a key.
+void SayDosboxFailed(std::string_view program, std::string_view failure, const DosboxLog& log) {
+    con::PrintLine(std::string(kDosboxCouldNotRun) + std::string(program) + ":");
+    con::PrintLine(failure);
+    con::PrintLine(log.Where());
     con::Signal(con::tones::kAttention);
     WaitForReturn();
 }
@@ -230,6 +241,10 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         return;
     }
     bool missing = start.program.empty();
+    // DOSBox's own output goes to its log, never over the screen.
+    std::optional<DosboxLog> log;
+    if (start.dos) log.emplace();
+    std::string failure;
 
     // The item's program is the user's, like a shell: the terminal is its
     // own while it runs, and shows the menu again after.
@@ -237,9 +252,12 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     if (missing) {
         dos::RunProgram(file, words);
     } else {
-        missing = !dos::RunHostProgram(start.program, start.arguments);
+        std::optional<int> status =
+            dos::RunHostProgram(start.program, start.arguments, log ? log->Descriptor() : -1);
+        missing = !status;
+        if (status && log) failure = log->Failure(*status);
     }
-    if (pause && !missing) {
+    if (pause && !missing && failure.empty()) {
         // What the program left on the terminal stays readable under the prompt.
         con::Locate(kPauseRow, 1);
         con::WaitKeyAfterUserProgram(kPausePrompt);
@@ -248,6 +266,7 @@ void RunItem(MenuState& state, const MenuRecord& item) {
     // The command layer's "Bad command or file name" stands on the menu's
     // own screen, which is shown again now.
     if (missing) WaitForReturn();
+    if (!failure.empty()) SayDosboxFailed(file, failure, *log);
     ReturnTo(state.startPath, itemDrive, itemDriveDirectory);
 }
 

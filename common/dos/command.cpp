@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "common/base/error_code.h"
@@ -142,9 +143,12 @@ enum class Started { kSuiteProgram, kUserProgram, kUserShell };
 // while it runs; it starts with the signals as a fresh program has them.
 // A SIGTERM or SIGHUP meanwhile is passed on to the child; once it has ended
 // this program ends the same way, through its own handlers. A program of the
-// user's gets the environment and the descriptors as the user had them.
-bool RunAndWait(const std::string& path, const std::vector<std::string>& arguments,
-                Started started) {
+// user's gets the environment and the descriptors as the user had them, its
+// standard output and error going to `output` when that is a descriptor.
+// Gives the child's exit status (128 + its signal), nothing when it could
+// not be started.
+std::optional<int> RunAndWait(const std::string& path, const std::vector<std::string>& arguments,
+                              Started started, int output = -1) {
     const bool userShell = started == Started::kUserShell;
     std::vector<char*> argv = ArgumentVector(path, arguments);
     std::vector<std::string> userEnvironment;
@@ -157,6 +161,10 @@ bool RunAndWait(const std::string& path, const std::vector<std::string>& argumen
         envp.push_back(nullptr);
         for (int fd : suite::DescriptorsKeptFromOutside())
             posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
     }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -192,6 +200,7 @@ bool RunAndWait(const std::string& path, const std::vector<std::string>& argumen
                             envp.empty() ? environ : envp.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    std::optional<int> ended;
     if (error == 0) {
         g_child = pid;
         // A request that came while the child was being started.
@@ -199,6 +208,7 @@ bool RunAndWait(const std::string& path, const std::vector<std::string>& argumen
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        ended = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     }
     g_child = 0;
     sigaction(SIGTERM, &oldTerm, nullptr);
@@ -207,7 +217,7 @@ bool RunAndWait(const std::string& path, const std::vector<std::string>& argumen
     con::AfterChild(userShell);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
-    return error == 0;
+    return ended;
 }
 
 bool IsExecutable(const char* path) {
@@ -274,10 +284,11 @@ void RunProgram(std::string_view program, const std::vector<std::string>& argume
     }
 }
 
-bool RunHostProgram(const std::string& path, const std::vector<std::string>& arguments) {
-    if (RunAndWait(path, arguments, Started::kUserProgram)) return true;
-    con::PrintLine(kBadCommand);
-    return false;
+std::optional<int> RunHostProgram(const std::string& path,
+                                  const std::vector<std::string>& arguments, int output) {
+    std::optional<int> ended = RunAndWait(path, arguments, Started::kUserProgram, output);
+    if (!ended) con::PrintLine(kBadCommand);
+    return ended;
 }
 
 void HandOverTo(std::string_view program, std::string_view tail) {

@@ -5,6 +5,7 @@
 //   a program name with its command tail            "" (the user's shell)
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,12 @@ void RunCommand(std::string_view commandLine);
 void RunProgram(std::string_view program, const std::vector<std::string>& arguments);
 
 // Runs the host program at `path` (a host path, as FindHostProgram gives
-// it) as RunProgram runs one; one that cannot be started is reported as
-// RunProgram reports it, and false comes back.
-bool RunHostProgram(const std::string& path, const std::vector<std::string>& arguments);
+// it) as RunProgram runs one, and gives how it ended: its exit status, or
+// 128 + the signal that ended it. One that cannot be started is reported as
+// RunProgram reports it, and nothing comes back. With an `output`
+// descriptor, the program's standard output and error go there instead.
+std::optional<int> RunHostProgram(const std::string& path,
+                                  const std::vector<std::string>& arguments, int output = -1);
 
 // Replaces the running program by `program` (found as RunCommand finds it)
 // with the command tail `tail`. Throws 53 when it cannot be started.

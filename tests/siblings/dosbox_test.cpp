@@ -91,7 +91,7 @@ class DosboxTest : public ::testing::Test {
         test::RunOptions options;
         options.keys = keys;
         options.timeoutSeconds = 60;
-        options.unset = {"VTL_DRIVE_C"};
+        options.unset = {"VTL_DRIVE_C", "XDG_STATE_HOME"};
         options.env = {{"HOME", (scratch_.Root() / "home").string()},
                        {"SDL_VIDEODRIVER", "dummy"},
                        {"SDL_AUDIODRIVER", "dummy"},
@@ -197,6 +197,62 @@ TEST_F(DosboxTest, AnItemOnADiskImageNamesTheLine) {
     EXPECT_EQ(At(run, 1, 1, 13), "Invalid drive") << screen;
     std::string why = conf_.string() + ":8: imgmount f /images/games.iso -t iso: a disk image";
     EXPECT_EQ(At(run, 2, 1, static_cast<int>(why.size())), why) << screen;
+}
+
+// DOSBox speaks to a log of the user's, never over the suite's screen: its
+// banner and log lines go to dosbox.log under XDG_STATE_HOME (else
+// ~/.local/state), and a DOSBox that could not run the program says where.
+TEST_F(DosboxTest, DosboxWritesOnlyToItsLog) {
+    const std::string root = scratch_.Root().string();
+    const fs::path fake = scratch_.Root() / "bin/dosbox";
+    fs::create_directories(fake.parent_path());
+    std::ofstream(fake) << "#!/bin/sh\necho fake out\necho fake err >&2\nexit 3\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string home = root + "/home/.local/state/vantrel/dosbox.log";
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string log, logged, why;  // why: "" when DOSBox ran the program
+    } cases[] = {
+        {"runs the program", {}, home, "DOSBox version", ""},
+        {"has no video device",
+         {{"SDL_VIDEODRIVER", "nowhere"}},
+         home,
+         "Exit to error: Can't init SDL",
+         "Can't init SDL No available video device"},
+        {"ends with a status",
+         {{"VTL_DOSBOX", fake.string()}, {"XDG_STATE_HOME", root + "/state"}},
+         root + "/state/vantrel/dosbox.log",
+         "fake out\nfake err\n",
+         "it ended with status 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(scratch_.Root() / "dos games/TOOLS/TAIL.TXT");
+        auto run = Run({{"M", "Tail", "TAIL.COM", "D:\\TOOLS", "0  ", "  ", "x"}}, "aa", c.env);
+        EXPECT_EQ(run.status, 3) << run.err;
+        // The menu's own words alone: the end of its key script.
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vtlmenu: the key script is used up (VTL_KEYS)\n");
+        std::ifstream in(c.log, std::ios::binary);
+        std::string logged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        EXPECT_EQ(fs::status(c.log).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        std::string screen = test::ScreenDump(run.video, 0);
+        if (c.why.empty()) {
+            EXPECT_EQ(Got("TOOLS/TAIL.TXT"), " x");
+            EXPECT_EQ(At(run, 5, 9, 4), "Tail") << screen;
+            continue;
+        }
+        const std::string lines[] = {"DOSBox could not run TAIL.COM:", c.why,
+                                     "What DOSBox said is in " + c.log};
+        for (int row = 1; row <= 3; ++row) {
+            const std::string& line = lines[row - 1];
+            EXPECT_EQ(At(run, row, 1, static_cast<int>(line.size())), line) << screen;
+        }
+        EXPECT_EQ(At(run, 25, 1, 35), "Press any key to return to the menu") << screen;
+    }
 }
 
 // What keeps DOSBox from starting is said before it starts, naming the
