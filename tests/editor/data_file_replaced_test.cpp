@@ -47,6 +47,23 @@ void ReplaceData(const Scratch& s, const std::string& bytes) {
     fs::rename(s.Path("MAINMENU.NEW"), s.Path("MAINMENU.DAT"));
 }
 
+// The editor on a terminal in the scratch drive, showing its screens in
+// the video memory ShowsSoon reads.
+PtyProgram EditorOnTerminal(const Scratch& s) {
+    TerminalKind kind;
+    kind.settings = {{"VTL_DRIVE_C", s.Drive().string()}, {"VTL_VIDEO", s.VideoFile().string()}};
+    kind.directory = s.Drive().string();
+    return PtyProgram({ProgramPath("vtledit").string(), "KVELDRON"}, s, kind);
+}
+
+// From the utilities screen to the record editor of the first menu, Games.
+void OpenGames(PtyProgram& p, const Scratch& s) {
+    std::string seen;
+    ASSERT_TRUE(ShowsSoon(p, s, "MENU UTILITIES", seen)) << seen;
+    p.Type("a");
+    ASSERT_TRUE(ShowsSoon(p, s, "Item 2", seen)) << seen;
+}
+
 TEST(DataFileReplaced, TheChangeGoesNowhereAndTheViewIsBuiltAgain) {
     struct Case {
         const char* name;
@@ -64,16 +81,10 @@ TEST(DataFileReplaced, TheChangeGoesNowhereAndTheViewIsBuiltAgain) {
         WriteData(s, data, {"Games", "Tools"});
         // The file the editor has open, kept under a second name.
         fs::create_hard_link(s.Path("MAINMENU.DAT"), s.Root() / "old.dat");
-        TerminalKind kind;
-        kind.settings = {{"VTL_DRIVE_C", s.Drive().string()},
-                         {"VTL_VIDEO", s.VideoFile().string()}};
-        kind.directory = s.Drive().string();
-        PtyProgram p({ProgramPath("vtledit").string(), "KVELDRON"}, s, kind);
+        PtyProgram p = EditorOnTerminal(s);
         if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+        ASSERT_NO_FATAL_FAILURE(OpenGames(p, s));
         std::string seen;
-        ASSERT_TRUE(ShowsSoon(p, s, "MENU UTILITIES", seen)) << seen;
-        p.Type("a");
-        ASSERT_TRUE(ShowsSoon(p, s, "Item 2", seen)) << seen;
         p.Type("Zebra");
         ASSERT_TRUE(ShowsSoon(p, s, "Zebra", seen)) << seen;
 
@@ -96,15 +107,10 @@ TEST(DataFileReplaced, WhatIsTypedInTheNewViewGoesToTheNewFilesRecord) {
     Scratch s;
     const std::string tools = Rec({.menu = "Tools", .item = "Disk"});
     WriteData(s, MenuRecords("Games", 2) + tools, {"Games", "Tools"});
-    TerminalKind kind;
-    kind.settings = {{"VTL_DRIVE_C", s.Drive().string()}, {"VTL_VIDEO", s.VideoFile().string()}};
-    kind.directory = s.Drive().string();
-    PtyProgram p({ProgramPath("vtledit").string(), "KVELDRON"}, s, kind);
+    PtyProgram p = EditorOnTerminal(s);
     if (!p.Started()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_NO_FATAL_FAILURE(OpenGames(p, s));
     std::string seen;
-    ASSERT_TRUE(ShowsSoon(p, s, "MENU UTILITIES", seen)) << seen;
-    p.Type("a");
-    ASSERT_TRUE(ShowsSoon(p, s, "Item 2", seen)) << seen;
     // Replaced before anything is typed: the first line of the view is now
     // record 2 of the new file, Poker.
     const std::string replacement = tools + Rec({.item = "Poker"}) + Rec({.item = "Go"});
