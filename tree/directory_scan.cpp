@@ -1,6 +1,8 @@
 #include "tree/directory_scan.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/base/error_code.h"
 #include "common/base/text.h"
@@ -49,10 +51,12 @@ class ListWriter {
     explicit ListWriter(dos::RecordFile& list) : list_(list) {}
 
     void Add(std::string_view name) {
-        std::string entry(list_entry::kLength, list_entry::kNotChosen);
-        entry.replace(list_entry::kName.offset, list_entry::kName.width,
-                      PaddedTo(name, list_entry::kName.width));
-        block_ += entry;
+        const std::size_t at = block_.size();
+        block_.resize(at + list_entry::kLength, list_entry::kNotChosen);
+        const std::size_t width = std::min(name.size(), list_entry::kName.width);
+        char* field = block_.data() + at + list_entry::kName.offset;
+        std::memcpy(field, name.data(), width);
+        std::memset(field + width, ' ', list_entry::kName.width - width);
         if (block_.size() >= kBlockEntries * list_entry::kLength) Flush();
     }
 

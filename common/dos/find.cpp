@@ -97,13 +97,32 @@ class SearchPath {
 
 }  // namespace
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
-    std::string n = FcbForm(name);
-    std::string p = FcbForm(pattern);
-    for (std::size_t i = 0; i < kFcbWidth; ++i) {
-        if (p[i] != '?' && p[i] != n[i]) return false;
+namespace {
+
+// A pattern in the form DOS compares in, made once for a whole search.
+class FcbPattern {
+  public:
+    explicit FcbPattern(std::string_view pattern) : fcb_(FcbForm(pattern)) {
+        all_ = fcb_.find_first_not_of('?') == std::string::npos;
     }
-    return true;
+    bool Matches(std::string_view name) const {
+        if (all_) return true;
+        const std::string n = FcbForm(name);
+        for (std::size_t i = 0; i < kFcbWidth; ++i) {
+            if (fcb_[i] != '?' && fcb_[i] != n[i]) return false;
+        }
+        return true;
+    }
+
+  private:
+    std::string fcb_;
+    bool all_ = false;
+};
+
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    return FcbPattern(pattern).Matches(name);
 }
 
 std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes,
@@ -128,6 +147,7 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
         return found;
     }
 
+    const FcbPattern wanted(namePart);
     bool directories = (attributes & kAttrDirectory) != 0;
     // A subdirectory lists "." and ".." first, as DOS keeps them.
     if (directories && !where.root) {
@@ -137,7 +157,7 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
     }
     SearchPath path(*State().roots[where.drive], where.host);
     for (const NamedEntry& entry : *names) {
-        if (entry.hidden || !MatchesPattern(entry.dos, namePart)) continue;
+        if (entry.hidden || !wanted.Matches(entry.dos)) continue;
         unsigned char type = entry.type;
         if (type == DT_REG && detail == FindDetail::kKinds) {
             found.push_back({entry.dos, 0, 0});

@@ -230,9 +230,12 @@ std::string MakeAlias(std::string_view hostName, int n) {
     return alias;
 }
 
-std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
-    // Every DOS name is at most 12 bytes: names are packed into two numbers
-    // and kept in tables of packed names, with no string per entry.
+namespace {
+
+// The DOS name of every entry, packed: every DOS name is at most 12 bytes,
+// so the names given and wanted are kept in tables of packed names, with no
+// string per entry.
+std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
     const std::size_t count = entries.size();
     std::vector<PackedName> names(count);
     // Valid names first, so that no alias ever takes a name a host entry has.
@@ -301,6 +304,14 @@ std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
         names[i] = alias;
         owner.Insert(alias, i);
     }
+    return names;
+}
+
+}  // namespace
+
+std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
+    const std::size_t count = entries.size();
+    std::vector<PackedName> names = PackedDosNames(entries);
 
     // One sort, of the packed names: no two are alike.
     struct Keyed {
@@ -309,15 +320,24 @@ std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
     };
     std::vector<Keyed> order(count);
     for (std::uint32_t i = 0; i < count; ++i) order[i] = {names[i], i};
+    names = {};
     std::sort(order.begin(), order.end(),
               [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
-    std::vector<NamedEntry> sorted;
-    sorted.reserve(count);
-    for (const Keyed& k : order) {
-        sorted.push_back(std::move(entries[k.entry]));
-        sorted.back().dos = k.name.Text();
+    // The entries put in that order where they stand, cycle by cycle.
+    constexpr std::uint32_t kPlaced = 0xFFFFFFFFu;
+    for (std::uint32_t start = 0; start < count; ++start) {
+        if (order[start].entry == kPlaced) continue;
+        NamedEntry held = std::move(entries[start]);
+        for (std::uint32_t k = start;;) {
+            const std::uint32_t from = order[k].entry;
+            order[k].entry = kPlaced;
+            entries[k] = from == start ? std::move(held) : std::move(entries[from]);
+            entries[k].dos = order[k].name.Text();
+            if (from == start) break;
+            k = from;
+        }
     }
-    return sorted;
+    return entries;
 }
 
 std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
