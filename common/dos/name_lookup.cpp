@@ -20,8 +20,8 @@ namespace {
 // later change, on any file system's clock granularity.
 constexpr long long kSettledNanoseconds = 2'000'000'000;
 // Directories whose listings are kept at a time, and the bytes they may
-// hold between them beside the listing used last: a large folder left for
-// another is not kept.
+// hold between them beside the listing used last and those of the
+// directories above it: a large folder left for another is not kept.
 constexpr std::size_t kKeptListings = 16;
 constexpr std::size_t kKeptBytes = 4u << 20;
 std::size_t g_keptBudget = kKeptBytes;
@@ -63,22 +63,35 @@ std::size_t ListingBytes(const Listing& listing) {
     return bytes;
 }
 
-// Drops the listings used longest ago until at most kKeptListings are kept
-// and, beside the one used last, they hold no more than the budget.
+// Whether directory `folder` holds `path` somewhere below it.
+bool Holds(const std::string& folder, const std::string& path) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (folder.back() == '/' || path[folder.size()] == '/');
+}
+
+// Drops the listings used longest ago until, beside the one used last and
+// those of the directories above it (the path a search stands on), at most
+// kKeptListings are kept and they hold no more than the budget.
 void Trim(std::unordered_map<std::string, KeptListing>& kept) {
+    auto newest = kept.end();
+    for (auto at = kept.begin(); at != kept.end(); ++at) {
+        if (newest == kept.end() || at->second.lastUse > newest->second.lastUse) newest = at;
+    }
+    if (newest == kept.end()) return;
+    const std::string last = newest->first;
+    auto onPath = [&](const auto& at) { return at.first == last || Holds(at.first, last); };
     for (;;) {
         std::size_t bytes = 0;
+        std::size_t others = 0;
         auto oldest = kept.end();
-        auto newest = kept.end();
         for (auto at = kept.begin(); at != kept.end(); ++at) {
+            if (onPath(*at)) continue;
             bytes += at->second.bytes;
+            ++others;
             if (oldest == kept.end() || at->second.lastUse < oldest->second.lastUse) oldest = at;
-            if (newest == kept.end() || at->second.lastUse > newest->second.lastUse) newest = at;
         }
-        if (newest == kept.end()) return;
-        bytes -= newest->second.bytes;
-        if (kept.size() <= kKeptListings && bytes <= g_keptBudget) return;
-        kept.erase(oldest);  // never the one used last: others hold bytes
+        if (oldest == kept.end() || (others <= kKeptListings && bytes <= g_keptBudget)) return;
+        kept.erase(oldest);
     }
 }
 
