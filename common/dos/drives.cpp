@@ -113,12 +113,23 @@ std::string DriveVariable(int drive) {
         }
         std::exit(status::kBadUse);
     }
-    const fs::path& c = s.roots['C' - 'A'] ? *s.roots['C' - 'A'] : start;
+    const int c = 'C' - 'A';
     con::Close();
-    std::fprintf(stderr,
-                 "%s: the current directory %s is on no drive: it is not inside "
-                 "VTL_DRIVE_C=%s nor another VTL_DRIVE_ folder\n",
-                 ProgramName(), start.c_str(), s.roots['C' - 'A'] ? c.c_str() : "(not set)");
+    if (s.dosboxConf.empty()) {
+        std::fprintf(stderr,
+                     "%s: the current directory %s is on no drive: it is not inside "
+                     "VTL_DRIVE_C=%s nor another VTL_DRIVE_ folder\n",
+                     ProgramName(), start.c_str(), s.roots[c] ? s.roots[c]->c_str() : "(not set)");
+    } else {
+        // The drives come from a DOSBox configuration: the message names
+        // where C: came from, not a setting the user never made.
+        const std::string driveC =
+            s.roots[c] ? s.roots[c]->string() + " (" + s.origins[c] + ")" : "(not mounted)";
+        std::fprintf(stderr,
+                     "%s: the current directory %s is on no drive: it is not inside "
+                     "C: %s nor another folder %s mounts\n",
+                     ProgramName(), start.c_str(), driveC.c_str(), s.dosboxConf.c_str());
+    }
     std::exit(status::kBadUse);
 }
 

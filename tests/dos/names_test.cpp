@@ -460,6 +460,20 @@ TEST_F(NamesTest, AProgramStartedOutsideEveryDriveEnds) {
     EXPECT_EXIT(CurrentDrive(), ::testing::ExitedWithCode(status::kBadUse),
                 "the current directory .*/elsewhere is on no drive: it is not inside "
                 "VTL_DRIVE_C=");
+    // With the drives from a DOSBox configuration, the message names the
+    // line that mounts C:, not a setting that was never made.
+    const fs::path conf = Root() / "dosbox.conf";
+    std::ofstream(conf) << "[autoexec]\nmount c \"" << C().string() << "\"\n";
+    EXPECT_EXIT(
+        {
+            unsetenv("VTL_DRIVE_C");
+            setenv("VTL_DOSBOX_CONF", conf.c_str(), 1);
+            testing::Reset();
+            CurrentDrive();
+        },
+        ::testing::ExitedWithCode(status::kBadUse),
+        "the current directory .*/elsewhere is on no drive: it is not inside C: .*/c "
+        "\\(.*/dosbox.conf:2\\) nor another folder .*/dosbox.conf mounts");
 }
 
 TEST_F(NamesTest, ADriveFolderThatIsNotThereIsNamed) {
