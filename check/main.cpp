@@ -3,11 +3,8 @@
 // as text instead. It reads and never writes: no file of the folder is
 // created, changed or locked.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +17,7 @@
 #include "common/base/error_code.h"
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
+#include "common/base/text_tool.h"
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
@@ -90,36 +88,28 @@ std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
     bool haveFolder = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        const std::string answer = options ? HelpWordAnswer(a, kHelp) : "";
         if (options && a == "--") {
             options = false;
-        } else if (options && a == "--help") {
-            std::fputs(HelpText(kHelp).c_str(), stdout);
-            return kHealthy;
-        } else if (options && a == "--version") {
-            std::fputs(VersionLine(kProgram).c_str(), stdout);
+        } else if (!answer.empty()) {
+            std::fputs(answer.c_str(), stdout);
             return kHealthy;
         } else if (options && a == "--list") {
             request.list = true;
         } else if (options && a == "--drives") {
             request.drives = true;
         } else if (options && a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "%s: unrecognized option '%s'\n", kProgram, argv[i]);
-            std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
-            return kBadUse;
+            return tool::BadUse(kProgram, "unrecognized option '" + std::string(a) + "'");
         } else if (haveFolder) {
-            std::fprintf(stderr, "%s: one folder at a time ('%s' and '%s')\n", kProgram,
-                         request.folder.c_str(), argv[i]);
-            std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
-            return kBadUse;
+            return tool::BadUse(kProgram, "one folder at a time ('" + request.folder + "' and '" +
+                                              std::string(a) + "')");
         } else {
             request.folder = argv[i];
             haveFolder = true;
         }
     }
     if (request.list && request.drives) {
-        std::fprintf(stderr, "%s: --list and --drives go one at a time\n", kProgram);
-        std::fprintf(stderr, "Try 'vtlcheck --help' for more information.\n");
-        return kBadUse;
+        return tool::BadUse(kProgram, "--list and --drives go one at a time");
     }
     return std::nullopt;
 }
@@ -160,22 +150,9 @@ int ShowDrives() {
 
 // The listing of a data file named by its host path.
 int ListDataFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, path.c_str(), std::strerror(errno));
-        return kProblems;
-    }
-    std::string data;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        std::fprintf(stderr, "%s: %s: cannot be read\n", kProgram, path.c_str());
-        return kProblems;
-    }
-    const std::string listing = MenuListing(data);
+    const std::optional<std::string> data = tool::ReadInput(kProgram, path);
+    if (!data) return kProblems;
+    const std::string listing = MenuListing(*data);
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return kHealthy;
 }
@@ -238,21 +215,5 @@ int main(int argc, char** argv) {
         const int status = ListDataFile(request.folder);
         return std::fflush(stdout) != 0 ? kProblems : status;
     }
-    // The folder is entered before the drives are read, so that with no
-    // mapping C: is the folder, as for a program started there.
-    if (!request.folder.empty() && chdir(request.folder.c_str()) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, request.folder.c_str(),
-                     std::strerror(errno));
-        return kBadUse;
-    }
-    try {
-        int status = Check(request);
-        if (std::fflush(stdout) != 0) return kProblems;
-        return status;
-    } catch (const vtl::ErrorCode& e) {
-        std::fprintf(stderr, "%s: error %d\n", kProgram, e.code());
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", kProgram);
-    }
-    return kProblems;
+    return vtl::tool::RunInFolder(kProgram, request.folder, [&] { return Check(request); });
 }

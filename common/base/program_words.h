@@ -50,20 +50,20 @@ inline std::string VersionLine(const char* name) {
     return std::string(name) + " (Vantrel menu utilities) " + VTL_VERSION + "\n";
 }
 
+// The answer to --help or --version; "" for any other word.
+inline std::string HelpWordAnswer(std::string_view word, const ProgramHelp& help) {
+    if (word == "--help") return HelpText(help);
+    if (word == "--version") return VersionLine(help.name);
+    return "";
+}
+
 // When the first argument is --help or --version, writes the answer on
 // standard output and ends the program with status 0, before it reads a
 // setting, draws or makes anything.
 inline void AnswerHelpWords(int argc, char** argv, const ProgramHelp& help) {
     if (argc < 2) return;
-    const std::string_view word = argv[1];
-    std::string answer;
-    if (word == "--help") {
-        answer = HelpText(help);
-    } else if (word == "--version") {
-        answer = VersionLine(help.name);
-    } else {
-        return;
-    }
+    const std::string answer = HelpWordAnswer(argv[1], help);
+    if (answer.empty()) return;
     std::fputs(answer.c_str(), stdout);
     std::exit(std::fflush(stdout) == 0 ? status::kDone : status::kFailed);
 }
