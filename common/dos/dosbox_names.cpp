@@ -209,7 +209,8 @@ class GeneratedNames {
                         continue;
                     }
                     found = numbers[order_.At(at)];
-                } while (order_.Advance(at) && CompareWithGenerated(name, names_[order_.At(at)]) == 0);
+                } while (order_.Advance(at) &&
+                         CompareWithGenerated(name, names_[order_.At(at)]) == 0);
                 return found + 1;
             }
         }

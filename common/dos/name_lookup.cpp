@@ -120,8 +120,8 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     clock_gettime(CLOCK_REALTIME, &now);
     auto entries = std::make_shared<const Listing>(ReadListing(directory));
     if (changed + kSettledNanoseconds < Nanoseconds(now)) {
-        kept[directory.native()] = {st.st_dev, st.st_ino, changed, entries, ++g_uses,
-                                    ListingBytes(*entries)};
+        kept[directory.native()] = {st.st_dev, st.st_ino, changed,
+                                    entries,   ++g_uses,  ListingBytes(*entries)};
         Trim(kept);
     } else if (at != kept.end()) {
         kept.erase(at);

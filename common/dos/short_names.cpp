@@ -27,8 +27,7 @@ constexpr std::uint64_t kAliasHashRange = 36ull * 36 * 36 * 36;
 constexpr std::string_view kHashDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kSpecialCharacters = "!#$%&'()-@^_`{}~";
 constexpr std::array<std::string_view, 12> kDeviceNames = {
-    "CON",  "NUL",  "AUX",  "PRN",  "COM1", "COM2",
-    "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    "CON", "NUL", "AUX", "PRN", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 
 // The small letters of code page 437 that have a capital in it, and that
 // capital: c cedilla, u umlaut, e acute, a umlaut, a ring, ae, o umlaut, n tilde.
@@ -255,9 +254,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
             continue;
         }
         names[i] = PackedName::Of(*valid);
-        rank[i] = host == Cp437ToHost(*valid)           ? 0
-                  : host == SmallLetterHostName(*valid) ? 1
-                                                        : 2;
+        rank[i] = host == Cp437ToHost(*valid) ? 0 : host == SmallLetterHostName(*valid) ? 1 : 2;
         const std::uint32_t other = owner.Insert(names[i], i);
         if (other == i) continue;
         // Case twins: the better one keeps the name, the other needs an alias.

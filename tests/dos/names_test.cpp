@@ -244,7 +244,8 @@ TEST_F(NamesTest, TheKeptListingsDoNotGrowWithTheFoldersVisited) {
     for (int f = 0; f < kFolders; ++f) {
         const fs::path folder = C() / ("a folder of long names " + std::to_string(f));
         fs::create_directory(folder);
-        for (int i = 0; i < kNames; ++i) Write(folder / ("a rather long file name " + std::to_string(i)), "");
+        for (int i = 0; i < kNames; ++i)
+            Write(folder / ("a rather long file name " + std::to_string(i)), "");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     auto visit = [&](int f) {

@@ -257,11 +257,24 @@ std::vector<NamedEntry> PlainNameEntries(std::vector<NamedEntry> entries) {
 // Random host names of one folder, drawn from few stems, blanks, dots,
 // tildes, case twins and numbers, so that many collide.
 std::vector<std::string> RandomFolder(std::mt19937& random, std::size_t count) {
-    static const std::vector<std::string> kStems = {
-        "a rather long photo name ", "ab", "Ab", "AB", "readme", "ReadMe", "x~1", "ab~1",
-        "abcdefgh", "abcdefghi", "a b", "zeta tool", ".hidden", "abcdef~1", "name.", "a.b.c"};
-    static const std::vector<std::string> kExtensions = {"", ".txt", ".TXT", ".jpeg", ".c",
-                                                         ".tar.gz", ".", ".exe"};
+    static const std::vector<std::string> kStems = {"a rather long photo name ",
+                                                    "ab",
+                                                    "Ab",
+                                                    "AB",
+                                                    "readme",
+                                                    "ReadMe",
+                                                    "x~1",
+                                                    "ab~1",
+                                                    "abcdefgh",
+                                                    "abcdefghi",
+                                                    "a b",
+                                                    "zeta tool",
+                                                    ".hidden",
+                                                    "abcdef~1",
+                                                    "name.",
+                                                    "a.b.c"};
+    static const std::vector<std::string> kExtensions = {"",   ".txt",    ".TXT", ".jpeg",
+                                                         ".c", ".tar.gz", ".",    ".exe"};
     auto pick = [&](const std::vector<std::string>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
     };
