@@ -55,7 +55,7 @@ Listing ReadListing(const fs::path& directory) {
 // The memory a listing holds.
 std::size_t ListingBytes(const Listing& listing) {
     std::size_t bytes = sizeof(Listing) + listing.capacity() * sizeof(NamedEntry);
-    constexpr std::size_t kInPlace = std::string().capacity();
+    const std::size_t kInPlace = std::string().capacity();
     for (const NamedEntry& e : listing) {
         if (e.host.capacity() > kInPlace) bytes += e.host.capacity() + 1;
         if (e.dos.capacity() > kInPlace) bytes += e.dos.capacity() + 1;
