@@ -41,6 +41,12 @@ void DropTrailingDot(std::string& name) {
     name.pop_back();
 }
 
+// A name DOSBox keeps ending in a dot, which no lookup reaches: "GY." of
+// "gy..".
+bool EndsInKeptDot(std::string_view name) {
+    return name.size() >= 2 && name.back() == '.' && name != "..";
+}
+
 // The first `n` characters of both, compared as DOSBox does.
 int ComparePrefix(std::string_view a, std::string_view b, std::size_t n) {
     return a.substr(0, std::min(n, a.size())).compare(b.substr(0, std::min(n, b.size())));
@@ -375,6 +381,10 @@ std::optional<std::size_t> DosboxReach(const std::vector<std::string>& names,
                          [&](std::size_t i) -> const std::string& { return names[i]; });
 }
 
+bool DosboxLists(const std::vector<std::string>& names, std::string_view dosName) {
+    return !EndsInKeptDot(dosName) || DosboxReach(names, dosName).has_value();
+}
+
 DosboxOpen DosboxOpens(std::string_view dosName) {
     std::size_t dot = dosName.find('.');
     if (dot != std::string_view::npos && dosName.find('.', dot + 1) != std::string_view::npos)
@@ -427,6 +437,15 @@ std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder) {
     for (std::size_t i : DosboxFolderOrder(names)) {
         entries.push_back(std::move(readOrder[i]));
         entries.back().dos = std::move(names[i]);
+    }
+    for (NamedEntry& e : entries) {
+        if (!EndsInKeptDot(e.dos)) continue;
+        std::optional<std::size_t> reached = DosboxReachEntry(entries, e.dos);
+        if (reached) {
+            e.type = entries[*reached].type;
+        } else {
+            e.hidden = true;
+        }
     }
     return entries;
 }

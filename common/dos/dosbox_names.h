@@ -36,6 +36,13 @@
 // when two entries hold one name (a host file named like the generated
 // name of an entry read before it), only one of them can be reached.
 //
+// A kept name that still ends in a dot once its last dot is gone ("gy.."
+// GY., "x.y.." X.Y., "abc..." ABC..) is reached by no name: DOSBox drops a
+// trailing dot of every name it looks up. It lists such an entry only when
+// that lookup, as it checks each entry it lists, reaches another one (X.Y.
+// beside an X.Y), and then shows what that one is; else the entry is listed
+// nowhere. Either way it counts for the names after it.
+//
 // Not followed: DOSBox also accepts Wine's hashed short names
 // ("ABCD~XYZ") for entries; nothing here gives or takes them.
 #pragma once
@@ -52,6 +59,11 @@ namespace vtl::dos {
 // The names DOSBox gives host entries read in this order, in the same
 // order.
 std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNamesInReadOrder);
+
+// Whether DOSBox lists an entry it names `dosName` in a folder whose names
+// `names` are in its order: always, but for a name ending in a dot ("." and
+// ".." aside: "GY." of "gy..") that reaches no entry (DosboxReach).
+bool DosboxLists(const std::vector<std::string>& names, std::string_view dosName);
 
 // The positions of `names` in the order DOSBox keeps a folder: by name,
 // byte by byte, those of one name in read order.
@@ -91,7 +103,9 @@ namespace detail {
 struct NamedEntry;
 
 // Entries as the host read them (ReadEntries) named by DOSBox's rule and put
-// in the order DOSBox keeps them, hidden ones included.
+// in the order DOSBox keeps them, hidden ones included: dot-files and those
+// DOSBox does not list (DosboxLists) are marked hidden; one it lists under
+// a name ending in a dot takes the entry type of the entry it reaches.
 std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder);
 
 // A name as DOSBox looks it up (a-z in capitals, a trailing dot dropped),

@@ -66,6 +66,10 @@ const std::vector<std::string> kMixed = {
     "emmxxxx0", "config$",
     // real names that look like generated ones
     "verylo~1.txt", "README~1.TXT",
+    // kept names that end in a dot once the last dot is gone: DOSBox lists
+    // them only where the name without that dot reaches another entry
+    // (MENU., X.Y.)
+    "gy..", "x.y..", "abc...", "menu..", "dd../",
     // folders
     "Commander Keen/", "games/", "[games]/", "sub.dir/", ".config/"};
 
@@ -127,41 +131,12 @@ struct FolderSeen {
     std::map<std::string, Seen> entries;
 };
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        if (end > at) out.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return out;
-}
-
 std::vector<std::string> ReadOrder(const fs::path& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
     while (dirent* e = d ? readdir(d) : nullptr) names.emplace_back(e->d_name);
     if (d) closedir(d);
     return names;
-}
-
-// A command line of the test's batch: "%" doubled.
-std::string Batch(const std::string& command) {
-    std::string out;
-    for (char c : command) {
-        out += c;
-        if (c == '%') out += '%';
-    }
-    return out;
 }
 
 bool ShellSafe(const std::string& dosName) {
@@ -177,11 +152,6 @@ bool PathOpens(const std::string& dosPath) {
         at = end + 1;
     }
     return true;
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> v) {
-    std::sort(v.begin(), v.end());
-    return v;
 }
 
 class DosboxOracleTest : public ::testing::Test {
@@ -222,7 +192,7 @@ class DosboxOracleTest : public ::testing::Test {
             folder.listed = PathOpens(*folder.dosPath);
             if (folder.listed) {
                 ++listing;
-                commands.push_back(Batch("CD " + *folder.dosPath));
+                commands.push_back(test::BatchLine("CD " + *folder.dosPath));
                 commands.push_back("DIR /B > D:\\L" + std::to_string(listing) + ".TXT");
                 commands.push_back("DIR /AD /B > D:\\A" + std::to_string(listing) + ".TXT");
                 commands.push_back("CD \\");
@@ -234,14 +204,14 @@ class DosboxOracleTest : public ::testing::Test {
                 seen.host = host;
                 seen.name = names[i];
                 if (fs::is_regular_file(folder.host / host)) {
-                    seen.marker = Slurp(folder.host / host).substr(0, 4);
+                    seen.marker = test::ReadWhole(folder.host / host).substr(0, 4);
                     const std::string full = *folder.dosPath + "\\" + names[i];
                     if (DosboxOpens(names[i]) == DosboxOpen::kDevice) {
-                        devices.push_back(Batch("REN " + full + " ZZZ"));
+                        devices.push_back(test::BatchLine("REN " + full + " ZZZ"));
                     } else if (ShellSafe(names[i])) {
                         seen.typed = true;
                         commands.push_back(
-                            Batch("TYPE " + full + " > D:\\T" + std::to_string(++typed) + ".TXT"));
+                            test::BatchLine("TYPE " + full + " > D:\\T" + std::to_string(++typed) + ".TXT"));
                         seen.dosbox = "T" + std::to_string(typed) + ".TXT";
                     }
                 }
@@ -257,15 +227,15 @@ class DosboxOracleTest : public ::testing::Test {
         for (FolderSeen& folder : *folders_) {
             if (folder.listed) {
                 ++listing;
-                folder.dir = Lines(Slurp(d / ("L" + std::to_string(listing) + ".TXT")));
-                folder.dirs = Lines(Slurp(d / ("A" + std::to_string(listing) + ".TXT")));
+                folder.dir = test::DosLines(test::ReadWhole(d / ("L" + std::to_string(listing) + ".TXT")));
+                folder.dirs = test::DosLines(test::ReadWhole(d / ("A" + std::to_string(listing) + ".TXT")));
                 std::erase_if(folder.dirs,
                               [](const std::string& n) { return n == "." || n == ".."; });
                 std::erase_if(folder.dir,
                               [](const std::string& n) { return n == "." || n == ".."; });
             }
             for (auto& [host, seen] : folder.entries) {
-                if (seen.typed) seen.dosbox = Slurp(d / seen.dosbox);
+                if (seen.typed) seen.dosbox = test::ReadWhole(d / seen.dosbox);
             }
         }
     }
@@ -297,17 +267,9 @@ TEST_F(DosboxOracleTest, NamesAreThoseDosboxLists) {
     for (const FolderSeen& folder : *folders_) {
         if (!folder.listed) continue;
         ++listed;
-        const std::vector<std::string> names = DosboxNames(folder.readOrder);
-        std::vector<std::string> files;
-        std::vector<std::string> dirs;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string& host = folder.readOrder[i];
-            if (host == "." || host == "..") continue;
-            files.push_back(names[i]);
-            if (fs::is_directory(folder.host / host)) dirs.push_back(names[i]);
-        }
-        EXPECT_EQ(Sorted(folder.dir), Sorted(files)) << folder.host;
-        EXPECT_EQ(Sorted(folder.dirs), Sorted(dirs)) << folder.host;
+        const test::DosboxListing expected = test::ExpectedListing(folder.host, folder.readOrder);
+        EXPECT_EQ(test::ListDifference(folder.dir, expected.names), "") << folder.host;
+        EXPECT_EQ(test::ListDifference(folder.dirs, expected.folders), "") << folder.host;
     }
     EXPECT_EQ(listed, 6);  // all but the folder DOSBox cannot enter
 }
@@ -330,13 +292,12 @@ TEST_F(DosboxOracleTest, EachNameReachesThePredictedFile) {
             const Seen& seen = at->second;
             const bool opens =
                 PathOpens(*folder.dosPath) && DosboxOpens(names[i]) == DosboxOpen::kOpens;
-            if (!opens) {
+            std::optional<std::size_t> reached = DosboxReach(ordered, names[i]);
+            if (!opens || !reached) {
                 EXPECT_EQ(seen.dosbox.find(seen.marker), std::string::npos)
                     << names[i] << " in " << folder.host;
                 continue;
             }
-            std::optional<std::size_t> reached = DosboxReach(ordered, names[i]);
-            ASSERT_TRUE(reached) << names[i];
             const Seen& target = folder.entries.at(orderedHosts[*reached]);
             EXPECT_EQ(seen.dosbox, target.marker + "\r\n")
                 << names[i] << " (" << seen.host << ") in " << folder.host;
@@ -374,13 +335,20 @@ TEST_F(DosboxOracleTest, TheLayerListsAndReachesWhatDosboxDoes) {
     dos::testing::Reset();
     for (const FolderSeen& folder : *folders_) {
         const std::string dosFolder = "C:" + *folder.dosPath + "\\";
+        std::vector<std::string> ordered;
+        std::vector<std::string> orderedHosts;
+        const std::vector<std::string> names = DosboxNames(folder.readOrder);
+        for (std::size_t i : DosboxFolderOrder(names)) {
+            ordered.push_back(names[i]);
+            orderedHosts.push_back(folder.readOrder[i]);
+        }
         std::vector<std::string> shown;
         for (const FindEntry& e : FindAll(dosFolder + "*.*", kAttrDirectory)) {
             if (e.name != "." && e.name != "..") shown.push_back(e.name);
         }
         std::vector<std::string> expected = folder.dir;
         for (const auto& [host, seen] : folder.entries) {
-            if (host[0] == '.') {
+            if (host[0] == '.' || !DosboxLists(ordered, seen.name)) {
                 auto at = std::find(expected.begin(), expected.end(), seen.name);
                 if (at != expected.end()) expected.erase(at);
                 continue;
@@ -389,13 +357,16 @@ TEST_F(DosboxOracleTest, TheLayerListsAndReachesWhatDosboxDoes) {
             if (seen.marker.empty()) continue;
             const fs::path reached = HostPath(dosFolder + seen.name);
             if (seen.typed && seen.dosbox.size() == 6 && seen.dosbox[0] == 'F') {
-                EXPECT_EQ(Slurp(reached), seen.dosbox) << seen.name << " in " << folder.host;
+                EXPECT_EQ(test::ReadWhole(reached), seen.dosbox) << seen.name << " in " << folder.host;
             } else {
-                EXPECT_EQ(reached, folder.host / host) << seen.name;
+                // Its own entry, or the one a name ending in a dot reaches.
+                std::optional<std::size_t> target = DosboxReach(ordered, seen.name);
+                EXPECT_EQ(reached, folder.host / (target ? orderedHosts[*target] : host))
+                    << seen.name;
             }
         }
         if (folder.listed) {
-            EXPECT_EQ(Sorted(shown), Sorted(expected)) << folder.host;
+            EXPECT_EQ(test::ListDifference(expected, shown), "") << folder.host;
         }
     }
     unsetenv("VTL_NAMES");

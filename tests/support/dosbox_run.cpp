@@ -1,11 +1,16 @@
 #include "tests/support/dosbox_run.h"
 
+#include "common/dos/dosbox_names.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -88,11 +93,92 @@ DosboxRun RunDosbox(const fs::path& scratch, const std::vector<DosboxMount>& mou
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!killed) run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream in(log, std::ios::binary);
+    run.log = ReadWhole(log);
+    return run;
+}
+
+std::string ReadWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    run.log = text.str();
-    return run;
+    return text.str();
+}
+
+std::vector<std::string> DosLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+std::string BatchLine(const std::string& command) {
+    std::string out;
+    for (char c : command) {
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out;
+}
+
+DosboxListing ExpectedListing(const fs::path& folder, const std::vector<std::string>& readOrder) {
+    const std::vector<std::string> given = dos::DosboxNames(readOrder);
+    std::vector<std::string> ordered;
+    std::vector<std::string> orderedHosts;
+    for (std::size_t i : dos::DosboxFolderOrder(given)) {
+        ordered.push_back(given[i]);
+        orderedHosts.push_back(readOrder[i]);
+    }
+    DosboxListing out;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const std::string& host = readOrder[i];
+        if (host == "." || host == ".." || !dos::DosboxLists(ordered, given[i])) continue;
+        out.names.push_back(given[i]);
+        std::string shownAs = host;
+        if (!given[i].empty() && given[i].back() == '.') {
+            shownAs = orderedHosts[*dos::DosboxReach(ordered, given[i])];
+        }
+        if (fs::is_directory(folder / shownAs)) out.folders.push_back(given[i]);
+    }
+    return out;
+}
+
+std::string ShownName(const std::string& name) {
+    std::string out = "\"";
+    for (unsigned char c : name) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string ShownNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : " ") + ShownName(n);
+    return out;
+}
+
+std::string ListDifference(const std::vector<std::string>& dosbox,
+                           const std::vector<std::string>& ours) {
+    std::vector<std::string> a = dosbox;
+    std::vector<std::string> b = ours;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::vector<std::string> onlyA;
+    std::vector<std::string> onlyB;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
+    if (onlyA.empty() && onlyB.empty()) return "";
+    return "only DOSBox: " + ShownNames(onlyA) + "; only ours: " + ShownNames(onlyB);
 }
 
 }  // namespace vtl::test

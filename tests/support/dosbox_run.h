@@ -32,4 +32,34 @@ struct DosboxRun {
 DosboxRun RunDosbox(const std::filesystem::path& scratch, const std::vector<DosboxMount>& mounts,
                     const std::vector<std::string>& commands, int timeoutSeconds = 60);
 
+// A whole file's bytes; empty when it cannot be read.
+std::string ReadWhole(const std::filesystem::path& file);
+
+// The non-empty lines of what DOSBox wrote (CR LF between lines).
+std::vector<std::string> DosLines(const std::string& text);
+
+// A command as a line of the batch file: "%" doubled.
+std::string BatchLine(const std::string& command);
+
+// What DOSBox's rule says DIR /B and DIR /AD /B list for a host folder read
+// in `readOrder` ("." and ".." left out): every name it lists, dot-files
+// included, and those of folders (a name ending in a dot is a folder when
+// the entry it reaches is one).
+struct DosboxListing {
+    std::vector<std::string> names;
+    std::vector<std::string> folders;
+};
+DosboxListing ExpectedListing(const std::filesystem::path& folder,
+                              const std::vector<std::string>& readOrder);
+
+// A host or DOS name in double quotes, bytes outside printable ASCII as
+// \xNN; names so shown, blank between them.
+std::string ShownName(const std::string& name);
+std::string ShownNames(const std::vector<std::string>& names);
+
+// What only one of two lists of names holds, as "only DOSBox: ...; only
+// ours: ..."; empty when they hold the same names.
+std::string ListDifference(const std::vector<std::string>& dosbox,
+                           const std::vector<std::string>& ours);
+
 }  // namespace vtl::test
