@@ -28,6 +28,10 @@ constexpr ProgramHelp kHelp = {
     "Typing overwrites; Ins turns insert on and off, Alt+E empties a field.\n",
     "  VTL_DRIVE_C   the host folder of drive C: (default: the current directory);\n"
     "                VTL_DRIVE_D and so on for the other letters\n"
+    "  VTL_DOSBOX_CONF  a DOSBox configuration whose [autoexec] mount lines give\n"
+    "                the drives (a VTL_DRIVE_x wins for its letter)\n"
+    "  VTL_NAMES     the naming rule, stable or dosbox (the names DOSBox shows);\n"
+    "                dosbox when the drives come from a DOSBox configuration\n"
     "  VTL_BYPASS    the bypass word (default KVELDRON); empty turns it off\n"
     "  VTL_TOKEN     the word handed to vtlfm and vtltree (8 capitals or digits)\n"
     "  VTL_SOUND     off silences the bell\n"
