@@ -8,6 +8,8 @@
 #      records that move written where they lie (maint_bench
 #      --sort-in-place)                          vs  cp + sync of the copy
 #   5. the sort (2)                              vs  the floor (4)
+#   6. with BEFORE=<another vtlfm>: its compaction (1) against cp + sync,
+#      and this vtlfm's against its, to tell a change's gain under load
 # Every run starts from the same data file; the two sides run in turn.
 #
 #   bench/maint_process.sh [build directory]   (default: build)
@@ -18,7 +20,8 @@ build=$(cd "${1:-$here/build}" && pwd)
 vtlfm=$build/bin/vtlfm
 maker=$build/bench/maint_bench
 runs=${RUNS:-30}
-for f in "$vtlfm" "$maker"; do
+before=${BEFORE:+$(cd "$(dirname "$BEFORE")" && pwd)/$(basename "$BEFORE")}
+for f in "$vtlfm" "$maker" ${before:+"$before"}; do
     [[ -x $f ]] || { echo "missing $f: build first" >&2; exit 1; }
 done
 
@@ -82,8 +85,9 @@ interleaved() {
 compare() {
     local label=$1 cmd=$2 reference=${3:-$copy} data=${4:-$work/original.dat} stats
     local names="vtlfm   cp+sync"
-    [[ $reference == "$inplace" ]] && names="vtlfm   in place"
+    [[ $reference == "$inplace" ]] && names="vtlfm   floor"
     [[ $cmd == "$inplace" ]] && names="floor   cp+sync"
+    [[ -n $before && $reference == "$before"* ]] && names="vtlfm   before"
     stats=$(interleaved "$cmd" "$reference" "$data" | tr '\n' ' ')
     awk -v l="$label" -v s="$stats" -v n="$names" 'BEGIN {
         split(s, v, " "); split(n, w, " ")
@@ -97,3 +101,7 @@ compare sort "$sort"
 compare "sort in order" "$sort" "$copy" "$work/sorted.dat"
 compare "in place" "$inplace"
 compare "sort/floor" "$sort" "$inplace"
+if [[ -n $before ]]; then
+    compare "compaction, before" "$before '$token FM 1 0 1 X'"
+    compare "compaction/before" "$compact" "$before '$token FM 1 0 1 X'"
+fi

@@ -91,19 +91,25 @@ int Run(MaintState& state, int argc, char** argv) {
     const ColourScheme& c = state.colours;
     con::SetColours(c.background, c.text, c.border);
 
-    if (state.ModeWord() == "DM") {
-        state.dmMode = true;
-        RemoveDeletedItems(state);
-    } else if (state.ModeWord() != "FM") {
-        throw InvalidCommand{};
-    }
-
-    if (state.pointerFlag || state.removeFlag) {
-        if (state.removeFlag) {
-            dos::CloseAll();
+    {
+        // The files the compaction and the pointer build replace reach the
+        // disk together, and go in place when the pointer file is written.
+        dos::ReplacementsTogether together;
+        if (state.ModeWord() == "DM") {
+            state.dmMode = true;
             RemoveDeletedItems(state);
+        } else if (state.ModeWord() != "FM") {
+            throw InvalidCommand{};
         }
-        BuildPointerFile(state);
+
+        if (state.pointerFlag || state.removeFlag) {
+            if (state.removeFlag) {
+                dos::CloseAll();
+                RemoveDeletedItems(state);
+            }
+            BuildPointerFile(state);
+        }
+        dos::FinishReplacements();
     }
 
     if (state.sortFlag && state.menuName != kWholeFileName) {

@@ -103,6 +103,7 @@ void BuildPointerFile(MaintState& state) {
     }
 
     ReplacePointerFile(PointerFileBytes(sorted));
+    dos::FinishReplacements();
     dos::CloseAll();
 
     if (!state.dmMode) RestoreStrip(state);

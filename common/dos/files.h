@@ -157,7 +157,8 @@ void ReplaceFile(std::string_view dosName, std::string_view contents, std::strin
 // another program has put a different file under the name (or taken it
 // away) by the time the new one would take its place, nothing changes and
 // 77 is thrown, so that the other program's file stays as it is. Returns the
-// file now under the name.
+// file now under the name (while a ReplacementsTogether waits, the one that
+// will be).
 FileIdentity ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
                          std::string_view backupName, const FileIdentity& replacing = {});
 // Throws what ReplaceFile would refuse that job with, changing nothing: for
@@ -174,6 +175,26 @@ class FolderFlushAtEnd {
     FolderFlushAtEnd(const FolderFlushAtEnd&) = delete;
     FolderFlushAtEnd& operator=(const FolderFlushAtEnd&) = delete;
 };
+
+// While one lives, ReplaceFile writes each new file under its work name and
+// hands it to the disk, but leaves its flush and its moves to
+// FinishReplacements: the files of several replacements then reach the disk
+// in one wait, and go in place one after the other, in the order they were
+// given, each as ReplaceFile alone would put it (the name looked at again
+// for another program's file just before). A replacement of a name
+// already waiting, or refused, first finishes those before it. What is still
+// waiting when it ends (a run failing on its way) is finished then, quietly:
+// the run reports its own failure.
+class ReplacementsTogether {
+  public:
+    ReplacementsTogether();
+    ~ReplacementsTogether();
+    ReplacementsTogether(const ReplacementsTogether&) = delete;
+    ReplacementsTogether& operator=(const ReplacementsTogether&) = delete;
+};
+// Flushes the waiting new files, then moves each into place. When one fails,
+// it and the ones after it leave their old files as they are.
+void FinishReplacements();
 
 // Finishes or clears what killed replacements left in the current directory
 // of the default drive: a new file that was whole when its old file had

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -108,16 +109,19 @@ class WorkFile {
     // The name of the hidden second name of the current file.
     fs::path SecondName() const { return base_.string() + kSecondNameMark; }
 
-    // Returns the file written.
+    // Written, and on its way to the disk, but not yet flushed. Returns the
+    // file written.
     FileIdentity Write(std::span<const std::string_view> pieces, mode_t mode) {
         NoteChange("write", path_);
         WriteAllPieces(fd_.get(), pieces);
         if (fchmod(fd_.get(), mode) != 0) ThrowErrno(errno);
-        SyncFile(fd_.get());
         struct stat st {};
         if (fstat(fd_.get(), &st) != 0) ThrowErrno(errno);
-        fd_.Reset();
         return IdentityOf(st);
+    }
+    void Flush() {
+        SyncFile(fd_.get());
+        fd_.Reset();
     }
     // Renamed to say that it is whole and meant for `target`.
     void MarkReady(const fs::path& target) {
@@ -254,29 +258,121 @@ void CheckReplaceFile(std::string_view dosName, std::string_view backupName) {
     CheckedReplacement(dosName, backupName);
 }
 
-FileIdentity ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
+namespace {
+
+// A replacement whose new content is written under its work name.
+struct Written {
+    Replacement names;
+    FileIdentity replacing;  // the file the content was made from, when given
+    std::unique_ptr<WorkFile> fresh;
+    FileIdentity written;
+};
+
+// Replacements written while a ReplacementsTogether lives, in their order.
+int g_togetherHeld = 0;
+std::vector<Written> g_written;
+
+Written WriteReplacement(std::string_view dosName, std::span<const std::string_view> pieces,
                          std::string_view backupName, const FileIdentity& replacing) {
     // Everything that would refuse the job is checked before anything changes.
-    const Replacement r = CheckedReplacement(dosName, backupName);
+    Written w{CheckedReplacement(dosName, backupName), replacing, nullptr, {}};
+    const Replacement& r = w.names;
     RequireStillReplacing(r.target.host, replacing);
+    w.fresh = std::make_unique<WorkFile>(r.directory);
+    w.written = w.fresh->Write(pieces, r.hasCurrent ? r.current.st_mode & 07777 : NewFileMode());
+    return w;
+}
 
-    WorkFile fresh(r.directory);
-    const FileIdentity written =
-        fresh.Write(pieces, r.hasCurrent ? r.current.st_mode & 07777 : NewFileMode());
+// Moves a flushed new file into place, the old one becoming the backup.
+void Place(Written& w) {
+    const Replacement& r = w.names;
+    WorkFile& fresh = *w.fresh;
     // Writing took its time: the name is looked at again before the new
     // file goes anywhere near it, and once more when the backup has its
     // second name, so that the backup is the file the content was made from.
-    RequireStillReplacing(r.target.host, replacing);
+    RequireStillReplacing(r.target.host, w.replacing);
     if (r.takeBackup) {
         SecondName second(r.target.host, r.current, fresh.SecondName());
-        RequireStillReplacing(r.target.host, replacing);
+        RequireStillReplacing(r.target.host, w.replacing);
         fresh.MarkReady(r.target.host);
         second.BecomeBackup(r.backup.host);
         fresh.Commit();
     }
     fresh.MoveTo(r.target.host);
     FlushFolder(r.directory);
-    return written;
+}
+
+// Whether a written replacement concerns one of the names: the file it
+// replaces or the backup it makes.
+bool Concerns(const Written& w, const ResolvedPath& target, const ResolvedPath* backup) {
+    for (const ResolvedPath* p : {&w.names.target, &w.names.backup}) {
+        if (p->host.empty()) continue;
+        if (p->host == target.host || (backup && p->host == backup->host)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+FileIdentity ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
+                         std::string_view backupName, const FileIdentity& replacing) {
+    if (g_togetherHeld == 0) {
+        Written w = WriteReplacement(dosName, pieces, backupName, replacing);
+        w.fresh->Flush();
+        Place(w);
+        return w.written;
+    }
+    // A file replaced again, or a backup's name in play twice: the earlier
+    // replacements go first, so that the old file it finds is the one the
+    // run made.
+    const ResolvedPath target = Resolve(dosName);
+    const std::optional<ResolvedPath> backup =
+        backupName.empty() ? std::nullopt : std::optional<ResolvedPath>(Resolve(backupName));
+    for (const Written& w : g_written) {
+        if (Concerns(w, target, backup ? &*backup : nullptr)) {
+            FinishReplacements();
+            break;
+        }
+    }
+    try {
+        g_written.push_back(WriteReplacement(dosName, pieces, backupName, replacing));
+    } catch (...) {
+        // The replacements written before a refused one still go through,
+        // as they would have had each gone in place at once; the refusal is
+        // what the caller hears of.
+        try {
+            FinishReplacements();
+        } catch (...) {
+        }
+        throw;
+    }
+    // The file that will stand under the name once it is in place.
+    return g_written.back().written;
+}
+
+void FinishReplacements() {
+    std::vector<Written> written = std::move(g_written);
+    g_written.clear();
+    // Every new file was handed to the disk as it was written: the first
+    // flush carries them all to the journal, the others find their files
+    // there. Then each goes in place, in the order given; when one fails,
+    // the files after it stay as they are and their work files go.
+    for (Written& w : written) w.fresh->Flush();
+    for (Written& w : written) Place(w);
+}
+
+ReplacementsTogether::ReplacementsTogether() {
+    ++g_togetherHeld;
+}
+
+ReplacementsTogether::~ReplacementsTogether() {
+    if (--g_togetherHeld > 0) return;
+    // Left only when the run fails on its way: what was written before the
+    // failure goes in place, and the failure is what the run reports.
+    try {
+        FinishReplacements();
+    } catch (...) {
+    }
 }
 
 FolderFlushAtEnd::FolderFlushAtEnd() {
