@@ -12,7 +12,9 @@
 // file is never only under a hidden name. A run killed between 3 and 4 has
 // its file and its backup as one file under two names: the next start
 // finishes step 4 (ClearWorkFiles), so that the backup is the file before the
-// current one. Everything else a killed run left is removed.
+// current one. Everything else a killed run left is removed. Files replaced
+// together (ReplacementsTogether) are all written before the first flush,
+// flushed one after the other, and then each goes through 2 to 4 in turn.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>

@@ -48,6 +48,68 @@ TEST_F(ReplaceFileTest, ANewFileIsCreatedAndAnOldBackupKept) {
     EXPECT_EQ(HostNames(C()), (std::vector<std::string>{"MENUNME.BAK", "MENUNME.FIL"}));
 }
 
+// Replaced together: nothing is in place until they are finished, then each
+// file is as ReplaceFile alone would leave it, in the order given.
+TEST_F(ReplaceFileTest, FilesReplacedTogetherGoInPlaceWhenFinished) {
+    auto lay = [this] {
+        Write(C() / "MAINMENU.DAT", "old data");
+        Write(C() / "MAINMENU.BAK", "older data");
+        Write(C() / "MENUNME.FIL", "old pointer");
+    };
+    const std::vector<std::string> laid = {"MAINMENU.BAK", "MAINMENU.DAT", "MENUNME.FIL"};
+    const std::vector<std::string> replaced = {"MAINMENU.BAK", "MAINMENU.DAT", "MENUNME.BAK",
+                                               "MENUNME.FIL"};
+
+    lay();
+    {
+        ReplacementsTogether together;
+        ReplaceFile("MAINMENU.DAT", "new data", "MAINMENU.BAK");
+        ReplaceFile("MENUNME.FIL", "new pointer", "MENUNME.BAK");
+        EXPECT_EQ(Read(C() / "MAINMENU.DAT"), "old data");
+        EXPECT_EQ(Read(C() / "MENUNME.FIL"), "old pointer");
+        EXPECT_EQ(HostNames(C()).size(), laid.size() + 2) << "two work files";
+        FinishReplacements();
+        EXPECT_EQ(Read(C() / "MAINMENU.DAT"), "new data");
+        EXPECT_EQ(Read(C() / "MAINMENU.BAK"), "old data");
+        EXPECT_EQ(Read(C() / "MENUNME.FIL"), "new pointer");
+        EXPECT_EQ(Read(C() / "MENUNME.BAK"), "old pointer");
+        EXPECT_EQ(HostNames(C()), replaced);
+    }
+
+    // The same name replaced again: the first replacement goes in place
+    // before, so the second's backup is the file the first made.
+    for (const auto& e : fs::directory_iterator(C())) fs::remove(e.path());
+    lay();
+    {
+        ReplacementsTogether together;
+        ReplaceFile("MAINMENU.DAT", "compacted", "MAINMENU.BAK");
+        ReplaceFile("MAINMENU.DAT", "compacted again", "MAINMENU.BAK");
+        EXPECT_EQ(Read(C() / "MAINMENU.DAT"), "compacted");
+        FinishReplacements();
+        EXPECT_EQ(Read(C() / "MAINMENU.DAT"), "compacted again");
+        EXPECT_EQ(Read(C() / "MAINMENU.BAK"), "compacted");
+    }
+
+    // A refused replacement: the ones written before it go in place, the
+    // refusal is thrown. What is left when the scope ends goes in place too.
+    for (const auto& e : fs::directory_iterator(C())) fs::remove(e.path());
+    lay();
+    Write(C() / "MENUNME.BAK", "old pointer backup");
+    MakeReadOnly(C() / "MENUNME.BAK");
+    {
+        ReplacementsTogether together;
+        ReplaceFile("MAINMENU.DAT", "new data", "MAINMENU.BAK");
+        EXPECT_EQ(CodeOf([] { ReplaceFile("MENUNME.FIL", "new pointer", "MENUNME.BAK"); }),
+                  err::kPermissionDenied);
+        EXPECT_EQ(Read(C() / "MAINMENU.DAT"), "new data");
+        EXPECT_EQ(Read(C() / "MENUNME.FIL"), "old pointer");
+        ReplaceFile("MENUNME.FIL", "new pointer", "");
+    }
+    EXPECT_EQ(Read(C() / "MENUNME.FIL"), "new pointer");
+    EXPECT_EQ(Read(C() / "MENUNME.BAK"), "old pointer backup");
+    EXPECT_EQ(HostNames(C()), replaced);
+}
+
 TEST_F(ReplaceFileTest, ARefusedReplacementChangesNothing) {
     struct Case {
         const char* what;
