@@ -173,23 +173,39 @@ class BlockedOrder {
     std::size_t size_ = 0;
 };
 
-// The generated names given so far, in DOSBox's order. Each block of the
-// order knows what all its names share, so that the walk over the names
-// that match can pass a whole block at once where every name in it must
-// match.
+// The generated names given so far, in DOSBox's order. A tree over the
+// blocks of the order knows what the names of each run of blocks share, so
+// that the walk over the names that match passes at once every run of
+// blocks where every name must match.
 class GeneratedNames {
   public:
     explicit GeneratedNames(const std::vector<std::string>& names) : names_(names) {}
 
     void Insert(std::uint32_t position) {
+        const std::size_t blocksBefore = order_.Blocks();
         auto [first, last] = order_.Insert(
             position, [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
-        if (last != first) {
-            summaries_.insert(summaries_.begin() + static_cast<long>(last), Summary{});
-        } else if (summaries_.size() < order_.Blocks()) {
-            summaries_.emplace_back();
+        if (order_.Blocks() != blocksBefore) {
+            // A block split in two (or the first one came): both are
+            // summarised afresh, the tree is built again over the blocks.
+            blocks_.insert(blocks_.begin() + static_cast<long>(last), Summary{});
+            for (std::size_t b = first; b <= last; ++b) blocks_[b] = SummaryOf(order_.Block(b));
+            Build();
+            return;
         }
-        for (std::size_t b = first; b <= last; ++b) Summarise(b);
+        // One more name in one block: its summary takes it in.
+        const std::vector<std::uint32_t>& block = order_.Block(first);
+        Summary& leaf = blocks_[first];
+        const GeneratedShape shape = ShapeOf(names_[position]);
+        leaf.first = block.front();
+        leaf.last = block.back();
+        leaf.common = Common(leaf.first, leaf.last);
+        leaf.largestTilde = std::max(leaf.largestTilde, shape.tilde);
+        leaf.narrowestNumber = std::min(leaf.narrowestNumber, shape.numberWidth);
+        tree_[leaves_ + first] = leaf;
+        for (std::size_t node = (leaves_ + first) / 2; node >= 1; node /= 2) {
+            tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
+        }
     }
 
     // The number for a generated name of `name`: one more than that of the
@@ -209,9 +225,12 @@ class GeneratedNames {
                 BlockedOrder::Place at = order_.Find(static_cast<std::size_t>(mid));
                 int found = 0;
                 do {
-                    if (at.offset == 0 && AllMatch(at.block, name)) {
-                        found = numbers[order_.Block(at.block).back()];
-                        at.offset = order_.Block(at.block).size() - 1;
+                    // Blocks whose names all match are passed whole, the
+                    // rest of the one the search hit included.
+                    const std::size_t end = MatchingBlocksEnd(at.block, name);
+                    if (end > at.block) {
+                        found = numbers[order_.Block(end - 1).back()];
+                        at = {end - 1, order_.Block(end - 1).size() - 1};
                         continue;
                     }
                     found = numbers[order_.At(at)];
@@ -224,47 +243,100 @@ class GeneratedNames {
     }
 
   private:
-    // What the names of one block share: the first `common` characters (of
-    // its first and last name, and so of all between), and the widest the
-    // comparison with any of them can count: up to its "~", or the name's
-    // base less "~" and the number.
+    // What the names of a run of blocks share: the first `common`
+    // characters (of its first and last name, and so of all between), and
+    // the widest the comparison with any of them can count: up to its "~",
+    // or the name's base less "~" and the number.
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     struct Summary {
+        std::uint32_t first = kNone;
+        std::uint32_t last = kNone;
         std::size_t common = 0;
         std::size_t largestTilde = 0;
         std::size_t narrowestNumber = kBaseWidth;
     };
 
-    void Summarise(std::size_t b) {
-        const std::vector<std::uint32_t>& block = order_.Block(b);
-        Summary& s = summaries_[b];
-        s = Summary{};
-        const std::string& first = names_[block.front()];
-        const std::string& last = names_[block.back()];
-        while (s.common < first.size() && s.common < last.size() &&
-               first[s.common] == last[s.common])
-            ++s.common;
+    std::size_t Common(std::uint32_t a, std::uint32_t b) const {
+        const std::string& x = names_[a];
+        const std::string& y = names_[b];
+        std::size_t n = 0;
+        while (n < x.size() && n < y.size() && x[n] == y[n]) ++n;
+        return n;
+    }
+
+    Summary Join(const Summary& a, const Summary& b) const {
+        if (a.first == kNone) return b;
+        if (b.first == kNone) return a;
+        return {a.first, b.last, Common(a.first, b.last), std::max(a.largestTilde, b.largestTilde),
+                std::min(a.narrowestNumber, b.narrowestNumber)};
+    }
+
+    Summary SummaryOf(const std::vector<std::uint32_t>& block) const {
+        Summary s;
+        s.first = block.front();
+        s.last = block.back();
+        s.common = Common(s.first, s.last);
         for (std::uint32_t p : block) {
             const GeneratedShape shape = ShapeOf(names_[p]);
             s.largestTilde = std::max(s.largestTilde, shape.tilde);
             s.narrowestNumber = std::min(s.narrowestNumber, shape.numberWidth);
         }
+        return s;
     }
 
-    // Every name of block `b` matches `name`: no comparison counts more
-    // characters than the block's names share, and `name` has those.
-    bool AllMatch(std::size_t b, const std::string& name) const {
-        const Summary& s = summaries_[b];
+    void Build() {
+        leaves_ = 1;
+        while (leaves_ < blocks_.size()) leaves_ *= 2;
+        tree_.assign(2 * leaves_, Summary{});
+        std::copy(blocks_.begin(), blocks_.end(), tree_.begin() + static_cast<long>(leaves_));
+        for (std::size_t node = leaves_ - 1; node >= 1; --node) {
+            tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
+        }
+    }
+
+    // Every name of the run `s` matches `name`: no comparison counts more
+    // characters than the run's names share, and `name` has those.
+    bool AllMatch(const Summary& s, const std::string& name) const {
+        if (s.first == kNone) return true;
         const std::size_t base = ComparedBase(name);
         std::size_t widest = s.largestTilde;
         if (base > s.narrowestNumber) widest = std::max(widest, base - s.narrowestNumber);
         if (widest > s.common || widest > name.size()) return false;
-        const std::string& first = names_[order_.Block(b).front()];
-        return name.compare(0, widest, first, 0, widest) == 0;
+        return name.compare(0, widest, names_[s.first], 0, widest) == 0;
+    }
+
+    // The end of the longest run of blocks from `from` on whose names all
+    // match `name`, as far as the tree's summaries tell; `from` when the
+    // block itself may not.
+    std::size_t MatchingBlocksEnd(std::size_t from, const std::string& name) const {
+        const std::size_t count = order_.Blocks();
+        std::size_t node = from + leaves_;
+        Summary run;
+        do {
+            while (node % 2 == 0) node /= 2;
+            Summary joined = Join(run, tree_[node]);
+            if (!AllMatch(joined, name)) {
+                while (node < leaves_) {
+                    node *= 2;
+                    joined = Join(run, tree_[node]);
+                    if (AllMatch(joined, name)) {
+                        run = joined;
+                        ++node;
+                    }
+                }
+                return std::min(node - leaves_, count);
+            }
+            run = joined;
+            ++node;
+        } while ((node & (~node + 1)) != node);
+        return count;
     }
 
     const std::vector<std::string>& names_;
     BlockedOrder order_;
-    std::vector<Summary> summaries_;
+    std::vector<Summary> blocks_;  // one for each block of the order
+    std::size_t leaves_ = 1;
+    std::vector<Summary> tree_ = std::vector<Summary>(2);
 };
 
 struct DirCloser {
