@@ -1,6 +1,7 @@
 #include "common/dos/dosbox_names.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -39,12 +40,6 @@ void DropTrailingDot(std::string& name) {
     if (name.size() < 2 || name.back() != '.') return;
     if (name == "..") return;
     name.pop_back();
-}
-
-// A name DOSBox keeps ending in a dot, which no lookup reaches: "GY." of
-// "gy..".
-bool EndsInKeptDot(std::string_view name) {
-    return name.size() >= 2 && name.back() == '.' && name != "..";
 }
 
 // The first `n` characters of both, compared as DOSBox does.
@@ -343,6 +338,16 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
+// What DOSBox sees of an entry whose read gave no kind (a symbolic link,
+// or a file system that tells no kinds): the kind of what it leads to, as
+// a look at it says. False when that look fails.
+bool LookThrough(const fs::path& directory, detail::NamedEntry& e) {
+    struct stat st;
+    if (stat((directory / e.host).c_str(), &st) != 0) return false;
+    e.type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+    return true;
+}
+
 // The entry names of `directory` in the order the host reads them.
 std::optional<std::vector<std::string>> ReadNames(const fs::path& directory) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
@@ -454,7 +459,7 @@ std::optional<std::size_t> DosboxReach(const std::vector<std::string>& names,
 }
 
 bool DosboxLists(const std::vector<std::string>& names, std::string_view dosName) {
-    return !EndsInKeptDot(dosName) || DosboxReach(names, dosName).has_value();
+    return DosboxReach(names, dosName).has_value();
 }
 
 DosboxOpen DosboxOpens(std::string_view dosName) {
@@ -499,22 +504,29 @@ std::optional<std::string> DosboxPath(const fs::path& root, const fs::path& host
 
 namespace detail {
 
-std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder) {
+std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
+                                      const fs::path& directory) {
     std::vector<std::string> hostNames;
     hostNames.reserve(readOrder.size());
     for (const NamedEntry& e : readOrder) hostNames.push_back(e.host);
     std::vector<std::string> names = DosboxNames(hostNames);
     std::vector<NamedEntry> entries;
+    std::vector<bool> seen;
     entries.reserve(readOrder.size());
+    seen.reserve(readOrder.size());
     for (std::size_t i : DosboxFolderOrder(names)) {
         entries.push_back(std::move(readOrder[i]));
-        entries.back().dos = std::move(names[i]);
+        NamedEntry& e = entries.back();
+        e.dos = std::move(names[i]);
+        seen.push_back((e.type != DT_LNK && e.type != DT_UNKNOWN) || LookThrough(directory, e));
     }
+    // Each entry shows as what its name reaches, or not at all.
+    std::vector<unsigned char> types(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) types[i] = entries[i].type;
     for (NamedEntry& e : entries) {
-        if (!EndsInKeptDot(e.dos)) continue;
         std::optional<std::size_t> reached = DosboxReachEntry(entries, e.dos);
-        if (reached) {
-            e.type = entries[*reached].type;
+        if (reached && seen[*reached]) {
+            e.type = types[*reached];
         } else {
             e.hidden = true;
         }

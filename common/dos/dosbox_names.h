@@ -36,12 +36,16 @@
 // when two entries hold one name (a host file named like the generated
 // name of an entry read before it), only one of them can be reached.
 //
-// A kept name that still ends in a dot once its last dot is gone ("gy.."
-// GY., "x.y.." X.Y., "abc..." ABC..) is reached by no name: DOSBox drops a
-// trailing dot of every name it looks up. It lists such an entry only when
-// that lookup, as it checks each entry it lists, reaches another one (X.Y.
-// beside an X.Y), and then shows what that one is; else the entry is listed
-// nowhere. Either way it counts for the names after it.
+// DOSBox lists an entry by looking its name up again, and shows what that
+// lookup reaches: where two entries hold one name, both show as the one
+// reached (a folder among files of its name shows as a file, and cannot be
+// entered). An entry whose name reaches nothing is listed nowhere: a kept
+// name that still ends in a dot once its last dot is gone ("gy.." GY.,
+// "abc..." ABC..), since every lookup drops a trailing dot (GY. reaches a
+// GY beside it, and then shows as that). So is one whose name reaches an
+// entry DOSBox cannot look at (a symbolic link that leads nowhere); a link
+// that leads somewhere is what it leads to. Each of them still counts for
+// the names after it.
 //
 // Not followed: DOSBox also accepts Wine's hashed short names
 // ("ABCD~XYZ") for entries; nothing here gives or takes them.
@@ -61,8 +65,9 @@ namespace vtl::dos {
 std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNamesInReadOrder);
 
 // Whether DOSBox lists an entry it names `dosName` in a folder whose names
-// `names` are in its order: always, but for a name ending in a dot ("." and
-// ".." aside: "GY." of "gy..") that reaches no entry (DosboxReach).
+// `names` are in its order, as far as names tell: when the name reaches an
+// entry (DosboxReach), which all do but a name ending in a dot ("GY." of
+// "gy..") without a GY beside it.
 bool DosboxLists(const std::vector<std::string>& names, std::string_view dosName);
 
 // The positions of `names` in the order DOSBox keeps a folder: by name,
@@ -102,11 +107,13 @@ namespace detail {
 
 struct NamedEntry;
 
-// Entries as the host read them (ReadEntries) named by DOSBox's rule and put
-// in the order DOSBox keeps them, hidden ones included: dot-files and those
-// DOSBox does not list (DosboxLists) are marked hidden; one it lists under
-// a name ending in a dot takes the entry type of the entry it reaches.
-std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder);
+// Entries of `directory` as the host read them (ReadEntries) named by
+// DOSBox's rule and put in the order DOSBox keeps them, hidden ones
+// included: dot-files and those DOSBox lists nowhere are marked hidden;
+// every other entry takes the type of the entry its name reaches (itself,
+// or the first holder of its name, or what a link leads to).
+std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
+                                      const std::filesystem::path& directory);
 
 // A name as DOSBox looks it up (a-z in capitals, a trailing dot dropped),
 // when it could be a name DOSBox shows: at most 8 characters before the

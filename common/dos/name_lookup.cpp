@@ -48,7 +48,7 @@ std::unordered_map<std::string, KeptListing>& Kept() {
 
 // The directory's entries named by the rule in force.
 Listing ReadListing(const fs::path& directory) {
-    if (Naming() == NamingRule::kDosbox) return DosboxEntries(ReadEntries(directory));
+    if (Naming() == NamingRule::kDosbox) return DosboxEntries(ReadEntries(directory), directory);
     return ListDosNames(directory);
 }
 

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 using test::DosboxMount;
 
 // The folders under test, below drive C:, each with its entries in the
-// order they are made; a name ending in "/" is a folder.
+// order they are made; a name ending in "/" is a folder, "name -> target"
+// a symbolic link.
 struct FolderPlan {
     std::string path;
     std::vector<std::string> entries;
@@ -70,6 +71,12 @@ const std::vector<std::string> kMixed = {
     // them only where the name without that dot reaches another entry
     // (MENU., X.Y.)
     "gy..", "x.y..", "abc...", "menu..", "dd../",
+    // links: to a file, to a folder, to nothing (named, never listed)
+    "link to readme -> readme.txt", "games link -> games", "dangling link.txt -> nowhere",
+    "dangle -> nowhere",
+    // a folder and a file that may come to hold one name (when the folder
+    // is read first): both show as the folder
+    "twin~1.dat/", "twin long name.dat",
     // folders
     "Commander Keen/", "games/", "[games]/", "sub.dir/", ".config/"};
 
@@ -169,6 +176,11 @@ class DosboxOracleTest : public ::testing::Test {
         for (const FolderPlan& plan : Plans()) {
             fs::create_directories(c / plan.path);
             for (const std::string& entry : plan.entries) {
+                if (std::size_t arrow = entry.find(" -> "); arrow != std::string::npos) {
+                    fs::create_symlink(entry.substr(arrow + 4),
+                                       c / plan.path / entry.substr(0, arrow));
+                    continue;
+                }
                 if (entry.back() == '/') {
                     fs::create_directories(c / plan.path / entry.substr(0, entry.size() - 1));
                     continue;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,8 @@ std::string WithExtension(Dice& dice, std::string base) {
 struct TreePlan {
     std::vector<std::string> files;
     std::vector<std::pair<std::string, TreePlan>> folders;
+    // Symbolic links: name, target (a file or folder beside it, or nothing).
+    std::vector<std::pair<std::string, std::string>> links;
 };
 
 class NameMaker {
@@ -237,6 +240,17 @@ TreePlan MakePlan(NameMaker& maker, int depth) {
         if (name.empty() || name[0] == '.' || !taken.insert(name).second) continue;
         plan.folders.emplace_back(name, MakePlan(maker, depth + 1));
     }
+    for (std::size_t n = dice.Chance(40) ? dice.Between(1, 3) : 0; n > 0; --n) {
+        std::string name = maker.Make(plan.files);
+        if (name.empty() || name == "." || name == ".." || !taken.insert(name).second) continue;
+        std::string target = "missing " + Word(dice, 1, 8);
+        if (dice.Chance(30) && !plan.folders.empty()) {
+            target = dice.Pick(plan.folders).first;
+        } else if (dice.Chance(50) && !plan.files.empty()) {
+            target = dice.Pick(plan.files);
+        }
+        plan.links.emplace_back(name, target);
+    }
     return plan;
 }
 
@@ -245,16 +259,19 @@ TreePlan MakePlan(NameMaker& maker, int depth) {
 void MakeTree(const fs::path& folder, const TreePlan& plan, Dice& dice, const std::string& tag,
               int& serial) {
     fs::create_directories(folder);
-    std::vector<std::size_t> order(plan.files.size() + plan.folders.size());
+    std::vector<std::size_t> order(plan.files.size() + plan.folders.size() + plan.links.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     dice.Shuffle(order);
     for (std::size_t i : order) {
         if (i < plan.files.size()) {
             std::ofstream(folder / plan.files[i], std::ios::binary)
                 << "<" << tag << "#" << ++serial << ">\r\n";
-        } else {
+        } else if (i < plan.files.size() + plan.folders.size()) {
             const auto& [name, inner] = plan.folders[i - plan.files.size()];
             MakeTree(folder / name, inner, dice, tag, serial);
+        } else {
+            const auto& [name, target] = plan.links[i - plan.files.size() - plan.folders.size()];
+            fs::create_symlink(target, folder / name);
         }
     }
 }
@@ -289,6 +306,7 @@ struct Folder {
     fs::path host;
     std::vector<std::string> readOrder;
     std::string dosPath;  // "\R1\SUB~1"
+    bool enterable = false;
     std::vector<std::string> dir;
     std::vector<std::string> dirs;
     std::vector<std::pair<std::string, std::string>> typed;  // DOS name, output file
@@ -299,17 +317,37 @@ struct Drive {
     fs::path root;
 };
 
-void CollectFolders(char drive, const fs::path& root, const fs::path& folder,
+// Whether DOSBox's name for entry `host` of a folder read in `readOrder`
+// reaches that entry, not another holder of its name.
+bool ReachesItself(const std::vector<std::string>& readOrder, const std::string& host) {
+    const std::vector<std::string> given = DosboxNames(readOrder);
+    std::vector<std::string> ordered;
+    std::vector<std::string> orderedHosts;
+    for (std::size_t i : DosboxFolderOrder(given)) {
+        ordered.push_back(given[i]);
+        orderedHosts.push_back(readOrder[i]);
+    }
+    const std::size_t at = static_cast<std::size_t>(
+        std::find(readOrder.begin(), readOrder.end(), host) - readOrder.begin());
+    std::optional<std::size_t> reached = DosboxReach(ordered, given[at]);
+    return reached && orderedHosts[*reached] == host;
+}
+
+// `folder` and the folders below it; DOSBox can enter one when every part
+// of its path opens and reaches that very folder.
+void CollectFolders(char drive, const fs::path& root, const fs::path& folder, bool enterable,
                     std::vector<Folder>& out) {
     Folder f;
     f.drive = drive;
     f.host = folder;
     f.readOrder = ReadOrder(folder);
     f.dosPath = DosboxPath(root, folder).value_or("");
+    f.enterable = enterable && !f.dosPath.empty() && PathOpens(f.dosPath);
     out.push_back(f);
-    for (const std::string& n : out.back().readOrder) {
+    const std::vector<std::string> readOrder = f.readOrder;
+    for (const std::string& n : readOrder) {
         if (n != "." && n != ".." && fs::is_directory(folder / n))
-            CollectFolders(drive, root, folder / n, out);
+            CollectFolders(drive, root, folder / n, f.enterable && ReachesItself(readOrder, n), out);
     }
 }
 
@@ -348,7 +386,7 @@ void CheckSeeds(int first, int count) {
     }
     for (const Drive& d : drives) {
         for (const std::string& n : ReadOrder(d.root)) {
-            if (n != "." && n != "..") CollectFolders(d.letter, d.root, d.root / n, folders);
+            if (n != "." && n != "..") CollectFolders(d.letter, d.root, d.root / n, true, folders);
         }
     }
     std::vector<test::DosboxMount> mounts = {{'D', out}};
@@ -359,7 +397,7 @@ void CheckSeeds(int first, int count) {
     std::vector<std::string> commands;
     for (std::size_t k = 0; k < folders.size(); ++k) {
         const Folder& f = folders[k];
-        if (f.dosPath.empty() || !PathOpens(f.dosPath)) continue;
+        if (!f.enterable) continue;
         commands.push_back(std::string(1, f.drive) + ":");
         commands.push_back(test::BatchLine("CD " + f.dosPath));
         commands.push_back("DIR /B > D:\\L" + std::to_string(k) + ".TXT");
@@ -373,7 +411,7 @@ void CheckSeeds(int first, int count) {
     int typed = 0;
     for (std::size_t k = 0; k < folders.size(); ++k) {
         Folder& f = folders[k];
-        if (f.dosPath.empty() || !PathOpens(f.dosPath)) continue;
+        if (!f.enterable) continue;
         auto strip = [](std::vector<std::string> v) {
             std::erase_if(v, [](const std::string& n) { return n == "." || n == ".."; });
             return v;
@@ -401,16 +439,8 @@ void CheckSeeds(int first, int count) {
         const std::string where = DosFolder(f) + " (" + f.host.string() + ", read as " +
                                   test::ShownNames(f.readOrder) + ")";
         ASSERT_FALSE(f.dosPath.empty()) << where;
-        if (!PathOpens(f.dosPath)) continue;
-        const std::vector<std::string> given = DosboxNames(f.readOrder);
+        if (!f.enterable) continue;
         const test::DosboxListing expected = test::ExpectedListing(f.host, f.readOrder);
-        std::vector<std::string> ordered;
-        for (std::size_t i : DosboxFolderOrder(given)) ordered.push_back(given[i]);
-        std::vector<std::string> shownByLayer;
-        for (std::size_t i = 0; i < given.size(); ++i) {
-            if (f.readOrder[i][0] != '.' && DosboxLists(ordered, given[i]))
-                shownByLayer.push_back(given[i]);
-        }
         names += static_cast<int>(expected.names.size());
         EXPECT_EQ(test::ListDifference(f.dir, expected.names), "") << "DIR /B of " << where;
         EXPECT_EQ(test::ListDifference(f.dirs, expected.folders), "") << "DIR /AD /B of " << where;
@@ -419,7 +449,7 @@ void CheckSeeds(int first, int count) {
         for (const FindEntry& e : FindAll(InFolder(f, "*.*"), kAttrDirectory)) {
             if (e.name != "." && e.name != "..") found.push_back(e.name);
         }
-        EXPECT_EQ(test::ListDifference(found, shownByLayer), "") << "the layer's search of " << where;
+        EXPECT_EQ(test::ListDifference(found, expected.suite), "") << "the layer's search of " << where;
 
         for (const auto& [name, file] : f.typed) {
             const std::string shown = test::ReadWhole(out / file);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -136,13 +137,13 @@ DosboxListing ExpectedListing(const fs::path& folder, const std::vector<std::str
     DosboxListing out;
     for (std::size_t i = 0; i < given.size(); ++i) {
         const std::string& host = readOrder[i];
-        if (host == "." || host == ".." || !dos::DosboxLists(ordered, given[i])) continue;
+        if (host == "." || host == "..") continue;
+        // Each entry shows as what its name reaches, if that can be looked at.
+        std::optional<std::size_t> reached = dos::DosboxReach(ordered, given[i]);
+        if (!reached || !fs::exists(folder / orderedHosts[*reached])) continue;
         out.names.push_back(given[i]);
-        std::string shownAs = host;
-        if (!given[i].empty() && given[i].back() == '.') {
-            shownAs = orderedHosts[*dos::DosboxReach(ordered, given[i])];
-        }
-        if (fs::is_directory(folder / shownAs)) out.folders.push_back(given[i]);
+        if (host[0] != '.') out.suite.push_back(given[i]);
+        if (fs::is_directory(folder / orderedHosts[*reached])) out.folders.push_back(given[i]);
     }
     return out;
 }

@@ -43,11 +43,13 @@ std::string BatchLine(const std::string& command);
 
 // What DOSBox's rule says DIR /B and DIR /AD /B list for a host folder read
 // in `readOrder` ("." and ".." left out): every name it lists, dot-files
-// included, and those of folders (a name ending in a dot is a folder when
-// the entry it reaches is one).
+// included, those of folders (a name ending in a dot is a folder when the
+// entry it reaches is one, a link when it leads to one), and what the
+// suite's search lists of them (no dot-files).
 struct DosboxListing {
     std::vector<std::string> names;
     std::vector<std::string> folders;
+    std::vector<std::string> suite;
 };
 DosboxListing ExpectedListing(const std::filesystem::path& folder,
                               const std::vector<std::string>& readOrder);
