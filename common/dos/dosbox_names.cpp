@@ -387,7 +387,8 @@ std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) 
     std::vector<int> numbers(hostNames.size(), 0);
     // Every name given so far (none is longer than 12 bytes), and the
     // generated ones in order.
-    detail::PackedNameTable all(hostNames.size());
+    std::vector<detail::PackedName> packed(hostNames.size());
+    detail::PackedNameTable all(packed, hostNames.size());
     GeneratedNames generated(names);
     for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
         std::string work = AsciiCapitals(hostNames[i]);
@@ -423,7 +424,8 @@ std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) 
             name = std::move(work);
             DropTrailingDot(name);
         }
-        all.Insert(detail::PackedName::Of(name), i);
+        packed[i] = detail::PackedName::Of(name);
+        all.Insert(i);
     }
     return names;
 }

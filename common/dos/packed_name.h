@@ -66,68 +66,66 @@ struct PackedName {
     }
 };
 
-// Packed names, each with a number (an entry's position), in an open table:
-// no allocation per name. The empty name is never held.
+// Numbers (an entry's position) in an open table, found by the packed name
+// each stands for in `names`: four bytes a slot, no allocation per name.
+// A number must have its name in `names` before it is put in.
 class PackedNameTable {
   public:
-    explicit PackedNameTable(std::size_t expected = 0) { Grow(expected); }
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    PackedNameTable(const std::vector<PackedName>& names, std::size_t expected) : names_(names) {
+        Grow(expected);
+    }
 
     // The number held for `name`, or kNone.
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     std::uint32_t Find(const PackedName& name) const {
         for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
-            const Slot& s = slots_[at];
-            if (s.name.Empty()) return kNone;
-            if (s.name == name) return s.value;
+            const std::uint32_t v = slots_[at];
+            if (v == kNone || names_[v] == name) return v;
         }
     }
     bool Holds(const PackedName& name) const { return Find(name) != kNone; }
 
-    // Holds `name` with `value` unless it is held already; returns the
-    // number held.
-    std::uint32_t Insert(const PackedName& name, std::uint32_t value) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow(count_ + 1);
-        Slot& s = SlotOf(name);
-        if (s.name.Empty()) {
-            s = {name, value};
-            ++count_;
-        }
-        return s.value;
+    // Holds `value` unless a number of its name is held already; returns
+    // the number held.
+    std::uint32_t Insert(std::uint32_t value) {
+        std::uint32_t& slot = SlotOf(names_[value]);
+        if (slot != kNone) return slot;
+        slot = value;
+        if (++count_ * 4 > slots_.size() * 3) Grow(count_ + 1);
+        return value;
     }
-    // Holds `name` with `value`, in place of any number held for it.
-    void Set(const PackedName& name, std::uint32_t value) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow(count_ + 1);
-        Slot& s = SlotOf(name);
-        if (s.name.Empty()) ++count_;
-        s = {name, value};
+    // Holds `value` in place of any number held for its name.
+    void Set(std::uint32_t value) {
+        std::uint32_t& slot = SlotOf(names_[value]);
+        const bool fresh = slot == kNone;
+        slot = value;
+        if (fresh && ++count_ * 4 > slots_.size() * 3) Grow(count_ + 1);
     }
 
   private:
-    struct Slot {
-        PackedName name;
-        std::uint32_t value = kNone;
-    };
-
-    Slot& SlotOf(const PackedName& name) {
+    std::uint32_t& SlotOf(const PackedName& name) {
         for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
-            Slot& s = slots_[at];
-            if (s.name.Empty() || s.name == name) return s;
+            std::uint32_t& v = slots_[at];
+            if (v == kNone || names_[v] == name) return v;
         }
     }
 
+    // Room for `wanted` numbers at most three quarters full.
     void Grow(std::size_t wanted) {
         std::size_t size = 16;
-        while (size < wanted * 2) size *= 2;
+        while (size * 3 < wanted * 4) size *= 2;
         if (size <= slots_.size()) return;
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(size, Slot{});
+        std::vector<std::uint32_t> old = std::move(slots_);
+        slots_.assign(size, kNone);
         mask_ = size - 1;
-        for (const Slot& s : old) {
-            if (!s.name.Empty()) SlotOf(s.name) = s;
+        for (std::uint32_t v : old) {
+            if (v != kNone) SlotOf(names_[v]) = v;
         }
     }
 
-    std::vector<Slot> slots_;
+    const std::vector<PackedName>& names_;
+    std::vector<std::uint32_t> slots_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
 };

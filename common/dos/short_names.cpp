@@ -239,7 +239,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
     std::vector<PackedName> names(count);
     // Valid names first, so that no alias ever takes a name a host entry has.
     // `owner` holds each DOS name given so far with its entry.
-    PackedNameTable owner(count);
+    PackedNameTable owner(names, count);
     std::vector<std::uint8_t> rank(count, 0);  // 0 in capitals, 1 small letters, 2 other
     std::vector<std::uint32_t> needAlias;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -255,11 +255,11 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
         }
         names[i] = PackedName::Of(*valid);
         rank[i] = host == Cp437ToHost(*valid) ? 0 : host == SmallLetterHostName(*valid) ? 1 : 2;
-        const std::uint32_t other = owner.Insert(names[i], i);
+        const std::uint32_t other = owner.Insert(i);
         if (other == i) continue;
         // Case twins: the better one keeps the name, the other needs an alias.
         const bool better = std::tie(rank[i], host) < std::tie(rank[other], entries[other].host);
-        if (better) owner.Set(names[i], i);
+        if (better) owner.Set(i);
         needAlias.push_back(better ? other : i);
     }
 
@@ -268,10 +268,10 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
     std::vector<PackedName> candidates(needAlias.size());
     std::vector<bool> alone(needAlias.size(), true);
     {
-        PackedNameTable first(needAlias.size());
+        PackedNameTable first(candidates, needAlias.size());
         for (std::uint32_t k = 0; k < needAlias.size(); ++k) {
             candidates[k] = PackedName::Of(MakeAlias(entries[needAlias[k]].host));
-            const std::uint32_t at = first.Insert(candidates[k], k);
+            const std::uint32_t at = first.Insert(k);
             if (at != k) alone[k] = alone[at] = false;
             if (owner.Holds(candidates[k])) alone[k] = false;
         }
@@ -283,7 +283,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
             continue;
         }
         names[needAlias[k]] = candidates[k];
-        owner.Insert(candidates[k], needAlias[k]);
+        owner.Insert(needAlias[k]);
     }
     std::sort(colliding.begin(), colliding.end(), [&](std::uint32_t a, std::uint32_t b) {
         if (!(candidates[a] == candidates[b])) return candidates[a] < candidates[b];
@@ -299,7 +299,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
             alias = ++n == 1 ? candidates[c] : PackedName::Of(MakeAlias(entries[i].host, n));
         } while (owner.Holds(alias));
         names[i] = alias;
-        owner.Insert(alias, i);
+        owner.Insert(i);
     }
     return names;
 }
