@@ -233,6 +233,8 @@ bool MakeFolders(const fs::path& folder, std::string& why) {
 }  // namespace
 
 DosboxLog::DosboxLog() {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    inTerminal_ = video && (std::string_view(video) == "caca" || std::string_view(video) == "aalib");
     const std::string state = StateFolder();
     if (state.empty()) {
         why_ = "no home folder";

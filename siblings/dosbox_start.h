@@ -46,7 +46,9 @@ DosboxCommand DosboxCommandFor(const std::filesystem::path& program, std::string
 // banner and log lines never write over the suite's screen: dosbox.log in
 // the user's state folder (XDG_STATE_HOME, else ~/.local/state) under
 // vantrel, made afresh at each start and the user's alone; /dev/null when
-// no such file can be kept.
+// no such file can be kept. Where SDL draws DOSBox's window in the terminal
+// itself (SDL_VIDEODRIVER caca or aalib), standard output stays the
+// terminal, and only standard error goes to the log.
 class DosboxLog {
   public:
     DosboxLog();
@@ -54,8 +56,9 @@ class DosboxLog {
     DosboxLog(const DosboxLog&) = delete;
     DosboxLog& operator=(const DosboxLog&) = delete;
 
-    // DOSBox's standard output and error.
-    int Descriptor() const { return fd_; }
+    // DOSBox's standard output (-1: the terminal) and standard error.
+    int Output() const { return inTerminal_ ? -1 : fd_; }
+    int Errors() const { return fd_; }
     // Why DOSBox could not run the program, from its exit status and what it
     // logged ("Can't init SDL ..."); "" when it ran it. DOSBox 0.74 ends with
     // 0 even after its own fatal error, which it logs as "Exit to error:".
@@ -67,6 +70,7 @@ class DosboxLog {
     int fd_ = -1;
     std::string path_;  // "" when nothing is kept
     std::string why_;   // why nothing is kept
+    bool inTerminal_ = false;  // SDL draws in the terminal
 };
 
 }  // namespace vtl::menu

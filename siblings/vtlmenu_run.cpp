@@ -253,7 +253,8 @@ void RunItem(MenuState& state, const MenuRecord& item) {
         dos::RunProgram(file, words);
     } else {
         std::optional<int> status =
-            dos::RunHostProgram(start.program, start.arguments, log ? log->Descriptor() : -1);
+            log ? dos::RunHostProgram(start.program, start.arguments, log->Output(), log->Errors())
+                : dos::RunHostProgram(start.program, start.arguments);
         missing = !status;
         if (status && log) failure = log->Failure(*status);
     }

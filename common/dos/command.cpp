@@ -144,11 +144,12 @@ enum class Started { kSuiteProgram, kUserProgram, kUserShell };
 // A SIGTERM or SIGHUP meanwhile is passed on to the child; once it has ended
 // this program ends the same way, through its own handlers. A program of the
 // user's gets the environment and the descriptors as the user had them, its
-// standard output and error going to `output` when that is a descriptor.
+// standard output going to `output` and its standard error to `errors` where
+// those are descriptors.
 // Gives the child's exit status (128 + its signal), nothing when it could
 // not be started.
 std::optional<int> RunAndWait(const std::string& path, const std::vector<std::string>& arguments,
-                              Started started, int output = -1) {
+                              Started started, int output = -1, int errors = -1) {
     const bool userShell = started == Started::kUserShell;
     std::vector<char*> argv = ArgumentVector(path, arguments);
     std::vector<std::string> userEnvironment;
@@ -162,10 +163,8 @@ std::optional<int> RunAndWait(const std::string& path, const std::vector<std::st
         for (int fd : suite::DescriptorsKeptFromOutside())
             posix_spawn_file_actions_addclose(&actions, fd);
     }
-    if (output >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-    }
+    if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    if (errors >= 0) posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults, empty;
@@ -285,8 +284,9 @@ void RunProgram(std::string_view program, const std::vector<std::string>& argume
 }
 
 std::optional<int> RunHostProgram(const std::string& path,
-                                  const std::vector<std::string>& arguments, int output) {
-    std::optional<int> ended = RunAndWait(path, arguments, Started::kUserProgram, output);
+                                  const std::vector<std::string>& arguments, int output,
+                                  int errors) {
+    std::optional<int> ended = RunAndWait(path, arguments, Started::kUserProgram, output, errors);
     if (!ended) con::PrintLine(kBadCommand);
     return ended;
 }

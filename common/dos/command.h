@@ -29,10 +29,12 @@ void RunProgram(std::string_view program, const std::vector<std::string>& argume
 // Runs the host program at `path` (a host path, as FindHostProgram gives
 // it) as RunProgram runs one, and gives how it ended: its exit status, or
 // 128 + the signal that ended it. One that cannot be started is reported as
-// RunProgram reports it, and nothing comes back. With an `output`
-// descriptor, the program's standard output and error go there instead.
+// RunProgram reports it, and nothing comes back. The program's standard
+// output goes to the descriptor `output` and its standard error to `errors`
+// instead, where those are descriptors (not -1).
 std::optional<int> RunHostProgram(const std::string& path,
-                                  const std::vector<std::string>& arguments, int output = -1);
+                                  const std::vector<std::string>& arguments, int output = -1,
+                                  int errors = -1);
 
 // Replaces the running program by `program` (found as RunCommand finds it)
 // with the command tail `tail`. Throws 53 when it cannot be started.

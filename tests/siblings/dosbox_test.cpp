@@ -202,6 +202,8 @@ TEST_F(DosboxTest, AnItemOnADiskImageNamesTheLine) {
 // DOSBox speaks to a log of the user's, never over the suite's screen: its
 // banner and log lines go to dosbox.log under XDG_STATE_HOME (else
 // ~/.local/state), and a DOSBox that could not run the program says where.
+// Only a DOSBox whose window SDL draws in the terminal keeps it as its
+// standard output.
 TEST_F(DosboxTest, DosboxWritesOnlyToItsLog) {
     const std::string root = scratch_.Root().string();
     const fs::path fake = scratch_.Root() / "bin/dosbox";
@@ -213,6 +215,7 @@ TEST_F(DosboxTest, DosboxWritesOnlyToItsLog) {
         std::string name;
         std::vector<std::pair<std::string, std::string>> env;
         std::string log, logged, why;  // why: "" when DOSBox ran the program
+        std::string out = "";          // what reaches the terminal
     } cases[] = {
         {"runs the program", {}, home, "DOSBox version", ""},
         {"has no video device",
@@ -225,6 +228,12 @@ TEST_F(DosboxTest, DosboxWritesOnlyToItsLog) {
          root + "/state/vantrel/dosbox.log",
          "fake out\nfake err\n",
          "it ended with status 3"},
+        {"draws in the terminal",
+         {{"VTL_DOSBOX", fake.string()}, {"SDL_VIDEODRIVER", "caca"}},
+         home,
+         "fake err\n",
+         "it ended with status 3",
+         "fake out\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +241,7 @@ TEST_F(DosboxTest, DosboxWritesOnlyToItsLog) {
         auto run = Run({{"M", "Tail", "TAIL.COM", "D:\\TOOLS", "0  ", "  ", "x"}}, "aa", c.env);
         EXPECT_EQ(run.status, 3) << run.err;
         // The menu's own words alone: the end of its key script.
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "vtlmenu: the key script is used up (VTL_KEYS)\n");
         std::ifstream in(c.log, std::ios::binary);
         std::string logged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
