@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 
 #include "common/base/error_code.h"
 #include "common/base/text.h"
@@ -125,20 +126,35 @@ void ListDirectory(TreeState& state, std::string_view pattern) {
     ListWriter directories(state.directoryList);
     ListWriter files(state.fileList);
 
-    EntrySearch search;
-    dos::FindEntry entry;
-    for (bool found = search.First(pattern, entry); found; found = search.Next(entry)) {
-        if (!entry.name.empty() && entry.name.front() == '.') continue;
+    auto take = [&](const dos::FindEntry& entry) {
+        if (!entry.name.empty() && entry.name.front() == '.') return;
         int attribute = entry.attributes;
         bool plainFile = false;
         for (int a : kPlainFileAttributes) plainFile = plainFile || attribute == a;
         if (plainFile) {
-            if (state.programFilter && !IsProgramFileName(entry.name)) continue;
+            if (state.programFilter && !IsProgramFileName(entry.name)) return;
             files.Add(entry.name);
         } else if (attribute == dos::kAttrDirectory) {
             directories.Add(entry.name);
         }
+    };
+    // The entries go to the lists as they are found, none of them held. A
+    // search that fails lists nothing, whatever DOS said; a failing write
+    // of a list is the lists' own error.
+    std::exception_ptr listError;
+    try {
+        dos::ForEachFound(pattern, dos::kAttrDirectory, dos::FindDetail::kKinds,
+                          [&](const dos::FindEntry& entry) {
+                              if (listError) return;
+                              try {
+                                  take(entry);
+                              } catch (...) {
+                                  listError = std::current_exception();
+                              }
+                          });
+    } catch (const ErrorCode&) {
     }
+    if (listError) std::rethrow_exception(listError);
     directories.Flush();
     files.Flush();
 }

@@ -125,26 +125,25 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return FcbPattern(pattern).Matches(name);
 }
 
-std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes,
-                               FindDetail detail) {
+void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail detail,
+                  const std::function<void(const FindEntry&)>& take) {
     std::size_t cut = pattern.find_last_of("\\/:");
     std::string_view directoryPart =
         cut == std::string_view::npos ? "" : pattern.substr(0, cut + 1);
     std::string_view namePart = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
-    std::vector<FindEntry> found;
-    if (namePart.empty()) return found;
+    if (namePart.empty()) return;
 
     ResolvedPath where;
     std::shared_ptr<const Listing> names;
     try {
         where = Resolve(directoryPart.empty() ? std::string_view(".") : directoryPart);
-        if (!where.exists) return found;
+        if (!where.exists) return;
         names = DirectoryListing(where.host);
     } catch (const ErrorCode& e) {
         // Only a drive that is not ready is reported; any other failure
         // finds nothing, as DOS's carry flag did.
         if (e.code() == err::kDiskNotReady) throw;
-        return found;
+        return;
     }
 
     const FcbPattern wanted(namePart);
@@ -152,7 +151,7 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
     // A subdirectory lists "." and ".." first, as DOS keeps them.
     if (directories && !where.root) {
         for (const char* dot : {".", ".."}) {
-            if (MatchesPattern(dot, namePart)) found.push_back({dot, kAttrDirectory, 0});
+            if (MatchesPattern(dot, namePart)) take({dot, kAttrDirectory, 0});
         }
     }
     SearchPath path(*State().roots[where.drive], where.host);
@@ -160,7 +159,7 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
         if (entry.hidden || !wanted.Matches(entry.dos)) continue;
         unsigned char type = entry.type;
         if (type == DT_REG && detail == FindDetail::kKinds) {
-            found.push_back({entry.dos, 0, 0});
+            take({entry.dos, 0, 0});
             continue;
         }
         fs::path full = where.host / entry.host;
@@ -173,7 +172,7 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
                                          : DT_UNKNOWN;
         }
         if (type == DT_REG && detail == FindDetail::kKinds) {
-            found.push_back({entry.dos, 0, 0});
+            take({entry.dos, 0, 0});
             continue;
         }
         if (type != DT_REG && type != DT_DIR && type != DT_LNK) continue;
@@ -185,12 +184,18 @@ std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes
             if (!directories) continue;
             FindEntry e{entry.dos, kAttrDirectory, 0};
             e.searchable = path.MayDescend(st, type == DT_LNK ? &full : nullptr);
-            found.push_back(std::move(e));
+            take(e);
         } else if (S_ISREG(st.st_mode)) {
-            found.push_back({entry.dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
-                             static_cast<std::uint64_t>(st.st_size)});
+            take({entry.dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
+                  static_cast<std::uint64_t>(st.st_size)});
         }
     }
+}
+
+std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes,
+                               FindDetail detail) {
+    std::vector<FindEntry> found;
+    ForEachFound(pattern, attributes, detail, [&](const FindEntry& e) { found.push_back(e); });
     return found;
 }
 

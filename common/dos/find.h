@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ class DirectorySearch {
 
 std::vector<FindEntry> FindAll(std::string_view pattern, std::uint8_t attributes,
                                FindDetail detail = FindDetail::kFull);
+// The same entries handed to `take` one at a time as they are found, so
+// that a large directory's entries are never all held at once.
+void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail detail,
+                  const std::function<void(const FindEntry&)>& take);
 
 // DOS wildcard match of an 8.3 name against a pattern.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
