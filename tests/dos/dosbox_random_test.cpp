@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDefaultSeeds = 4;
+constexpr int kDefaultSeeds = 8;
 constexpr int kSeedsPerRun = 8;
 
 // Draws from mt19937's own output, which every standard library gives
@@ -67,8 +67,8 @@ const std::vector<std::string> kHighBytes = {
     "\xc3\xa9", "\xc3\x89", "\xc3\xbc", "\xe6\x97\xa5",  // UTF-8
     "\xe9",     "\xff",     "\x80",     "\xa0",     "\xe5", "\xbd", "\xf6"};  // not UTF-8
 const std::vector<std::string> kRefused = {"+", ",", ";", "=", "[", "]", " "};
-const std::vector<std::string> kSigns = {"$", "#", "@", "(", ")", "!", "%", "{",
-                                         "}", "`", "~", "_", "-", "&", "'", "^"};
+const std::vector<std::string> kSigns = {"$", "#", "@", "(", ")", "!", "%", "{", "}",
+                                         "`", "~", "_", "-", "&", "'", "^", "*", "?"};
 const std::vector<std::string> kDeviceLike = {"con", "nul", "aux",  "prn",    "com1",
                                               "com3", "lpt1", "lpt2", "clock$", "emmxxxx0"};
 
@@ -112,7 +112,7 @@ class NameMaker {
     }
 
     std::string Make(const std::vector<std::string>& sofar) {
-        switch (dice_.Below(16)) {
+        switch (dice_.Below(17)) {
             case 0:  // long
                 return Mixed(dice_, WithExtension(dice_, Word(dice_, 9, 20)));
             case 1: {  // with blanks, leading or trailing ones too
@@ -188,6 +188,13 @@ class NameMaker {
                 std::string s = Word(dice_, 0, 6);
                 s.insert(dice_.Below(s.size() + 1), dice_.Pick(kSigns));
                 return Mixed(dice_, WithExtension(dice_, s));
+            }
+            case 16: {  // blanks alone, tildes alone, bytes a shell or DOS path breaks on
+                static const std::vector<std::string> kOdd = {
+                    " ",  "  ",    "   .txt", ". .",  "~",    "~1",   "~~.~", "a\tb",  "q\"x",
+                    "<a>", "a|b", "a:b",     "a\\b", "\x01x", "$~1", "a b c d e.f g"};
+                if (dice_.Chance(15)) return Word(dice_, 200, 255);
+                return dice_.Pick(kOdd);
             }
             default: {  // device names
                 std::string s = dice_.Pick(kDeviceLike);
@@ -288,18 +295,6 @@ bool ShellSafe(const std::string& dosName) {
     return dosName.find_first_of("<>|\"") == std::string::npos;
 }
 
-bool PathOpens(const std::string& dosPath) {
-    std::size_t at = 1;
-    while (at < dosPath.size()) {
-        std::size_t end = dosPath.find('\\', at);
-        if (end == std::string::npos) end = dosPath.size();
-        const std::string part = dosPath.substr(at, end - at);
-        if (DosboxOpens(part) != DosboxOpen::kOpens || part.back() == '.') return false;
-        at = end + 1;
-    }
-    return true;
-}
-
 // One folder under test and what DOSBox made of it.
 struct Folder {
     char drive;
@@ -309,6 +304,8 @@ struct Folder {
     bool enterable = false;
     std::vector<std::string> dir;
     std::vector<std::string> dirs;
+    std::vector<std::string> byPath;  // DIR /B of its path from the root
+    bool listedByPath = false;
     std::vector<std::pair<std::string, std::string>> typed;  // DOS name, output file
 };
 
@@ -317,9 +314,10 @@ struct Drive {
     fs::path root;
 };
 
-// Whether DOSBox's name for entry `host` of a folder read in `readOrder`
-// reaches that entry, not another holder of its name.
-bool ReachesItself(const std::vector<std::string>& readOrder, const std::string& host) {
+// Whether DOSBox can enter folder `host` of a folder read in `readOrder`
+// by its name: the name opens, and reaches that folder, not another holder
+// of the name.
+bool Enterable(const std::vector<std::string>& readOrder, const std::string& host) {
     const std::vector<std::string> given = DosboxNames(readOrder);
     std::vector<std::string> ordered;
     std::vector<std::string> orderedHosts;
@@ -329,12 +327,13 @@ bool ReachesItself(const std::vector<std::string>& readOrder, const std::string&
     }
     const std::size_t at = static_cast<std::size_t>(
         std::find(readOrder.begin(), readOrder.end(), host) - readOrder.begin());
+    if (DosboxOpens(given[at]) != DosboxOpen::kOpens || given[at].back() == '.') return false;
     std::optional<std::size_t> reached = DosboxReach(ordered, given[at]);
     return reached && orderedHosts[*reached] == host;
 }
 
-// `folder` and the folders below it; DOSBox can enter one when every part
-// of its path opens and reaches that very folder.
+// `folder` and the folders below it; DOSBox can enter one when it can
+// enter every folder on its path.
 void CollectFolders(char drive, const fs::path& root, const fs::path& folder, bool enterable,
                     std::vector<Folder>& out) {
     Folder f;
@@ -342,12 +341,12 @@ void CollectFolders(char drive, const fs::path& root, const fs::path& folder, bo
     f.host = folder;
     f.readOrder = ReadOrder(folder);
     f.dosPath = DosboxPath(root, folder).value_or("");
-    f.enterable = enterable && !f.dosPath.empty() && PathOpens(f.dosPath);
+    f.enterable = enterable && !f.dosPath.empty();
     out.push_back(f);
     const std::vector<std::string> readOrder = f.readOrder;
     for (const std::string& n : readOrder) {
         if (n != "." && n != ".." && fs::is_directory(folder / n))
-            CollectFolders(drive, root, folder / n, f.enterable && ReachesItself(readOrder, n), out);
+            CollectFolders(drive, root, folder / n, f.enterable && Enterable(readOrder, n), out);
     }
 }
 
@@ -402,6 +401,13 @@ void CheckSeeds(int first, int count) {
         commands.push_back(test::BatchLine("CD " + f.dosPath));
         commands.push_back("DIR /B > D:\\L" + std::to_string(k) + ".TXT");
         commands.push_back("DIR /AD /B > D:\\A" + std::to_string(k) + ".TXT");
+        // A subfolder named from the root as well, when its path holds no
+        // wildcard.
+        if (f.dosPath.size() > 1 && f.dosPath.find_first_of("*?") == std::string::npos) {
+            commands.push_back("CD \\");
+            commands.push_back(
+                test::BatchLine("DIR /B " + f.dosPath + " > D:\\P" + std::to_string(k) + ".TXT"));
+        }
     }
     const fs::path scratch = disk / "scratch";
     test::DosboxRun run = test::RunDosbox(scratch, mounts, commands, timeout);
@@ -418,6 +424,10 @@ void CheckSeeds(int first, int count) {
         };
         f.dir = strip(test::DosLines(test::ReadWhole(out / ("L" + std::to_string(k) + ".TXT"))));
         f.dirs = strip(test::DosLines(test::ReadWhole(out / ("A" + std::to_string(k) + ".TXT"))));
+        if (fs::exists(out / ("P" + std::to_string(k) + ".TXT"))) {
+            f.byPath = strip(test::DosLines(test::ReadWhole(out / ("P" + std::to_string(k) + ".TXT"))));
+            f.listedByPath = true;
+        }
         for (const std::string& name : f.dir) {
             if (std::find(f.dirs.begin(), f.dirs.end(), name) != f.dirs.end()) continue;
             if (!ShellSafe(name) || DosboxOpens(name) == DosboxOpen::kDevice) continue;
@@ -441,9 +451,19 @@ void CheckSeeds(int first, int count) {
         ASSERT_FALSE(f.dosPath.empty()) << where;
         if (!f.enterable) continue;
         const test::DosboxListing expected = test::ExpectedListing(f.host, f.readOrder);
+        const std::vector<std::string> given = DosboxNames(f.readOrder);
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            if (f.readOrder[i][0] == '.') continue;
+            EXPECT_EQ(DosName(f.host, f.readOrder[i]), given[i])
+                << "the layer's name of " << test::ShownName(f.readOrder[i]) << " in " << where;
+        }
         names += static_cast<int>(expected.names.size());
         EXPECT_EQ(test::ListDifference(f.dir, expected.names), "") << "DIR /B of " << where;
         EXPECT_EQ(test::ListDifference(f.dirs, expected.folders), "") << "DIR /AD /B of " << where;
+        if (f.listedByPath) {
+            EXPECT_EQ(test::ListDifference(f.byPath, expected.names), "")
+                << "DIR /B " << f.dosPath << " of " << where;
+        }
 
         std::vector<std::string> found;
         for (const FindEntry& e : FindAll(InFolder(f, "*.*"), kAttrDirectory)) {
