@@ -536,6 +536,12 @@ std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
     return entries;
 }
 
+const std::string& DosboxShownHost(const std::vector<NamedEntry>& entries,
+                                   const NamedEntry& entry) {
+    std::optional<std::size_t> reached = DosboxReachEntry(entries, entry.dos);
+    return reached ? entries[*reached].host : entry.host;
+}
+
 std::optional<std::string> DosboxLookupForm(std::string_view name) {
     std::string form = AsciiCapitals(name);
     DropTrailingDot(form);

@@ -115,6 +115,12 @@ struct NamedEntry;
 std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
                                       const std::filesystem::path& directory);
 
+// The host name of the entry `entry`'s name reaches among `entries` in
+// DOSBox's order (DosboxEntries), which DOSBox shows in its place: its own,
+// or that of the first holder of a name it shares.
+const std::string& DosboxShownHost(const std::vector<NamedEntry>& entries,
+                                   const NamedEntry& entry);
+
 // A name as DOSBox looks it up (a-z in capitals, a trailing dot dropped),
 // when it could be a name DOSBox shows: at most 8 characters before the
 // first dot and 3 after it.

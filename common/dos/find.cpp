@@ -13,8 +13,10 @@
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
 #include "common/dos/dos_state.h"
+#include "common/dos/dosbox_names.h"
 #include "common/dos/host_error.h"
 #include "common/dos/name_lookup.h"
+#include "common/dos/naming_rule.h"
 #include "common/dos/short_names.h"
 
 namespace vtl::dos {
@@ -155,6 +157,7 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
         }
     }
     SearchPath path(*State().roots[where.drive], where.host);
+    const bool dosbox = Naming() == NamingRule::kDosbox;
     for (const NamedEntry& entry : *names) {
         if (entry.hidden || !wanted.Matches(entry.dos)) continue;
         unsigned char type = entry.type;
@@ -162,7 +165,8 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
             take({entry.dos, 0, 0});
             continue;
         }
-        fs::path full = where.host / entry.host;
+        // Under DOSBox's names an entry shows as the one its name reaches.
+        fs::path full = where.host / (dosbox ? DosboxShownHost(*names, entry) : entry.host);
         struct stat st {};
         if (type == DT_UNKNOWN) {
             if (lstat(full.c_str(), &st) != 0) continue;

@@ -77,6 +77,9 @@ const std::vector<std::string> kMixed = {
     // a folder and a file that may come to hold one name (when the folder
     // is read first): both show as the folder
     "twin~1.dat/", "twin long name.dat",
+    // a link to nothing and a file that may come to hold one name: both
+    // show as the one the name reaches
+    "shadow~1.txt -> nowhere", "shadow long name.txt",
     // folders
     "Commander Keen/", "games/", "[games]/", "sub.dir/", ".config/"};
 
