@@ -148,7 +148,7 @@ class NameMaker {
             }
             case 6: {  // a real name like a generated one
                 std::string stem = dice_.Pick(stems_);
-                const std::size_t n = dice_.Between(1, 12);
+                const std::size_t n = dice_.Chance(75) ? dice_.Between(1, 12) : dice_.Between(95, 105);
                 const std::string number = "~" + std::to_string(n);
                 stem.resize(std::min(stem.size(), 8 - number.size()));
                 return Mixed(dice_, WithExtension(dice_, stem + number));
@@ -204,12 +204,15 @@ class NameMaker {
         }
     }
 
-    // `count` names sharing one prefix, made alike.
+    // `count` names sharing one prefix, made alike; or, half the time,
+    // sharing one of two prefixes that share five characters.
     std::vector<std::string> Crowd(std::size_t count) {
         std::vector<std::string> out;
-        const std::string stem = dice_.Pick(stems_) + (dice_.Chance(50) ? " " : "");
+        const bool two = dice_.Chance(50);
+        const std::string gap = dice_.Chance(50) ? " " : "";
         for (std::size_t i = 1; i <= count; ++i) {
-            out.push_back(Mixed(dice_, WithExtension(dice_, stem + std::to_string(i))));
+            const std::string& stem = two && dice_.Chance(50) ? stems_[3] : stems_[0];
+            out.push_back(Mixed(dice_, WithExtension(dice_, stem + gap + std::to_string(i))));
         }
         return out;
     }
@@ -237,7 +240,7 @@ TreePlan MakePlan(NameMaker& maker, int depth) {
     const std::size_t count = depth == 0 ? dice.Between(20, 45) : dice.Between(3, 10);
     for (std::size_t i = 0; i < count; ++i) AddUnique(plan.files, taken, maker.Make(plan.files));
     if (depth == 0) {
-        const std::size_t crowd = dice.Pick(std::vector<std::size_t>{0, 12, 30, 105});
+        const std::size_t crowd = dice.Pick(std::vector<std::size_t>{0, 12, 30, 105, 0, 12, 30, 260});
         for (const std::string& n : maker.Crowd(crowd)) AddUnique(plan.files, taken, n);
     }
     const std::size_t folders = depth == 0 ? dice.Between(1, 3) : (depth == 1 ? dice.Below(2) : 0);
