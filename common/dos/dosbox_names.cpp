@@ -195,8 +195,7 @@ class GeneratedNames {
         leaf.first = block.front();
         leaf.last = block.back();
         leaf.common = Common(leaf.first, leaf.last);
-        leaf.largestTilde = std::max(leaf.largestTilde, shape.tilde);
-        leaf.narrowestNumber = std::min(leaf.narrowestNumber, shape.numberWidth);
+        TakeIn(leaf, position, shape);
         tree_[leaves_ + first] = leaf;
         for (std::size_t node = (leaves_ + first) / 2; node >= 1; node /= 2) {
             tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
@@ -219,10 +218,13 @@ class GeneratedNames {
             } else {
                 BlockedOrder::Place at = order_.Find(static_cast<std::size_t>(mid));
                 int found = 0;
+                bool hit = true;
                 do {
                     // Blocks whose names all match are passed whole, the
                     // rest of the one the search hit included.
-                    const std::size_t end = MatchingBlocksEnd(at.block, name);
+                    const bool look = hit || at.offset == 0;
+                    hit = false;
+                    const std::size_t end = look ? MatchingBlocksEnd(at.block, name) : at.block;
                     if (end > at.block) {
                         found = numbers[order_.Block(end - 1).back()];
                         at = {end - 1, order_.Block(end - 1).size() - 1};
@@ -249,7 +251,33 @@ class GeneratedNames {
         std::size_t common = 0;
         std::size_t largestTilde = 0;
         std::size_t narrowestNumber = kBaseWidth;
+        // The name with the longest part before its "~", whether every
+        // other such part starts it, and the least "~" and number reach.
+        std::uint32_t longestStem = kNone;
+        bool nested = true;
+        std::size_t nearestEnd = kBaseWidth + 1;
     };
+
+    // `shorter`'s part before its "~" starts `longer`'s.
+    bool StemStarts(std::uint32_t shorter, std::uint32_t longer) const {
+        const std::size_t t = ShapeOf(names_[shorter]).tilde;
+        return names_[longer].compare(0, t, names_[shorter], 0, t) == 0;
+    }
+
+    // `s` with one more name `p` of shape `shape`.
+    void TakeIn(Summary& s, std::uint32_t p, const GeneratedShape& shape) const {
+        s.largestTilde = std::max(s.largestTilde, shape.tilde);
+        s.narrowestNumber = std::min(s.narrowestNumber, shape.numberWidth);
+        s.nearestEnd = std::min(s.nearestEnd, shape.tilde + shape.numberWidth);
+        if (s.longestStem == kNone) {
+            s.longestStem = p;
+        } else if (shape.tilde > ShapeOf(names_[s.longestStem]).tilde) {
+            s.nested = s.nested && StemStarts(s.longestStem, p);
+            s.longestStem = p;
+        } else {
+            s.nested = s.nested && StemStarts(p, s.longestStem);
+        }
+    }
 
     std::size_t Common(std::uint32_t a, std::uint32_t b) const {
         const std::string& x = names_[a];
@@ -262,8 +290,19 @@ class GeneratedNames {
     Summary Join(const Summary& a, const Summary& b) const {
         if (a.first == kNone) return b;
         if (b.first == kNone) return a;
-        return {a.first, b.last, Common(a.first, b.last), std::max(a.largestTilde, b.largestTilde),
-                std::min(a.narrowestNumber, b.narrowestNumber)};
+        Summary s{a.first,
+                  b.last,
+                  Common(a.first, b.last),
+                  std::max(a.largestTilde, b.largestTilde),
+                  std::min(a.narrowestNumber, b.narrowestNumber),
+                  a.longestStem,
+                  a.nested && b.nested,
+                  std::min(a.nearestEnd, b.nearestEnd)};
+        const bool longer =
+            ShapeOf(names_[b.longestStem]).tilde > ShapeOf(names_[a.longestStem]).tilde;
+        if (longer) s.longestStem = b.longestStem;
+        s.nested = s.nested && StemStarts(longer ? a.longestStem : b.longestStem, s.longestStem);
+        return s;
     }
 
     Summary SummaryOf(const std::vector<std::uint32_t>& block) const {
@@ -271,11 +310,7 @@ class GeneratedNames {
         s.first = block.front();
         s.last = block.back();
         s.common = Common(s.first, s.last);
-        for (std::uint32_t p : block) {
-            const GeneratedShape shape = ShapeOf(names_[p]);
-            s.largestTilde = std::max(s.largestTilde, shape.tilde);
-            s.narrowestNumber = std::min(s.narrowestNumber, shape.numberWidth);
-        }
+        for (std::uint32_t p : block) TakeIn(s, p, ShapeOf(names_[p]));
         return s;
     }
 
@@ -294,6 +329,14 @@ class GeneratedNames {
     bool AllMatch(const Summary& s, const std::string& name) const {
         if (s.first == kNone) return true;
         const std::size_t base = ComparedBase(name);
+        // Where every comparison counts up to the name's "~" (the entry's
+        // base reaches no further than "~" and the number), every name
+        // matches when each part before "~" starts the longest one and
+        // that one starts `name`.
+        if (s.nested && base <= s.nearestEnd) {
+            const std::size_t t = ShapeOf(names_[s.longestStem]).tilde;
+            return t <= name.size() && name.compare(0, t, names_[s.longestStem], 0, t) == 0;
+        }
         std::size_t widest = s.largestTilde;
         if (base > s.narrowestNumber) widest = std::max(widest, base - s.narrowestNumber);
         if (widest > s.common || widest > name.size()) return false;
