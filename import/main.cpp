@@ -2,11 +2,7 @@
 // the form vtlcheck --list prints, then rebuilds MENUNME.FIL as VTLFM does.
 // The text is checked whole before anything changes; with a problem, or
 // while another program holds the folder, nothing is written.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +11,7 @@
 #include "common/base/error_code.h"
 #include "common/base/exit_status.h"
 #include "common/base/program_words.h"
+#include "common/base/text_tool.h"
 #include "common/dos/files.h"
 #include "common/dos/folder_lock.h"
 #include "common/folder_in_use.h"
@@ -72,60 +69,33 @@ struct Request {
     std::string file;
 };
 
-int BadUse(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
-    std::fprintf(stderr, "Try 'vtlimport --help' for more information.\n");
-    return kBadUse;
-}
-
 // Returns the exit status when the run ends here.
 std::optional<int> ReadArguments(int argc, char** argv, Request& request) {
     bool options = true;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        const std::string answer = options ? HelpWordAnswer(a, kHelp) : "";
         if (options && a == "--") {
             options = false;
-        } else if (options && a == "--help") {
-            std::fputs(HelpText(kHelp).c_str(), stdout);
-            return kDone;
-        } else if (options && a == "--version") {
-            std::fputs(VersionLine(kProgram).c_str(), stdout);
+        } else if (!answer.empty()) {
+            std::fputs(answer.c_str(), stdout);
             return kDone;
         } else if (options && a == "--dry-run") {
             request.dryRun = true;
         } else if (options && a.size() > 1 && a[0] == '-') {
-            return BadUse("unrecognized option '" + std::string(a) + "'");
+            return tool::BadUse(kProgram, "unrecognized option '" + std::string(a) + "'");
         } else {
             names.emplace_back(a);
         }
     }
-    if (names.empty()) return BadUse("no FILE to import");
-    if (names.size() > 2) return BadUse("one folder and one file ('" + names[2] + "' is more)");
+    if (names.empty()) return tool::BadUse(kProgram, "no FILE to import");
+    if (names.size() > 2) {
+        return tool::BadUse(kProgram, "one folder and one file ('" + names[2] + "' is more)");
+    }
     request.file = names.back();
     if (names.size() == 2) request.folder = names[0];
     return std::nullopt;
-}
-
-// The whole text, or nothing with the reason on standard error.
-std::optional<std::string> ReadText(const std::string& name) {
-    const bool standardInput = name == kStandardInput;
-    std::FILE* in = standardInput ? stdin : std::fopen(name.c_str(), "rb");
-    if (!in) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, name.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(in) != 0;
-    if (!standardInput) std::fclose(in);
-    if (failed) {
-        std::fprintf(stderr, "%s: %s: cannot be read\n", kProgram, name.c_str());
-        return std::nullopt;
-    }
-    return text;
 }
 
 std::optional<std::string> ReadIfThere(const char* name) {
@@ -192,7 +162,8 @@ int main(int argc, char** argv) {
     using namespace vtl::import;
     Request request;
     if (std::optional<int> status = ReadArguments(argc, argv, request)) return *status;
-    const std::optional<std::string> text = ReadText(request.file);
+    const std::optional<std::string> text =
+        vtl::tool::ReadInput(kProgram, request.file, request.file == kStandardInput);
     if (!text) return kBadUse;
     const std::string fileName = request.file == kStandardInput ? kStandardInputName : request.file;
 
@@ -203,21 +174,6 @@ int main(int argc, char** argv) {
     }
     if (!menus.problems.empty()) return kProblems;
 
-    // The folder is entered before the drives are read, so that with no
-    // mapping C: is the folder, as for a program started there.
-    if (!request.folder.empty() && chdir(request.folder.c_str()) != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, request.folder.c_str(),
-                     std::strerror(errno));
-        return kBadUse;
-    }
-    try {
-        const int status = Import(request, menus, fileName);
-        if (std::fflush(stdout) != 0) return kProblems;
-        return status;
-    } catch (const vtl::ErrorCode& e) {
-        std::fprintf(stderr, "%s: error %d\n", kProgram, e.code());
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", kProgram);
-    }
-    return kProblems;
+    return vtl::tool::RunInFolder(kProgram, request.folder,
+                                  [&] { return Import(request, menus, fileName); });
 }
