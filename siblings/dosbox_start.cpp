@@ -98,6 +98,21 @@ std::string Unreachable(const std::string& dosPath) {
     return "";
 }
 
+// Why DOSBox would not reach `host` by the name it shows for it, or "": a
+// folder on its way or the file itself shares that name with another entry
+// of its folder, and DOSBox's search reaches only one of them.
+std::string ReachedElsewhere(const fs::path& host) {
+    std::optional<dos::DriveMount> drive = DriveHolding(host);
+    if (!drive) return "";
+    std::optional<dos::DosboxMiss> miss = dos::DosboxMisses(drive->root, host);
+    if (!miss) return "";
+    const std::string entry = miss->entry.filename().string();
+    if (!miss->reached)
+        return "DOSBox reaches nothing by the name " + miss->dosName + " of " + entry;
+    return "DOSBox reaches " + miss->reached->filename().string() + " by the name " +
+           miss->dosName + ", not " + entry;
+}
+
 std::string MountLine(const dos::DriveMount& drive) {
     std::string line = std::string("mount ") + drive.letter + " \"" + drive.root.string() + "\"";
     for (const std::string& option : drive.options) line += " " + option;
@@ -173,6 +188,10 @@ DosboxCommand DosboxCommandFor(const fs::path& program, std::string_view tail) {
         command.missing = Unreachable(path);
         if (!command.missing.empty()) return command;
     }
+    for (const fs::path& host : {here, program}) {
+        command.missing = ReachedElsewhere(host);
+        if (!command.missing.empty()) return command;
+    }
     // In the item's folder the program goes by its name alone, as typed there.
     if (program.parent_path() == here) file = file->substr(file->find_last_of('\\') + 1);
 
@@ -234,7 +253,8 @@ bool MakeFolders(const fs::path& folder, std::string& why) {
 
 DosboxLog::DosboxLog() {
     const char* video = std::getenv("SDL_VIDEODRIVER");
-    inTerminal_ = video && (std::string_view(video) == "caca" || std::string_view(video) == "aalib");
+    inTerminal_ =
+        video && (std::string_view(video) == "caca" || std::string_view(video) == "aalib");
     const std::string state = StateFolder();
     if (state.empty()) {
         why_ = "no home folder";

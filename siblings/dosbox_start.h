@@ -38,8 +38,9 @@ struct DosboxCommand {
 // current directory. Everything that can fail is looked at here, before
 // DOSBox starts, for DOSBox itself says nothing back: that it is there,
 // that it has a display, that the folder and the program lie on a drive it
-// mounts. The user's configuration (VTL_DOSBOX_CONF) serves without its
-// [autoexec], so a menu it starts there does not run.
+// mounts, and that its names for them reach them and no entry of the same
+// name beside them. The user's configuration (VTL_DOSBOX_CONF) serves
+// without its [autoexec], so a menu it starts there does not run.
 DosboxCommand DosboxCommandFor(const std::filesystem::path& program, std::string_view tail);
 
 // Where DOSBox's own output goes while it runs one program, so that its

@@ -529,22 +529,61 @@ bool DosboxGenerated(std::string_view hostName, std::string_view dosName) {
     return !plain || hostName.find(' ') != std::string_view::npos || *plain != dosName;
 }
 
-std::optional<std::string> DosboxPath(const fs::path& root, const fs::path& host) {
+namespace {
+
+// Each part of `host` below `root` in turn: the host names of its folder in
+// read order, DOSBox's names for them, and the part's place among them.
+// False when `host` is not below `root` or a part is missing.
+template <class Visit>
+bool WalkDosboxPath(const fs::path& root, const fs::path& host, Visit visit) {
     auto [rootEnd, hostAt] = std::mismatch(root.begin(), root.end(), host.begin(), host.end());
-    if (rootEnd != root.end()) return std::nullopt;
-    std::string path;
+    if (rootEnd != root.end()) return false;
     fs::path folder = root;
     for (; hostAt != host.end(); ++hostAt) {
         const std::string part = hostAt->native();
         if (part.empty() || part == ".") continue;
         std::optional<std::vector<std::string>> hostNames = ReadNames(folder);
-        if (!hostNames) return std::nullopt;
+        if (!hostNames) return false;
         auto at = std::find(hostNames->begin(), hostNames->end(), part);
-        if (at == hostNames->end()) return std::nullopt;
-        path += "\\" + DosboxNames(*hostNames)[static_cast<std::size_t>(at - hostNames->begin())];
+        if (at == hostNames->end()) return false;
+        const std::vector<std::string> names = DosboxNames(*hostNames);
+        if (!visit(folder, *hostNames, names, static_cast<std::size_t>(at - hostNames->begin())))
+            return true;
         folder /= part;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DosboxPath(const fs::path& root, const fs::path& host) {
+    std::string path;
+    bool found = WalkDosboxPath(root, host,
+                                [&](const fs::path&, const std::vector<std::string>&,
+                                    const std::vector<std::string>& names, std::size_t at) {
+                                    path += "\\" + names[at];
+                                    return true;
+                                });
+    if (!found) return std::nullopt;
     return path.empty() ? "\\" : path;
+}
+
+std::optional<DosboxMiss> DosboxMisses(const fs::path& root, const fs::path& host) {
+    std::optional<DosboxMiss> miss;
+    WalkDosboxPath(root, host,
+                   [&](const fs::path& folder, const std::vector<std::string>& hostNames,
+                       const std::vector<std::string>& names, std::size_t at) {
+                       const std::vector<std::size_t> order = DosboxFolderOrder(names);
+                       std::vector<std::string> ordered;
+                       ordered.reserve(order.size());
+                       for (std::size_t i : order) ordered.push_back(names[i]);
+                       std::optional<std::size_t> reached = DosboxReach(ordered, names[at]);
+                       if (reached && order[*reached] == at) return true;
+                       miss = DosboxMiss{folder / hostNames[at], names[at], std::nullopt};
+                       if (reached) miss->reached = folder / hostNames[order[*reached]];
+                       return false;
+                   });
+    return miss;
 }
 
 namespace detail {

@@ -103,6 +103,20 @@ bool DosboxGenerated(std::string_view hostName, std::string_view dosName);
 std::optional<std::string> DosboxPath(const std::filesystem::path& root,
                                       const std::filesystem::path& host);
 
+// A part of a host path whose DOSBox name leads elsewhere in its folder.
+struct DosboxMiss {
+    std::filesystem::path entry;                   // the host folder or file
+    std::string dosName;                           // the name DOSBox gives it
+    std::optional<std::filesystem::path> reached;  // what that name reaches, if anything
+};
+
+// The first part of `host` below `root` (a folder on the way, or `host`
+// itself) that DOSBox cannot reach by the name it gives it, for that name
+// reaches another entry of its folder (one named like its alias) or none;
+// nothing when every part is reached.
+std::optional<DosboxMiss> DosboxMisses(const std::filesystem::path& root,
+                                       const std::filesystem::path& host);
+
 namespace detail {
 
 struct NamedEntry;
@@ -118,8 +132,7 @@ std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
 // The host name of the entry `entry`'s name reaches among `entries` in
 // DOSBox's order (DosboxEntries), which DOSBox shows in its place: its own,
 // or that of the first holder of a name it shares.
-const std::string& DosboxShownHost(const std::vector<NamedEntry>& entries,
-                                   const NamedEntry& entry);
+const std::string& DosboxShownHost(const std::vector<NamedEntry>& entries, const NamedEntry& entry);
 
 // A name as DOSBox looks it up (a-z in capitals, a trailing dot dropped),
 // when it could be a name DOSBox shows: at most 8 characters before the

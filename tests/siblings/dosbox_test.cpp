@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -332,6 +335,85 @@ TEST_F(DosboxTest, AProgramThatCannotStartSaysWhatIsMissing) {
         EXPECT_EQ(At(run, 2, 1, static_cast<int>(c.missing.size())), c.missing) << screen;
         EXPECT_EQ(At(run, 25, 1, 35), "Press any key to return to the menu") << screen;
         EXPECT_FALSE(fs::exists(scratch_.Root() / "dos games/TOOLS/TAIL.TXT"));
+    }
+}
+
+// A host entry named like another's alias, read before it, takes that name
+// too, and DOSBox's search reaches only one of the two: an item whose folder
+// or program is the other one is refused before DOSBox starts, saying which
+// entry DOSBox would reach instead; the one it reaches starts.
+TEST_F(DosboxTest, AProgramDosboxWouldNotReachByItsNameIsNotStarted) {
+    const fs::path drive = scratch_.Root() / "dos games";
+    const fs::path tools = drive / "TOOLS";
+    // Pairs like "tla long.com" and "tlalon~1.com", each with its own alias
+    // prefix; the host's read order decides which pairs share a name.
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const std::string p = std::string("tl") + c;
+        Put("TOOLS/" + p + " long.com", kTailCom);
+        Put("TOOLS/" + p + "lon~1.com", kTailCom);
+        for (const std::string& folder : {p + " long", p + "lon~1"}) {
+            fs::create_directories(drive / folder);
+            Put(folder + "/TAIL.COM", kTailCom);
+        }
+    }
+    // The first pair of `folder` whose alias-like name is read first.
+    auto sharedPair = [](const fs::path& folder, const std::string& ending) {
+        std::vector<std::string> order;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            order.push_back(e.path().filename().string());
+        for (char c = 'a'; c <= 'z'; ++c) {
+            const std::string p = std::string("tl") + c;
+            auto literal = std::find(order.begin(), order.end(), p + "lon~1" + ending);
+            auto spaced = std::find(order.begin(), order.end(), p + " long" + ending);
+            if (literal < spaced)
+                return std::array<std::string, 2>{p + " long" + ending, p + "lon~1" + ending};
+        }
+        return std::array<std::string, 2>{};
+    };
+    // DOSBox starts only for the entry it reaches: this one says so.
+    const fs::path started = scratch_.Root() / "dosbox started";
+    const fs::path standIn = scratch_.Root() / "bin/dosbox";
+    fs::create_directories(standIn.parent_path());
+    std::ofstream(standIn) << "#!/bin/sh\ntouch '" << started.string() << "'\nexit 1\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+    struct Case {
+        std::string name;
+        fs::path folder;
+        std::string ending;
+        bool isFolder;
+    } cases[] = {{"the program", tools, ".com", false}, {"its folder", drive, "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<std::string, 2> pair = sharedPair(c.folder, c.ending);
+        ASSERT_FALSE(pair[0].empty()) << "no alias-like name read before its twin";
+        int refused = 0;
+        for (int i = 0; i < 2; ++i) {
+            const std::string dosName = dos::DosName(c.folder, pair[i]);
+            test::MenuItem item =
+                c.isFolder
+                    ? test::MenuItem{"M", "Tail", "TAIL.COM", "D:\\" + dosName, "0  ", "  ", ""}
+                    : test::MenuItem{"M", "Twin", dosName, "D:\\TOOLS", "0  ", "  ", ""};
+            fs::remove(started);
+            auto run =
+                Run({item}, "aa", {{"VTL_NAMES", "stable"}, {"VTL_DOSBOX", standIn.string()}});
+            std::string screen = test::ScreenDump(run.video, 0);
+            const std::string first = "Cannot start " + std::string(item.file) + ":";
+            if (At(run, 1, 1, static_cast<int>(first.size())) != first) {
+                EXPECT_TRUE(fs::exists(started)) << screen;
+                continue;
+            }
+            ++refused;
+            // The name both hold: the alias-like one in capitals.
+            std::string upper = pair[1];
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            const std::string missing =
+                "DOSBox reaches " + pair[1 - i] + " by the name " + upper + ", not " + pair[i];
+            EXPECT_EQ(At(run, 2, 1, static_cast<int>(missing.size())), missing) << screen;
+            EXPECT_EQ(At(run, 25, 1, 35), "Press any key to return to the menu") << screen;
+            EXPECT_FALSE(fs::exists(started)) << screen;
+        }
+        EXPECT_EQ(refused, 1);
     }
 }
 
