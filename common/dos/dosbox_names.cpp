@@ -618,10 +618,9 @@ std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
     return entries;
 }
 
-const std::string& DosboxShownHost(const std::vector<NamedEntry>& entries,
-                                   const NamedEntry& entry) {
-    std::optional<std::size_t> reached = DosboxReachEntry(entries, entry.dos);
-    return reached ? entries[*reached].host : entry.host;
+std::string_view DosboxShownHost(const Listing& entries, const Listing::Entry& entry) {
+    std::optional<std::size_t> reached = DosboxReachEntry(entries, entries.Dos(entry));
+    return entries.Host(reached ? entries[*reached] : entry);
 }
 
 std::optional<std::string> DosboxLookupForm(std::string_view name) {
@@ -638,6 +637,11 @@ std::optional<std::size_t> DosboxReachEntry(const std::vector<NamedEntry>& entri
                                             std::string_view dosName) {
     return HalvingSearch(entries.size(), dosName,
                          [&](std::size_t i) -> const std::string& { return entries[i].dos; });
+}
+
+std::optional<std::size_t> DosboxReachEntry(const Listing& entries, std::string_view dosName) {
+    return HalvingSearch(entries.size(), dosName,
+                         [&](std::size_t i) { return entries.Dos(entries[i]); });
 }
 
 }  // namespace detail

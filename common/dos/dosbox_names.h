@@ -58,6 +58,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dos/short_names.h"
+
 namespace vtl::dos {
 
 // The names DOSBox gives host entries read in this order, in the same
@@ -119,8 +121,6 @@ std::optional<DosboxMiss> DosboxMisses(const std::filesystem::path& root,
 
 namespace detail {
 
-struct NamedEntry;
-
 // Entries of `directory` as the host read them (ReadEntries) named by
 // DOSBox's rule and put in the order DOSBox keeps them, hidden ones
 // included: dot-files and those DOSBox lists nowhere are marked hidden;
@@ -132,7 +132,7 @@ std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
 // The host name of the entry `entry`'s name reaches among `entries` in
 // DOSBox's order (DosboxEntries), which DOSBox shows in its place: its own,
 // or that of the first holder of a name it shares.
-const std::string& DosboxShownHost(const std::vector<NamedEntry>& entries, const NamedEntry& entry);
+std::string_view DosboxShownHost(const Listing& entries, const Listing::Entry& entry);
 
 // A name as DOSBox looks it up (a-z in capitals, a trailing dot dropped),
 // when it could be a name DOSBox shows: at most 8 characters before the
@@ -142,6 +142,7 @@ std::optional<std::string> DosboxLookupForm(std::string_view name);
 // The entry DOSBox reaches under `dosName` in entries in its order.
 std::optional<std::size_t> DosboxReachEntry(const std::vector<NamedEntry>& entries,
                                             std::string_view dosName);
+std::optional<std::size_t> DosboxReachEntry(const Listing& entries, std::string_view dosName);
 
 }  // namespace detail
 

@@ -158,15 +158,17 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
     }
     SearchPath path(*State().roots[where.drive], where.host);
     const bool dosbox = Naming() == NamingRule::kDosbox;
-    for (const NamedEntry& entry : *names) {
-        if (entry.hidden || !wanted.Matches(entry.dos)) continue;
+    for (const Listing::Entry& entry : *names) {
+        if (entry.hidden) continue;
+        const std::string dos = names->Dos(entry);
+        if (!wanted.Matches(dos)) continue;
         unsigned char type = entry.type;
         if (type == DT_REG && detail == FindDetail::kKinds) {
-            take({entry.dos, 0, 0});
+            take({dos, 0, 0});
             continue;
         }
         // Under DOSBox's names an entry shows as the one its name reaches.
-        fs::path full = where.host / (dosbox ? DosboxShownHost(*names, entry) : entry.host);
+        fs::path full = where.host / (dosbox ? DosboxShownHost(*names, entry) : names->Host(entry));
         struct stat st {};
         if (type == DT_UNKNOWN) {
             if (lstat(full.c_str(), &st) != 0) continue;
@@ -176,7 +178,7 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
                                          : DT_UNKNOWN;
         }
         if (type == DT_REG && detail == FindDetail::kKinds) {
-            take({entry.dos, 0, 0});
+            take({dos, 0, 0});
             continue;
         }
         if (type != DT_REG && type != DT_DIR && type != DT_LNK) continue;
@@ -186,11 +188,11 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
         if (stat(full.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             if (!directories) continue;
-            FindEntry e{entry.dos, kAttrDirectory, 0};
+            FindEntry e{dos, kAttrDirectory, 0};
             e.searchable = path.MayDescend(st, type == DT_LNK ? &full : nullptr);
             take(e);
         } else if (S_ISREG(st.st_mode)) {
-            take({entry.dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
+            take({dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
                   static_cast<std::uint64_t>(st.st_size)});
         }
     }

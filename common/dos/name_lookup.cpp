@@ -48,19 +48,9 @@ std::unordered_map<std::string, KeptListing>& Kept() {
 
 // The directory's entries named by the rule in force.
 Listing ReadListing(const fs::path& directory) {
-    if (Naming() == NamingRule::kDosbox) return DosboxEntries(ReadEntries(directory), directory);
+    if (Naming() == NamingRule::kDosbox)
+        return Listing::Of(DosboxEntries(ReadEntries(directory), directory));
     return ListDosNames(directory);
-}
-
-// The memory a listing holds.
-std::size_t ListingBytes(const Listing& listing) {
-    std::size_t bytes = sizeof(Listing) + listing.capacity() * sizeof(NamedEntry);
-    const std::size_t kInPlace = std::string().capacity();
-    for (const NamedEntry& e : listing) {
-        if (e.host.capacity() > kInPlace) bytes += e.host.capacity() + 1;
-        if (e.dos.capacity() > kInPlace) bytes += e.dos.capacity() + 1;
-    }
-    return bytes;
 }
 
 // Whether directory `folder` holds `path` somewhere below it.
@@ -121,7 +111,7 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     auto entries = std::make_shared<const Listing>(ReadListing(directory));
     if (changed + kSettledNanoseconds < Nanoseconds(now)) {
         kept[directory.native()] = {st.st_dev, st.st_ino, changed,
-                                    entries,   ++g_uses,  ListingBytes(*entries)};
+                                    entries,   ++g_uses,  entries->Bytes()};
         Trim(kept);
     } else if (at != kept.end()) {
         kept.erase(at);
@@ -135,24 +125,27 @@ std::optional<std::string> FindHostName(const fs::path& directory, const std::st
         std::shared_ptr<const Listing> listing = DirectoryListing(directory);
         std::optional<std::size_t> at = DosboxReachEntry(*listing, dosName);
         if (!at) return std::nullopt;
-        return (*listing)[*at].host;
+        return std::string(listing->Host((*listing)[*at]));
     }
     std::string capitals = Cp437ToHost(dosName);
     if (Present(directory / capitals)) return capitals;
     std::string small = SmallLetterHostName(dosName);
     if (small != capitals && Present(directory / small)) return small;
     std::shared_ptr<const Listing> listing = DirectoryListing(directory);
-    auto at = std::lower_bound(listing->begin(), listing->end(), dosName,
-                               [](const NamedEntry& e, const std::string& n) { return e.dos < n; });
-    if (at == listing->end() || at->dos != dosName) return std::nullopt;
-    return at->host;
+    if (dosName.size() > PackedName::kWidth) return std::nullopt;
+    const PackedName wanted = PackedName::Of(dosName);
+    auto at = std::lower_bound(
+        listing->begin(), listing->end(), wanted,
+        [](const Listing::Entry& e, const PackedName& n) { return e.dos < n; });
+    if (at == listing->end() || !(at->dos == wanted)) return std::nullopt;
+    return std::string(listing->Host(*at));
 }
 
 std::string DosNameIn(const fs::path& directory, const std::string& hostName) {
     if (Naming() == NamingRule::kDosbox) {
         std::shared_ptr<const Listing> listing = DirectoryListing(directory);
-        for (const NamedEntry& e : *listing) {
-            if (e.host == hostName) return e.dos;
+        for (const Listing::Entry& e : *listing) {
+            if (listing->Host(e) == hostName) return listing->Dos(e);
         }
         // Not there (yet): the name DOSBox gives it read after the others.
         std::vector<std::string> hosts;
@@ -169,8 +162,8 @@ std::string DosNameIn(const fs::path& directory, const std::string& hostName) {
             return *valid;
     }
     std::shared_ptr<const Listing> listing = DirectoryListing(directory);
-    for (const NamedEntry& e : *listing) {
-        if (e.host == hostName) return e.dos;
+    for (const Listing::Entry& e : *listing) {
+        if (listing->Host(e) == hostName) return listing->Dos(e);
     }
     // Not there (yet): the name it would show under.
     return valid ? *valid : MakeAlias(hostName);

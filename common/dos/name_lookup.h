@@ -26,8 +26,6 @@
 
 namespace vtl::dos::detail {
 
-using Listing = std::vector<NamedEntry>;
-
 // The entries of `directory` with their DOS names under the naming rule in
 // force, ordered by DOS name; under dosbox's rule they include the hidden
 // entries, in DOSBox's own order (see dosbox_names.h).

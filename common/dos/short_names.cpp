@@ -234,8 +234,8 @@ namespace {
 // The DOS name of every entry, packed: every DOS name is at most 12 bytes,
 // so the names given and wanted are kept in tables of packed names, with no
 // string per entry.
-std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
-    const std::size_t count = entries.size();
+std::vector<PackedName> PackedDosNames(const std::vector<std::string_view>& hosts) {
+    const std::size_t count = hosts.size();
     std::vector<PackedName> names(count);
     // Valid names first, so that no alias ever takes a name a host entry has.
     // `owner` holds each DOS name given so far with its entry.
@@ -243,7 +243,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
     std::vector<std::uint8_t> rank(count, 0);  // 0 in capitals, 1 small letters, 2 other
     std::vector<std::uint32_t> needAlias;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string& host = entries[i].host;
+        const std::string_view host = hosts[i];
         std::optional<std::string> valid;
         if (MayBeShortName(host)) {
             std::optional<std::string> cp437 = HostToCp437(host);
@@ -258,7 +258,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
         const std::uint32_t other = owner.Insert(i);
         if (other == i) continue;
         // Case twins: the better one keeps the name, the other needs an alias.
-        const bool better = std::tie(rank[i], host) < std::tie(rank[other], entries[other].host);
+        const bool better = std::tie(rank[i], host) < std::tie(rank[other], hosts[other]);
         if (better) owner.Set(i);
         needAlias.push_back(better ? other : i);
     }
@@ -270,7 +270,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
     {
         PackedNameTable first(candidates, needAlias.size());
         for (std::uint32_t k = 0; k < needAlias.size(); ++k) {
-            candidates[k] = PackedName::Of(MakeAlias(entries[needAlias[k]].host));
+            candidates[k] = PackedName::Of(MakeAlias(hosts[needAlias[k]]));
             const std::uint32_t at = first.Insert(k);
             if (at != k) alone[k] = alone[at] = false;
             if (owner.Holds(candidates[k])) alone[k] = false;
@@ -287,7 +287,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
     }
     std::sort(colliding.begin(), colliding.end(), [&](std::uint32_t a, std::uint32_t b) {
         if (!(candidates[a] == candidates[b])) return candidates[a] < candidates[b];
-        return entries[needAlias[a]].host < entries[needAlias[b]].host;
+        return hosts[needAlias[a]] < hosts[needAlias[b]];
     });
     int n = 0;
     for (std::size_t k = 0; k < colliding.size(); ++k) {
@@ -296,7 +296,7 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
         if (k == 0 || !(candidates[c] == candidates[colliding[k - 1]])) n = 0;
         PackedName alias;
         do {
-            alias = ++n == 1 ? candidates[c] : PackedName::Of(MakeAlias(entries[i].host, n));
+            alias = ++n == 1 ? candidates[c] : PackedName::Of(MakeAlias(hosts[i], n));
         } while (owner.Holds(alias));
         names[i] = alias;
         owner.Insert(i);
@@ -306,20 +306,33 @@ std::vector<PackedName> PackedDosNames(const std::vector<NamedEntry>& entries) {
 
 }  // namespace
 
-std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
-    const std::size_t count = entries.size();
-    std::vector<PackedName> names = PackedDosNames(entries);
+namespace {
 
-    // One sort, of the packed names: no two are alike.
-    struct Keyed {
-        PackedName name;
-        std::uint32_t entry;
-    };
-    std::vector<Keyed> order(count);
-    for (std::uint32_t i = 0; i < count; ++i) order[i] = {names[i], i};
+struct Keyed {
+    PackedName name;
+    std::uint32_t entry;
+};
+
+// The packed DOS names of the entries with their entry numbers, in DOS-name
+// order: one sort of the packed names, no two alike.
+std::vector<Keyed> DosOrder(const std::vector<std::string_view>& hosts) {
+    std::vector<PackedName> names = PackedDosNames(hosts);
+    std::vector<Keyed> order(names.size());
+    for (std::uint32_t i = 0; i < names.size(); ++i) order[i] = {names[i], i};
     names = {};
     std::sort(order.begin(), order.end(),
               [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
+    return order;
+}
+
+}  // namespace
+
+std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
+    const std::size_t count = entries.size();
+    std::vector<std::string_view> hosts(count);
+    for (std::size_t i = 0; i < count; ++i) hosts[i] = entries[i].host;
+    std::vector<Keyed> order = DosOrder(hosts);
+    hosts = {};
     // The entries put in that order where they stand, cycle by cycle.
     constexpr std::uint32_t kPlaced = 0xFFFFFFFFu;
     for (std::uint32_t start = 0; start < count; ++start) {
@@ -337,6 +350,19 @@ std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
     return entries;
 }
 
+Listing Listing::Of(std::vector<NamedEntry> entries) {
+    Listing listing;
+    std::size_t hostBytes = 0;
+    for (const NamedEntry& e : entries) hostBytes += e.host.size() + 1;
+    listing.Reserve(entries.size(), hostBytes);
+    for (NamedEntry& e : entries) {
+        listing.Add({PackedName::Of(e.dos), listing.AddHost(e.host), e.type, e.hidden});
+        e = {};
+    }
+    listing.Shrink();
+    return listing;
+}
+
 std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
     ++g_directoryReads;
     std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
@@ -348,10 +374,38 @@ std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
     return entries;
 }
 
-std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory) {
-    std::vector<NamedEntry> entries = ReadEntries(directory);
-    std::erase_if(entries, [](const NamedEntry& e) { return e.hidden; });
-    return NameEntries(std::move(entries));
+Listing ListDosNames(const std::filesystem::path& directory) {
+    ++g_directoryReads;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+    if (!dir) Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
+    // The host names read straight into one buffer, then named in place.
+    Listing read;
+    while (dirent* e = readdir(dir.get())) {
+        if (e->d_name[0] == '.') continue;
+        read.Add({{}, read.AddHost(e->d_name), e->d_type, false});
+    }
+    dir.reset();
+    std::vector<std::string_view> hosts(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) hosts[i] = read.Host(read[i]);
+    std::vector<Keyed> order = DosOrder(hosts);
+    hosts = {};
+    // The entries put in that order where they stand, cycle by cycle.
+    constexpr std::uint32_t kPlaced = 0xFFFFFFFFu;
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start].entry == kPlaced) continue;
+        const Listing::Entry held = read[start];
+        for (std::uint32_t k = start;;) {
+            const std::uint32_t from = order[k].entry;
+            order[k].entry = kPlaced;
+            Listing::Entry& e = read.At(k);
+            e = from == start ? held : read[from];
+            e.dos = order[k].name;
+            if (from == start) break;
+            k = from;
+        }
+    }
+    read.Shrink();
+    return read;
 }
 
 }  // namespace vtl::dos::detail

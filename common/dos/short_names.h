@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dos/packed_name.h"
+
 namespace vtl::dos::detail {
 
 // DOS's capital of a CP437 code: a-z and the eight small letters of the code
@@ -77,6 +79,54 @@ struct NamedEntry {
     bool hidden = false;
 };
 
+// A folder's entries held compactly: each DOS name packed into two
+// integers, the host names one after another in one buffer, each ended by
+// a zero byte and found by its offset. No string per entry.
+class Listing {
+public:
+    struct Entry {
+        PackedName dos;
+        std::uint32_t host = 0;  // where its host name starts in the buffer
+        unsigned char type = 0;
+        bool hidden = false;
+    };
+
+    std::size_t size() const { return entries_.size(); }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    std::string_view Host(const Entry& e) const { return hosts_.data() + e.host; }
+    std::string Dos(const Entry& e) const { return e.dos.Text(); }
+    // The memory the listing holds.
+    std::size_t Bytes() const {
+        return sizeof(*this) + entries_.capacity() * sizeof(Entry) + hosts_.capacity();
+    }
+
+    // Puts a host name in the buffer; returns its offset.
+    std::uint32_t AddHost(std::string_view name) {
+        const auto at = static_cast<std::uint32_t>(hosts_.size());
+        hosts_.append(name);
+        hosts_.push_back('\0');
+        return at;
+    }
+    void Add(const Entry& e) { entries_.push_back(e); }
+    Entry& At(std::size_t i) { return entries_[i]; }
+    void Reserve(std::size_t entries, std::size_t hostBytes) {
+        entries_.reserve(entries);
+        hosts_.reserve(hostBytes);
+    }
+    void Shrink() {
+        entries_.shrink_to_fit();
+        hosts_.shrink_to_fit();
+    }
+    // Named entries (DOS names of at most 12 bytes) in their order.
+    static Listing Of(std::vector<NamedEntry> entries);
+
+private:
+    std::string hosts_;
+    std::vector<Entry> entries_;
+};
+
 // Every entry of a host directory in the order the host reads it, "." and
 // ".." and dot-files included (marked hidden), without DOS names. Throws the
 // code of a directory that cannot be read.
@@ -86,7 +136,7 @@ std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
 // byte by byte. Names starting with "." are left out (hidden). Costs
 // O(n log n) in the number of entries. Throws the code of a directory that
 // cannot be read.
-std::vector<NamedEntry> ListDosNames(const std::filesystem::path& directory);
+Listing ListDosNames(const std::filesystem::path& directory);
 // The same for names already read (host name and entry type).
 std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries);
 
