@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/base/text.h"
 #include "common/dos/packed_name.h"
 #include "common/dos/short_names.h"
 
@@ -26,14 +27,6 @@ constexpr std::array<unsigned char, 5> kNameCodes = {0xA0, 0xBD, 0xE5, 0xF6, 0xF
 // Its devices in its standard setup (AUX and PRN stand for COM1 and LPT1).
 constexpr std::array<std::string_view, 9> kDevices = {"CON",  "NUL",  "AUX",      "PRN",    "COM1",
                                                       "COM2", "LPT1", "EMMXXXX0", "MSCD001"};
-
-std::string AsciiCapitals(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 // "FOO." is FOO; "." and ".." stay.
 void DropTrailingDot(std::string& name) {

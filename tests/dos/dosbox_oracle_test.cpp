@@ -3,7 +3,6 @@
 // awkward host names, once for the whole suite of tests, and hold the
 // suite's DOSBox naming against what DOSBox listed (DIR /B, DIR /AD /B) and
 // what it read under each name (TYPE, each file holding a text of its own).
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -26,6 +25,8 @@ namespace vtl::dos {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadOrder;
+using test::ShellSafe;
 using test::DosboxMount;
 
 // The folders under test, below drive C:, each with its entries in the
@@ -140,18 +141,6 @@ struct FolderSeen {
     std::vector<std::string> dirs;  // DIR /AD /B
     std::map<std::string, Seen> entries;
 };
-
-std::vector<std::string> ReadOrder(const fs::path& dir) {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d ? readdir(d) : nullptr) names.emplace_back(e->d_name);
-    if (d) closedir(d);
-    return names;
-}
-
-bool ShellSafe(const std::string& dosName) {
-    return dosName.find_first_of("<>|\"") == std::string::npos;
-}
 
 bool PathOpens(const std::string& dosPath) {
     std::size_t at = 1;

@@ -10,7 +10,6 @@
 //
 // A few seeds run by default. VTL_DOSBOX_RANDOM=COUNT or COUNT:FIRST runs
 // COUNT seeds from FIRST (bench/dosbox_names_random.sh runs many).
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -37,6 +36,8 @@ namespace vtl::dos {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadOrder;
+using test::ShellSafe;
 
 constexpr int kDefaultSeeds = 8;
 constexpr int kSeedsPerRun = 8;
@@ -284,18 +285,6 @@ void MakeTree(const fs::path& folder, const TreePlan& plan, Dice& dice, const st
             fs::create_symlink(target, folder / name);
         }
     }
-}
-
-std::vector<std::string> ReadOrder(const fs::path& dir) {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d ? readdir(d) : nullptr) names.emplace_back(e->d_name);
-    if (d) closedir(d);
-    return names;
-}
-
-bool ShellSafe(const std::string& dosName) {
-    return dosName.find_first_of("<>|\"") == std::string::npos;
 }
 
 // One folder under test and what DOSBox made of it.

@@ -2,6 +2,7 @@
 
 #include "common/dos/dosbox_names.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -180,6 +181,18 @@ std::string ListDifference(const std::vector<std::string>& dosbox,
     std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
     if (onlyA.empty() && onlyB.empty()) return "";
     return "only DOSBox: " + ShownNames(onlyA) + "; only ours: " + ShownNames(onlyB);
+}
+
+std::vector<std::string> ReadOrder(const fs::path& dir) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr) names.emplace_back(e->d_name);
+    if (d) closedir(d);
+    return names;
+}
+
+bool ShellSafe(const std::string& dosName) {
+    return dosName.find_first_of("<>|\"") == std::string::npos;
 }
 
 }  // namespace vtl::test

@@ -64,4 +64,12 @@ std::string ShownNames(const std::vector<std::string>& names);
 std::string ListDifference(const std::vector<std::string>& dosbox,
                            const std::vector<std::string>& ours);
 
+// A folder's host names in the order its directory read gives them, "." and
+// ".." included: the order DOSBox names them in.
+std::vector<std::string> ReadOrder(const std::filesystem::path& dir);
+
+// Whether DOSBox's shell takes a name as it stands on a command line (no
+// redirection or quote in it).
+bool ShellSafe(const std::string& dosName);
+
 }  // namespace vtl::test
