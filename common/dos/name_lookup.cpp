@@ -47,7 +47,7 @@ std::unordered_map<std::string, KeptListing>& Kept() {
 }
 
 // The directory's entries named by the rule in force.
-Listing ReadListing(const fs::path& directory) {
+Listing NamedListing(const fs::path& directory) {
     if (Naming() == NamingRule::kDosbox)
         return Listing::Of(DosboxEntries(ReadEntries(directory), directory));
     return ListDosNames(directory);
@@ -97,7 +97,7 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     struct stat st {};
     if (stat(directory.c_str(), &st) != 0) {
         kept.erase(directory.native());
-        return std::make_shared<const Listing>(ReadListing(directory));  // throws its code
+        return std::make_shared<const Listing>(NamedListing(directory));  // throws its code
     }
     const long long changed = Nanoseconds(st.st_ctim);
     auto at = kept.find(directory.native());
@@ -108,7 +108,7 @@ std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    auto entries = std::make_shared<const Listing>(ReadListing(directory));
+    auto entries = std::make_shared<const Listing>(NamedListing(directory));
     if (changed + kSettledNanoseconds < Nanoseconds(now)) {
         kept[directory.native()] = {st.st_dev, st.st_ino, changed,
                                     entries,   ++g_uses,  entries->Bytes()};

@@ -1,13 +1,15 @@
 #include "common/dos/short_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
 #include <string_view>
-#include <tuple>
+#include <unordered_set>
 
 #include "common/base/error_code.h"
 #include "common/base/text.h"
@@ -131,10 +133,6 @@ bool IsDeviceName(std::string_view base) {
     return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
 std::uint64_t g_directoryReads = 0;
 
 }  // namespace
@@ -231,123 +229,262 @@ std::string MakeAlias(std::string_view hostName, int n) {
 
 namespace {
 
-// The DOS name of every entry, packed: every DOS name is at most 12 bytes,
-// so the names given and wanted are kept in tables of packed names, with no
-// string per entry.
-std::vector<PackedName> PackedDosNames(const std::vector<std::string_view>& hosts) {
-    const std::size_t count = hosts.size();
-    std::vector<PackedName> names(count);
-    // Valid names first, so that no alias ever takes a name a host entry has.
-    // `owner` holds each DOS name given so far with its entry.
-    PackedNameTable owner(names, count);
-    std::vector<std::uint8_t> rank(count, 0);  // 0 in capitals, 1 small letters, 2 other
-    std::vector<std::uint32_t> needAlias;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string_view host = hosts[i];
-        std::optional<std::string> valid;
-        if (MayBeShortName(host)) {
-            std::optional<std::string> cp437 = HostToCp437(host);
-            if (cp437) valid = ValidShortName(*cp437);
-        }
-        if (!valid) {
-            needAlias.push_back(i);
-            continue;
-        }
-        names[i] = PackedName::Of(*valid);
-        rank[i] = host == Cp437ToHost(*valid) ? 0 : host == SmallLetterHostName(*valid) ? 1 : 2;
-        const std::uint32_t other = owner.Insert(i);
-        if (other == i) continue;
-        // Case twins: the better one keeps the name, the other needs an alias.
-        const bool better = std::tie(rank[i], host) < std::tie(rank[other], hosts[other]);
-        if (better) owner.Set(i);
-        needAlias.push_back(better ? other : i);
-    }
+// An entry's naming mark: the rank of a valid 8.3 name (0 written in
+// capitals, 1 in small letters, 2 otherwise), or that it asks for an alias,
+// or that its alias was numbered past the first and must move.
+constexpr std::uint8_t kInCapitals = 0;
+constexpr std::uint8_t kInSmallLetters = 1;
+constexpr std::uint8_t kOtherCase = 2;
+constexpr std::uint8_t kWantsAlias = 3;
+constexpr std::uint8_t kNumbered = 4;
 
-    // Aliases: an alias that no other entry wants is given at once; those
-    // that collide are numbered in host byte order below.
-    std::vector<PackedName> candidates(needAlias.size());
-    std::vector<bool> alone(needAlias.size(), true);
-    {
-        PackedNameTable first(candidates, needAlias.size());
-        for (std::uint32_t k = 0; k < needAlias.size(); ++k) {
-            candidates[k] = PackedName::Of(MakeAlias(hosts[needAlias[k]]));
-            const std::uint32_t at = first.Insert(k);
-            if (at != k) alone[k] = alone[at] = false;
-            if (owner.Holds(candidates[k])) alone[k] = false;
-        }
+// The characters DOS accepts in a name, after capitalising.
+constexpr std::array<bool, 256> kNameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128 ||
+                   kSpecialCharacters.find(static_cast<char>(c)) != std::string_view::npos;
     }
-    std::vector<std::uint32_t> colliding;
-    for (std::uint32_t k = 0; k < needAlias.size(); ++k) {
-        if (!alone[k]) {
-            colliding.push_back(k);
-            continue;
-        }
-        names[needAlias[k]] = candidates[k];
-        owner.Insert(needAlias[k]);
+    return table;
+}();
+
+bool IsPlainAscii(std::string_view s) {
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
-    std::sort(colliding.begin(), colliding.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (!(candidates[a] == candidates[b])) return candidates[a] < candidates[b];
-        return hosts[needAlias[a]] < hosts[needAlias[b]];
-    });
-    int n = 0;
-    for (std::size_t k = 0; k < colliding.size(); ++k) {
-        const std::uint32_t c = colliding[k];
-        const std::uint32_t i = needAlias[c];
-        if (k == 0 || !(candidates[c] == candidates[colliding[k - 1]])) n = 0;
-        PackedName alias;
-        do {
-            alias = ++n == 1 ? candidates[c] : PackedName::Of(MakeAlias(hosts[i], n));
-        } while (owner.Holds(alias));
-        names[i] = alias;
-        owner.Insert(i);
-    }
-    return names;
+    return true;
 }
 
-}  // namespace
+// The valid 8.3 name of a host name of plain ASCII, packed, and its rank;
+// kWantsAlias when it is none (ValidShortName's rule, without a string).
+std::uint8_t AsciiShortName(std::string_view host, PackedName& out) {
+    const std::size_t length = host.size();
+    if (length == 0 || length > kNameWidth + 1 + kExtensionWidth) return kWantsAlias;
+    std::size_t dot = host.find('.');
+    if (dot == std::string_view::npos) dot = length;
+    if (dot == 0 || dot > kNameWidth) return kWantsAlias;
+    if (dot < length && (length - dot - 1 == 0 || length - dot - 1 > kExtensionWidth))
+        return kWantsAlias;
+    char name[PackedName::kWidth];
+    bool small = false;
+    bool capital = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = host[i];
+        if (i == dot) {
+            name[i] = c;
+            continue;
+        }
+        small = small || (c >= 'a' && c <= 'z');
+        capital = capital || (c >= 'A' && c <= 'Z');
+        name[i] = AsciiCapital(c);
+        if (!kNameCharacters[static_cast<unsigned char>(name[i])]) return kWantsAlias;
+    }
+    if (IsDeviceName(std::string_view(name, dot))) return kWantsAlias;
+    out = PackedName::Of(std::string_view(name, length));
+    return !small ? kInCapitals : !capital ? kInSmallLetters : kOtherCase;
+}
 
-namespace {
+// The first alias of a host name (MakeAlias(host, 1)) packed, for a name
+// whose leading characters and extension are plain ASCII; false for any
+// other, which MakeAlias itself names.
+bool AsciiAlias(std::string_view host, PackedName& out) {
+    std::size_t dot = host.rfind('.');
+    if (dot == 0) dot = std::string_view::npos;
+    char alias[PackedName::kWidth];
+    std::size_t n = 0;
+    auto take = [&](std::string_view part, std::size_t limit) {
+        const std::size_t start = n;
+        for (char ch : part) {
+            if (n - start == limit) break;
+            if (static_cast<unsigned char>(ch) >= 0x80) return false;
+            const char c = AsciiCapital(ch);
+            if (kNameCharacters[static_cast<unsigned char>(c)]) alias[n++] = c;
+        }
+        return true;
+    };
+    if (!take(host.substr(0, dot), kAliasLeadWidth)) return false;
+    std::uint64_t hash = NameHash(host) % kAliasHashRange;
+    for (std::size_t i = kAliasHashWidth; i-- > 0; hash /= kHashDigits.size()) {
+        alias[n + i] = kHashDigits[hash % kHashDigits.size()];
+    }
+    n += kAliasHashWidth;
+    alias[n++] = '~';
+    alias[n++] = '1';
+    if (dot != std::string_view::npos) {
+        const std::size_t at = n++;
+        alias[at] = '.';
+        if (!take(host.substr(dot + 1), kExtensionWidth)) return false;
+        if (n == at + 1) n = at;  // no extension left
+    }
+    out = PackedName::Of(std::string_view(alias, n));
+    return true;
+}
 
-struct Keyed {
-    PackedName name;
-    std::uint32_t entry;
+PackedName FirstAlias(std::string_view host) {
+    PackedName alias;
+    if (!AsciiAlias(host, alias)) alias = PackedName::Of(MakeAlias(host));
+    return alias;
+}
+
+// The name an entry asks for: its valid 8.3 name with its rank, or its
+// first alias with kWantsAlias.
+std::uint8_t WantedName(std::string_view host, PackedName& out) {
+    if (IsPlainAscii(host)) {
+        const std::uint8_t rank = AsciiShortName(host, out);
+        if (rank != kWantsAlias) return rank;
+    } else if (MayBeShortName(host)) {
+        std::optional<std::string> cp437 = HostToCp437(host);
+        std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
+        if (valid) {
+            out = PackedName::Of(*valid);
+            return host == Cp437ToHost(*valid)           ? kInCapitals
+                   : host == SmallLetterHostName(*valid) ? kInSmallLetters
+                                                         : kOtherCase;
+        }
+    }
+    out = FirstAlias(host);
+    return kWantsAlias;
+}
+
+// Alias number `n` (2 to 9) of the host names whose first alias is `first`:
+// below 10 the stem is never cut, so only the digit after "~" changes.
+PackedName AliasNumber(const PackedName& first, int n) {
+    char name[PackedName::kWidth];
+    const std::size_t length = first.CopyTo(name);
+    const std::size_t dot = std::string_view(name, length).find('.');
+    name[(dot == std::string_view::npos ? length : dot) - 1] = static_cast<char>('0' + n);
+    return PackedName::Of(std::string_view(name, length));
+}
+
+bool HoldsTilde(const PackedName& name) {
+    char bytes[PackedName::kWidth];
+    return std::string_view(bytes, name.CopyTo(bytes)).find('~') != std::string_view::npos;
+}
+
+struct PackedNameHash {
+    std::size_t operator()(const PackedName& p) const { return p.Hash(); }
 };
 
-// The packed DOS names of the entries with their entry numbers, in DOS-name
-// order: one sort of the packed names, no two alike.
-std::vector<Keyed> DosOrder(const std::vector<std::string_view>& hosts) {
-    std::vector<PackedName> names = PackedDosNames(hosts);
-    std::vector<Keyed> order(names.size());
-    for (std::uint32_t i = 0; i < names.size(); ++i) order[i] = {names[i], i};
-    names = {};
-    std::sort(order.begin(), order.end(),
-              [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
-    return order;
-}
-
 }  // namespace
 
-std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
-    const std::size_t count = entries.size();
-    std::vector<std::string_view> hosts(count);
-    for (std::size_t i = 0; i < count; ++i) hosts[i] = entries[i].host;
-    std::vector<Keyed> order = DosOrder(hosts);
-    hosts = {};
-    // The entries put in that order where they stand, cycle by cycle.
-    constexpr std::uint32_t kPlaced = 0xFFFFFFFFu;
-    for (std::uint32_t start = 0; start < count; ++start) {
-        if (order[start].entry == kPlaced) continue;
-        NamedEntry held = std::move(entries[start]);
-        for (std::uint32_t k = start;;) {
-            const std::uint32_t from = order[k].entry;
-            order[k].entry = kPlaced;
-            entries[k] = from == start ? std::move(held) : std::move(entries[from]);
-            entries[k].dos = order[k].name.Text();
-            if (from == start) break;
-            k = from;
+// The entries are sorted by the name each asks for (valid names before
+// aliases, then by rank and host name), so that every question of the rule
+// is answered by a run of equal names standing together:
+//  - case twins: the first valid name of a run keeps it, the others ask for
+//    their aliases and the entries are sorted again (rare);
+//  - an alias alone in its run is given as it is;
+//  - the aliases of a run that holds more than one, or a valid name, are
+//    numbered in host byte order, each skipping the names held.
+// A numbered alias below ~10 keeps its stem whole, so it can equal only a
+// valid 8.3 name that holds a "~" (few, kept aside sorted); from ~10 on the
+// stem is cut and aliases of other runs may meet, so those are kept too. The
+// numbered entries then move to their places in one merge.
+void NameListing(Listing& listing) {
+    Listing::Entry* const entries = listing.begin();
+    const std::size_t count = listing.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        entries[i].naming = WantedName(listing.Host(entries[i]), entries[i].dos);
+    }
+    auto byName = [&](const Listing::Entry& a, const Listing::Entry& b) {
+        if (!(a.dos == b.dos)) return a.dos < b.dos;
+        if (a.naming != b.naming) return a.naming < b.naming;
+        return listing.Host(a) < listing.Host(b);
+    };
+    std::sort(entries, entries + count, byName);
+
+    bool twins = false;
+    PackedName previous;
+    for (std::size_t i = 0; i < count; ++i) {
+        Listing::Entry& e = entries[i];
+        const PackedName wanted = e.dos;
+        if (i > 0 && e.naming < kWantsAlias && wanted == previous) {
+            e.dos = FirstAlias(listing.Host(e));
+            e.naming = kWantsAlias;
+            twins = true;
+        }
+        previous = wanted;
+    }
+    if (twins) std::sort(entries, entries + count, byName);
+
+    std::vector<PackedName> tildes;  // valid names holding "~", in order
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries[i].naming < kWantsAlias && HoldsTilde(entries[i].dos))
+            tildes.push_back(entries[i].dos);
+    }
+    std::unordered_set<PackedName, PackedNameHash> cut;  // aliases given from ~10 on
+    std::size_t numbered = 0;
+    for (std::size_t run = 0; run < count;) {
+        const PackedName first = entries[run].dos;
+        std::size_t end = run + 1;
+        while (end < count && entries[end].dos == first) ++end;
+        const bool held = entries[run].naming < kWantsAlias;
+        if (end - run > 1 || held) {
+            int n = 0;
+            for (std::size_t i = held ? run + 1 : run; i < end; ++i) {
+                Listing::Entry& e = entries[i];
+                PackedName alias;
+                for (;;) {
+                    ++n;
+                    if (n == 1) {
+                        if (!held) break;
+                        continue;
+                    }
+                    alias = n < 10 ? AliasNumber(first, n)
+                                   : PackedName::Of(MakeAlias(listing.Host(e), n));
+                    if (std::binary_search(tildes.begin(), tildes.end(), alias)) continue;
+                    if (n >= 10 && !cut.insert(alias).second) continue;
+                    break;
+                }
+                if (n == 1) continue;
+                e.dos = alias;
+                e.naming = kNumbered;
+                ++numbered;
+            }
+        }
+        run = end;
+    }
+    if (numbered == 0) return;
+
+    // The numbered entries to their places: the others close up in order,
+    // the numbered ones are sorted aside and merged in from the back.
+    std::vector<Listing::Entry> moved;
+    moved.reserve(numbered);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries[i].naming == kNumbered) {
+            moved.push_back(entries[i]);
+        } else {
+            entries[kept++] = entries[i];
         }
     }
-    return entries;
+    auto byDos = [](const Listing::Entry& a, const Listing::Entry& b) { return a.dos < b.dos; };
+    std::sort(moved.begin(), moved.end(), byDos);
+    std::size_t from = kept;
+    std::size_t to = count;
+    for (std::size_t m = moved.size(); m > 0;) {
+        if (from > 0 && moved[m - 1].dos < entries[from - 1].dos) {
+            entries[--to] = entries[--from];
+        } else {
+            entries[--to] = moved[--m];
+        }
+    }
+}
+
+std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
+    Listing listing;
+    std::size_t hostBytes = 0;
+    for (const NamedEntry& e : entries) hostBytes += e.host.size() + 1;
+    listing.Reserve(entries.size(), hostBytes);
+    for (const NamedEntry& e : entries) {
+        listing.Add({{}, listing.AddHost(e.host), e.type, e.hidden});
+    }
+    NameListing(listing);
+    std::vector<NamedEntry> named;
+    named.reserve(listing.size());
+    for (const Listing::Entry& e : listing) {
+        named.push_back({std::string(listing.Host(e)), e.dos.Text(), e.type, e.hidden});
+    }
+    return named;
 }
 
 Listing Listing::Of(std::vector<NamedEntry> entries) {
@@ -363,49 +500,49 @@ Listing Listing::Of(std::vector<NamedEntry> entries) {
     return listing;
 }
 
-std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
+Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
     ++g_directoryReads;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir) Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    // The records go straight from the read to the listing's buffers.
+    alignas(dirent64) char records[64 * 1024];
+    Listing listing;
+    for (;;) {
+        const ssize_t got = getdents64(fd, records, sizeof records);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Throw(CodeForErrno(errno));
+        if (got == 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* record = reinterpret_cast<const dirent64*>(records + at);
+            at += record->d_reclen;
+            const bool hidden = record->d_name[0] == '.';
+            if (hidden && !keepHidden) continue;
+            listing.Add({{}, listing.AddHost(record->d_name), record->d_type, hidden});
+        }
+    }
+    return listing;
+}
+
+std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
+    const Listing read = ReadListing(directory, true);
     std::vector<NamedEntry> entries;
-    while (dirent* e = readdir(dir.get())) {
-        entries.push_back({e->d_name, {}, e->d_type, e->d_name[0] == '.'});
+    entries.reserve(read.size());
+    for (const Listing::Entry& e : read) {
+        entries.push_back({std::string(read.Host(e)), {}, e.type, e.hidden});
     }
     return entries;
 }
 
 Listing ListDosNames(const std::filesystem::path& directory) {
-    ++g_directoryReads;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir) Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
-    // The host names read straight into one buffer, then named in place.
-    Listing read;
-    while (dirent* e = readdir(dir.get())) {
-        if (e->d_name[0] == '.') continue;
-        read.Add({{}, read.AddHost(e->d_name), e->d_type, false});
-    }
-    dir.reset();
-    std::vector<std::string_view> hosts(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) hosts[i] = read.Host(read[i]);
-    std::vector<Keyed> order = DosOrder(hosts);
-    hosts = {};
-    // The entries put in that order where they stand, cycle by cycle.
-    constexpr std::uint32_t kPlaced = 0xFFFFFFFFu;
-    for (std::uint32_t start = 0; start < order.size(); ++start) {
-        if (order[start].entry == kPlaced) continue;
-        const Listing::Entry held = read[start];
-        for (std::uint32_t k = start;;) {
-            const std::uint32_t from = order[k].entry;
-            order[k].entry = kPlaced;
-            Listing::Entry& e = read.At(k);
-            e = from == start ? held : read[from];
-            e.dos = order[k].name;
-            if (from == start) break;
-            k = from;
-        }
-    }
-    read.Shrink();
-    return read;
+    Listing listing = ReadListing(directory, false);
+    NameListing(listing);
+    listing.Shrink();
+    return listing;
 }
 
 }  // namespace vtl::dos::detail

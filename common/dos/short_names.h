@@ -33,12 +33,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/dos/mapped_array.h"
 #include "common/dos/packed_name.h"
 
 namespace vtl::dos::detail {
@@ -81,7 +83,8 @@ struct NamedEntry {
 
 // A folder's entries held compactly: each DOS name packed into two
 // integers, the host names one after another in one buffer, each ended by
-// a zero byte and found by its offset. No string per entry.
+// a zero byte and found by its offset. No string per entry; both buffers
+// grow without copies (mapped_array.h).
 class Listing {
 public:
     struct Entry {
@@ -89,54 +92,65 @@ public:
         std::uint32_t host = 0;  // where its host name starts in the buffer
         unsigned char type = 0;
         bool hidden = false;
+        // The naming's own mark while it names the entries; means nothing after.
+        std::uint8_t naming = 0;
     };
 
     std::size_t size() const { return entries_.size(); }
     const Entry& operator[](std::size_t i) const { return entries_[i]; }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    const Entry* begin() const { return entries_.begin(); }
+    const Entry* end() const { return entries_.end(); }
     std::string_view Host(const Entry& e) const { return hosts_.data() + e.host; }
     std::string Dos(const Entry& e) const { return e.dos.Text(); }
     // The memory the listing holds.
-    std::size_t Bytes() const {
-        return sizeof(*this) + entries_.capacity() * sizeof(Entry) + hosts_.capacity();
-    }
+    std::size_t Bytes() const { return sizeof(*this) + entries_.Bytes() + hosts_.Bytes(); }
 
     // Puts a host name in the buffer; returns its offset.
     std::uint32_t AddHost(std::string_view name) {
         const auto at = static_cast<std::uint32_t>(hosts_.size());
-        hosts_.append(name);
-        hosts_.push_back('\0');
+        char* to = hosts_.Extend(name.size() + 1);
+        std::memcpy(to, name.data(), name.size());
+        to[name.size()] = '\0';
         return at;
     }
     void Add(const Entry& e) { entries_.push_back(e); }
     Entry& At(std::size_t i) { return entries_[i]; }
+    Entry* begin() { return entries_.begin(); }
+    Entry* end() { return entries_.end(); }
     void Reserve(std::size_t entries, std::size_t hostBytes) {
-        entries_.reserve(entries);
-        hosts_.reserve(hostBytes);
+        entries_.Reserve(entries);
+        hosts_.Reserve(hostBytes);
     }
     void Shrink() {
-        entries_.shrink_to_fit();
-        hosts_.shrink_to_fit();
+        entries_.Shrink();
+        hosts_.Shrink();
     }
     // Named entries (DOS names of at most 12 bytes) in their order.
     static Listing Of(std::vector<NamedEntry> entries);
 
 private:
-    std::string hosts_;
-    std::vector<Entry> entries_;
+    MappedArray<char> hosts_;
+    MappedArray<Entry> entries_;
 };
 
-// Every entry of a host directory in the order the host reads it, "." and
-// ".." and dot-files included (marked hidden), without DOS names. Throws the
-// code of a directory that cannot be read.
+// Every entry of a host directory in the order the host reads it, without
+// DOS names: the one read of a directory that every naming starts from.
+// Names starting with "." ("." and ".." and dot-files) are marked hidden and
+// kept only when `keepHidden` says so. Throws the code of a directory that
+// cannot be read.
+Listing ReadListing(const std::filesystem::path& directory, bool keepHidden);
+
+// ReadListing with the hidden entries, as strings.
 std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
 
 // The entries of a host directory with their DOS names, ordered by DOS name
-// byte by byte. Names starting with "." are left out (hidden). Costs
-// O(n log n) in the number of entries. Throws the code of a directory that
+// byte by byte. Names starting with "." are left out (hidden). Costs one
+// sort of the entries where they stand. Throws the code of a directory that
 // cannot be read.
 Listing ListDosNames(const std::filesystem::path& directory);
+// Gives each entry of `listing` its DOS name and puts the entries in DOS-name
+// order, where they stand.
+void NameListing(Listing& listing);
 // The same for names already read (host name and entry type).
 std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries);
 

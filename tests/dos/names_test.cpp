@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "common/dos/files.h"
 #include "common/dos/find.h"
 #include "common/dos/naming_rule.h"
+#include "common/dos/short_names.h"
 #include "common/dos/testing.h"
 #include "tests/dos/drive_fixture.h"
 
@@ -234,6 +236,35 @@ TEST_F(NamesTest, AListingIsKeptOnlyWhileTheDirectoryCannotHaveChanged) {
     fs::remove(C() / "long name one.txt");
     EXPECT_EQ(CodeOf([&] { RecordFile(alias, 1).Records(); }), 0);  // created anew
     EXPECT_EQ(HostNames(C()), (std::vector<std::string>{alias, "mIXED.TXT", "other.txt"}));
+}
+
+TEST_F(NamesTest, AFolderIsReadInTheHostsOrderWithItsHiddenEntriesWhenAsked) {
+    // Enough names that the read takes several records' buffers and the
+    // listing leaves the heap for pages of its own.
+    for (int i = 0; i < 3000; ++i) Write(C() / ("a rather long name " + std::to_string(i)), "");
+    Write(C() / ".hidden", "");
+    fs::create_directory(C() / "SUB");
+    std::vector<std::pair<std::string, bool>> readdirOrder;
+    DIR* dir = opendir(C().c_str());
+    while (dirent* e = readdir(dir)) readdirOrder.emplace_back(e->d_name, e->d_name[0] == '.');
+    closedir(dir);
+
+    for (bool keepHidden : {true, false}) {
+        const detail::Listing read = detail::ReadListing(C(), keepHidden);
+        std::vector<std::pair<std::string, bool>> got;
+        for (const detail::Listing::Entry& e : read) {
+            const std::string name(read.Host(e));
+            got.emplace_back(name, e.hidden);
+            const bool directory = name == "SUB" || name == "." || name == "..";
+            EXPECT_EQ(e.type, directory ? DT_DIR : DT_REG) << name;
+        }
+        std::vector<std::pair<std::string, bool>> expected;
+        for (const auto& entry : readdirOrder) {
+            if (keepHidden || !entry.second) expected.push_back(entry);
+        }
+        EXPECT_EQ(got, expected) << keepHidden;
+    }
+    EXPECT_EQ(CodeOf([&] { detail::ReadListing(C() / "none", true); }), err::kPathNotFound);
 }
 
 TEST_F(NamesTest, TheKeptListingsDoNotGrowWithTheFoldersVisited) {

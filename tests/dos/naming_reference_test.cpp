@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -361,6 +362,40 @@ TEST(NamingReference, StableAliasesMatchThePlainFormOnRandomFolders) {
     }
     EXPECT_GT(numbered.size(), 100u);  // the collisions are there to be numbered
     EXPECT_EQ(Pairs(detail::NameEntries(entries)), Pairs(expected));
+}
+
+// From ~10 on an alias's stem is cut short, so the numbered aliases of two
+// host names whose first aliases differ may meet: with ~1 to ~9 of both held
+// by real 8.3 names, the one whose first alias sorts first takes ~10, the
+// other steps on, past a real name that holds its next number too.
+TEST(NamingReference, AliasesCutShortFromTenOnSkipEachOther) {
+    std::map<std::string, std::string> byCutAlias;
+    std::string one;
+    std::string two;
+    for (int i = 0; two.empty(); ++i) {
+        const std::string host = "ab long name " + std::to_string(i) + ".txt";
+        auto [at, fresh] = byCutAlias.try_emplace(MakeAlias(host, 10), host);
+        if (!fresh && MakeAlias(at->second) != MakeAlias(host)) {
+            const bool first = MakeAlias(at->second) < MakeAlias(host);
+            one = first ? at->second : host;
+            two = first ? host : at->second;
+        }
+    }
+    std::vector<NamedEntry> entries = {{one, {}, 0}, {two, {}, 0}};
+    for (int n = 1; n <= 9; ++n) {
+        entries.push_back({MakeAlias(one, n), {}, 0});
+        entries.push_back({SmallLetterHostName(MakeAlias(two, n)), {}, 0});
+    }
+    entries.push_back({MakeAlias(one, 11), {}, 0});
+    std::mt19937 random(18);
+    std::shuffle(entries.begin(), entries.end(), random);
+
+    const std::vector<NamedEntry> expected = PlainNameEntries(entries);
+    EXPECT_EQ(Pairs(detail::NameEntries(entries)), Pairs(expected));
+    std::map<std::string, std::string> shown;
+    for (const NamedEntry& e : expected) shown[e.host] = e.dos;
+    EXPECT_EQ(shown[one], MakeAlias(one, 10));
+    EXPECT_EQ(shown[two], MakeAlias(two, 12));  // ~10 is taken, ~11 a real name
 }
 
 }  // namespace
