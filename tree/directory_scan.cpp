@@ -19,31 +19,10 @@ namespace vtl::tree {
 namespace {
 
 constexpr std::string_view kAllEntries = "*.*";
-// DOS keeps at most 63 characters of directories after the drive's "X:\";
-// the builder descends no deeper.
-constexpr std::size_t kLongestDirectory = 66;
 
 // Only these three attribute values are listed as files by the browser:
 // normal, read-only, archive.
 constexpr std::array<int, 3> kPlainFileAttributes = {0x00, 0x01, 0x20};
-
-// One search of one directory. A failing search ends it, whatever DOS said:
-// a directory that cannot be read looks empty.
-class EntrySearch {
-  public:
-    bool First(std::string_view pattern, dos::FindEntry& entry) {
-        try {
-            // Only file or directory matters here: no file is looked at.
-            return search_.First(pattern, dos::kAttrDirectory, entry, dos::FindDetail::kKinds);
-        } catch (const ErrorCode&) {
-            return false;
-        }
-    }
-    bool Next(dos::FindEntry& entry) { return search_.Next(entry); }
-
-  private:
-    dos::DirectorySearch search_;
-};
 
 // The entries of one work list, written a block of them at a time: a folder
 // of 100,000 files is not 100,000 writes.
@@ -157,46 +136,6 @@ void ListDirectory(TreeState& state, std::string_view pattern) {
     if (listError) std::rethrow_exception(listError);
     directories.Flush();
     files.Flush();
-}
-
-void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
-                SearchCount& count) {
-    LocationRecord record(PatternDirectory(pattern), "");
-    const bool fits = PathFits(pattern);
-
-    EntrySearch search;
-    dos::FindEntry entry;
-    for (bool found = search.First(pattern, entry); found; found = search.Next(entry)) {
-        if (count.next > location_record::kMaxRecords) return;  // the editor reads no more
-        if (!entry.name.empty() && entry.name.front() == '.') continue;
-        std::string name(TrimRight(entry.name));
-        if (entry.attributes & dos::kAttrDirectory) {
-            // A link back onto the search's own path, or out of the drive, is
-            // not searched: each program is found once on every path that is
-            // no loop.
-            if (!entry.searchable) continue;
-            std::string sub = SubPattern(pattern, name);
-            if (PatternDirectory(sub).size() <= kLongestDirectory) {
-                SearchTree(state, sub, types, count);
-            }
-            continue;
-        }
-        for (const std::string& type : types) {
-            if (!EndsWith(name, type)) continue;
-            if (!fits) {
-                ++count.leftOut;
-                break;
-            }
-            record.Set(location_record::kFile, name);
-            state.locations.Write(count.next, record.Bytes());
-            con::Locate(21, 20);
-            con::PrintBlanks(50);
-            con::Locate(21, 13);
-            con::Print("Found: " + std::string(TrimRight(record.Path())) + "\\" + name);
-            ++count.next;
-            break;
-        }
-    }
 }
 
 std::string PatternDirectory(std::string_view pattern) {

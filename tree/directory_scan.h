@@ -37,8 +37,16 @@ struct SearchCount {
 // `pattern` whose extension is one of `types` (".BAS" ...), depth first.
 // A program whose path the record would cut is left out and counted: its
 // record would lead nowhere.
+// Each folder is read once; of the folders on the search's path only their
+// programs of those types and their subfolders are held.
 void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
                 SearchCount& count);
+
+namespace testing {
+// The most bytes the searches since the last call held at once for the
+// folders on their path.
+std::size_t LargestSearchPathBytes();
+}  // namespace testing
 
 // --- search patterns ---------------------------------------------------
 

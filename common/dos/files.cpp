@@ -187,6 +187,10 @@ void RecordFile::WriteRecords(std::int64_t n, std::string_view bytes) {
     if (bytes.size() % static_cast<std::size_t>(recordLength_) != 0) Throw(err::kIllegalCall);
     off_t offset = RecordOffset(n, recordLength_);
     if (readOnly_) Throw(err::kPermissionDenied);
+    const std::int64_t last = n - 1 + static_cast<std::int64_t>(bytes.size()) / recordLength_;
+    if (last >= n) {
+        NoteChange("write", host_ + " records " + std::to_string(n) + "-" + std::to_string(last));
+    }
     RequireUnderItsName(fd_, host_);
     WriteWhole(fd_, bytes, offset);
 }

@@ -46,13 +46,6 @@ std::unordered_map<std::string, KeptListing>& Kept() {
     return kept;
 }
 
-// The directory's entries named by the rule in force.
-Listing NamedListing(const fs::path& directory) {
-    if (Naming() == NamingRule::kDosbox)
-        return Listing::Of(DosboxEntries(ReadEntries(directory), directory));
-    return ListDosNames(directory);
-}
-
 // Whether directory `folder` holds `path` somewhere below it.
 bool Holds(const std::string& folder, const std::string& path) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
@@ -91,6 +84,12 @@ bool Present(const fs::path& path) {
 }
 
 }  // namespace
+
+Listing NamedListing(const fs::path& directory) {
+    if (Naming() == NamingRule::kDosbox)
+        return Listing::Of(DosboxEntries(ReadEntries(directory), directory));
+    return ListDosNames(directory);
+}
 
 std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     auto& kept = Kept();

@@ -189,6 +189,32 @@ TEST(BuilderTest, AFullDiskEndsTheRunAndKeepsWhatWasWritten) {
     EXPECT_EQ(ScreenAttribute(run.video, 0, 24, 2), 0x74);
 }
 
+// However many programs were found before the disk filled up, the file
+// holds every record before the one refused, and the window shows the last
+// program written.
+TEST(BuilderTest, AFullDiskAfterManyProgramsKeepsEveryRecordBeforeTheRefusedOne) {
+    Scratch s;
+    auto name = [](int i) {
+        std::string digits = std::to_string(i);
+        return "P" + std::string(4 - digits.size(), '0') + digits + ".BAS";
+    };
+    for (int i = 1; i <= 400; ++i) s.Write(name(i), "");
+    vtl::test::RunOptions options;
+    options.keys = "C<Enter>a<Enter>";
+    options.env = {{"VTL_TOKEN", kToken}};
+    options.fileSizeLimit = 300 * location_record::kLength;
+    options.keepVideo = true;
+    std::ofstream(s.VideoFile(), std::ios::binary) << std::string(con::video::kFileSize, '\0');
+    auto run = vtl::test::RunProgram(s, "vtltree", {kToken + " BUILD"}, options);
+    EXPECT_EQ(run.status, status::kFailed) << run.err;
+    std::string expected;
+    for (int i = 1; i <= 300; ++i) expected += Location("C:", name(i));
+    EXPECT_EQ(s.Read(kLocationFile), expected);
+    EXPECT_EQ(ScreenText(run.video, 0, 21, 13, 57), "Found: C:\\P0300.BAS" + std::string(38, ' '))
+        << vtl::test::ScreenDump(run.video, 0);
+    EXPECT_EQ(ScreenText(run.video, 0, 24, 1, 4), " 61 ");
+}
+
 TEST(BuilderTest, ADriveThatIsNotReadyIsSkippedAfterTheMessage) {
     Scratch s;
     s.Write("SUB/X.COM", "");

@@ -139,6 +139,39 @@ TEST(SearchTreeTest, ALinkBackUpIsListedButNotSearched) {
     EXPECT_EQ(SearchC(s), Location("C:\\LOOP", "A.EXE"));
 }
 
+// What the search holds for the folders on its path: their programs of the
+// wanted types and their subfolders, never their other files.
+TEST(SearchTreeTest, HoldsOnlyProgramsAndSubfoldersOfTheFoldersOnItsPath) {
+    auto held = [](int others) {
+        Scratch s;
+        std::string folder;
+        for (const char* level : {"a long folder name one", "a long folder name two", "THREE"}) {
+            folder += std::string(level) + "/";
+            for (int i = 0; i < others; ++i)
+                s.Write(folder + "a photo with a long name " + std::to_string(i) + ".jpeg", "");
+            s.Write(folder + "GAME.EXE", "");
+            s.Write(folder + "start the game.bas", "");
+        }
+        auto result = vtl::test::InChild(s, [] {
+            TreeState state;
+            state.locations.Open(kLocationFile, location_record::kLength);
+            testing::LargestSearchPathBytes();
+            SearchCount count;
+            SearchTree(state, "C:\\*.*", {".EXE", ".BAS"}, count);
+            dos::CloseAll();
+            return std::to_string(count.next - 1) + " " +
+                   std::to_string(testing::LargestSearchPathBytes());
+        });
+        EXPECT_EQ(result.status, 0) << result.out;
+        return result.out;
+    };
+    const std::string few = held(3);
+    EXPECT_EQ(few.substr(0, 2), "6 ") << "two programs in each of three folders";
+    EXPECT_EQ(held(2000), few) << "other files are not held";
+    // Eleven entries of 24 bytes, three subfolders' host names.
+    EXPECT_LE(std::stoul(few.substr(2)), 11 * 24 + 3 * 24);
+}
+
 TEST(ReadinessProbeTest, NotReadyFlagsAndRestoresTheDefaultDrive) {
     Scratch s;
     s.Write("WORK/KEEP", "");

@@ -1,0 +1,451 @@
+// The builder's search over a drive. Each folder is opened by its
+// descriptor from the one above it and read once; of a folder on the
+// search's path only what the search still needs stays: the DOS names of
+// its programs of the wanted types and of its subfolders, and the host
+// names of the subfolders alone. The records go to FLOC.DAT a block at a
+// time.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/base/error_code.h"
+#include "common/base/text.h"
+#include "common/console/console.h"
+#include "common/dos/dos_paths.h"
+#include "common/dos/dos_state.h"
+#include "common/dos/dosbox_names.h"
+#include "common/dos/name_lookup.h"
+#include "common/dos/naming_rule.h"
+#include "common/dos/short_names.h"
+#include "common/location_record.h"
+#include "tree/builder_screen.h"
+#include "tree/directory_scan.h"
+
+namespace vtl::tree {
+namespace {
+
+namespace fs = std::filesystem;
+using dos::detail::Listing;
+using dos::detail::PackedName;
+
+// DOS keeps at most 63 characters of directories after the drive's "X:\";
+// the builder descends no deeper.
+constexpr std::size_t kLongestDirectory = 66;
+// Records written at once: a drive of 10,000 programs is not 10,000 writes.
+constexpr std::size_t kBlockRecords = 256;
+
+std::size_t g_largestPathBytes = 0;
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+struct Identity {
+    dev_t device;
+    ino_t inode;
+};
+
+Identity IdentityOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino};
+}
+
+// Whether host path `path` leads, links resolved, into the drive's folder.
+bool LeadsInside(const std::string& path, const fs::path& root) {
+    char* real = realpath(path.c_str(), nullptr);
+    const bool inside = real && dos::detail::IsWithin(fs::path(real), root);
+    std::free(real);
+    return inside;
+}
+
+// The devices and inodes of the folders from the drive's root down to
+// `folder`, part by part as its host path names them.
+std::vector<Identity> PathIdentities(const fs::path& root, const fs::path& folder) {
+    std::vector<Identity> identities;
+    fs::path p = root;
+    struct stat st {};
+    if (stat(p.c_str(), &st) == 0) identities.push_back(IdentityOf(st));
+    for (const fs::path& part : folder.lexically_relative(root)) {
+        if (part.empty() || part == ".") continue;
+        p /= part;
+        if (stat(p.c_str(), &st) == 0) identities.push_back(IdentityOf(st));
+    }
+    return identities;
+}
+
+// The "Found:" line of the builder's window. Each program found replaces
+// the line; only the characters that change are written, and the screen
+// ends as if the whole line had been blanked and written again.
+class FoundLine {
+  public:
+    void Show(std::string_view directory, std::string_view name) {
+        line_.assign("Found: ").append(directory).append("\\").append(name);
+        if (shown_.empty() || std::max(line_.size(), shown_.size()) > kWidest) {
+            con::Locate(kRow, kBlankFrom);
+            con::PrintBlanks(kBlanks);
+            con::Locate(kRow, kColumn);
+            con::Print(line_);
+        } else {
+            std::size_t same = 0;
+            while (same < line_.size() && same < shown_.size() && line_[same] == shown_[same])
+                ++same;
+            con::Locate(kRow, kColumn + static_cast<int>(same));
+            con::Print(std::string_view(line_).substr(same));
+            if (line_.size() < shown_.size()) {
+                con::PrintBlanks(static_cast<int>(shown_.size() - line_.size()));
+                con::Locate(kRow, kColumn + static_cast<int>(line_.size()));
+            }
+        }
+        shown_.swap(line_);
+    }
+    // The line as the builder left it before the search.
+    void Clear(const TreeState& state) {
+        ClearFoundLine(state);
+        shown_.clear();
+    }
+
+  private:
+    static constexpr int kRow = 21;
+    static constexpr int kColumn = 13;
+    static constexpr int kBlankFrom = 20;
+    static constexpr int kBlanks = 50;
+    // A line that ends before the blanks do.
+    static constexpr std::size_t kWidest = kBlankFrom + kBlanks - kColumn;
+
+    std::string shown_;  // what the line shows from kColumn on, when written here
+    std::string line_;
+};
+
+// The records found, written to FLOC.DAT a block at a time. A block whose
+// write fails leaves the file as it was (each write is whole or nothing)
+// and is written again record by record, so that a full disk or a failing
+// write leaves the file, and the screen, as writing each record as it was
+// found would have: every record before the one refused, and that record's
+// predecessor the last program shown.
+class RecordBlock {
+  public:
+    RecordBlock(const TreeState& state, dos::RecordFile& file, FoundLine& found, long first)
+        : state_(state), file_(file), found_(found), first_(first) {}
+
+    void Add(const LocationRecord& record) {
+        bytes_.append(record.Bytes());
+        if (bytes_.size() >= kBlockRecords * location_record::kLength) Flush();
+    }
+
+    void Flush() {
+        if (bytes_.empty()) return;
+        try {
+            file_.WriteRecords(first_, bytes_);
+        } catch (const ErrorCode&) {
+            WriteEach();
+        }
+        first_ += static_cast<long>(bytes_.size() / location_record::kLength);
+        last_.assign(bytes_, bytes_.size() - location_record::kLength, location_record::kLength);
+        bytes_.clear();
+    }
+
+  private:
+    void WriteEach() {
+        constexpr std::size_t kLength = location_record::kLength;
+        for (std::size_t at = 0; at < bytes_.size(); at += kLength) {
+            try {
+                file_.Write(first_ + static_cast<long>(at / kLength), bytes_.substr(at, kLength));
+            } catch (...) {
+                const std::string_view shown =
+                    at > 0 ? std::string_view(bytes_).substr(at - kLength, kLength) : last_;
+                if (shown.empty()) {
+                    found_.Clear(state_);
+                } else {
+                    const LocationRecord record = LocationRecord::FromBytes(shown);
+                    found_.Show(TrimRight(record.Path()), TrimRight(record.File()));
+                }
+                throw;
+            }
+        }
+    }
+
+    const TreeState& state_;
+    dos::RecordFile& file_;
+    FoundLine& found_;
+    long first_;
+    std::string bytes_;
+    std::string last_;  // the last record this search wrote before the block
+};
+
+// What the search keeps of one entry of a folder on its path.
+struct Kept {
+    enum Kind : std::uint8_t {
+        kProgram,
+        kFolder,
+        // A link that leads to a folder: searched only when it leads into
+        // the drive's folder.
+        kLinkedFolder,
+        // A folder whose DOS name holds a path separator (DOSBox may keep
+        // one): its DOS path is looked up part by part, as DOS would.
+        kFolderByPath,
+    };
+    PackedName dos;
+    std::uint32_t host = 0;  // where the subfolder's host name starts
+    Kind kind = kProgram;
+};
+
+struct Folder {
+    std::vector<Kept> entries;
+    std::string hosts;  // the subfolders' host names, each ended by a zero byte
+
+    std::size_t Bytes() const { return entries.capacity() * sizeof(Kept) + hosts.capacity(); }
+};
+
+class DriveSearch {
+  public:
+    DriveSearch(TreeState& state, const std::vector<std::string>& types, SearchCount& count,
+                fs::path root)
+        : types_(types),
+          count_(count),
+          root_(std::move(root)),
+          dosbox_(dos::Naming() == dos::NamingRule::kDosbox),
+          block_(state, state.locations, found_, count.next) {}
+
+    // Searches the folder at host path `host`, whose DOS path is
+    // `directory` ("C:", "C:\DOS").
+    void Start(const std::string& directory, const fs::path& host) {
+        try {
+            SearchByPath(directory, host);
+        } catch (...) {
+            try {
+                block_.Flush();
+            } catch (...) {
+            }
+            throw;
+        }
+        block_.Flush();
+    }
+
+  private:
+    bool IsProgram(std::string_view name) const {
+        for (const std::string& type : types_) {
+            if (EndsWith(name, type)) return true;
+        }
+        return false;
+    }
+
+    // A folder reached by its host path: a search's start, or a folder
+    // whose DOS path DOS looks up part by part.
+    void SearchByPath(const std::string& directory, const fs::path& host) {
+        Descriptor folder(open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) return;
+        std::vector<Identity> path = PathIdentities(root_, host);
+        path.swap(path_);
+        std::string hostPath = host.native();
+        std::string dos = directory;
+        Search(folder.get(), dos, hostPath, LeadsInside(hostPath, root_));
+        path.swap(path_);
+    }
+
+    // The entries of the folder the search still needs, in DOS order.
+    Folder Read(int fd, const std::string& hostPath) {
+        Folder kept;
+        Listing listing;
+        try {
+            listing = dos::detail::NamedListing(hostPath);
+        } catch (const ErrorCode&) {
+            return kept;  // a folder that cannot be read looks empty
+        }
+        auto keep = [&](const Listing::Entry& e, Kept::Kind kind, std::string_view host) {
+            Kept k{e.dos, 0, kind};
+            if (kind != Kept::kProgram) k.host = static_cast<std::uint32_t>(kept.hosts.size());
+            kept.entries.push_back(k);
+            if (kind != Kept::kProgram) kept.hosts.append(host).push_back('\0');
+        };
+        for (const Listing::Entry& e : listing) {
+            if (e.hidden) continue;
+            char name[PackedName::kWidth];
+            const std::string_view dos(name, e.dos.CopyTo(name));
+            if (dos.empty() || dos.front() == '.') continue;
+            unsigned char type = e.type;
+            const bool program = IsProgram(TrimRight(dos));
+            if (type == DT_REG) {
+                if (program) keep(e, Kept::kProgram, {});
+                continue;
+            }
+            // Under DOSBox's names an entry shows as the one its name reaches.
+            const std::string_view host =
+                dosbox_ ? dos::detail::DosboxShownHost(listing, e) : listing.Host(e);
+            const char* hostName = host.data();  // each host name ends in a zero byte
+            struct stat st {};
+            if (type == DT_UNKNOWN) {
+                if (fstatat(fd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISLNK(st.st_mode)   ? DT_LNK
+                       : S_ISDIR(st.st_mode) ? DT_DIR
+                       : S_ISREG(st.st_mode) ? DT_REG
+                                             : DT_UNKNOWN;
+            }
+            const bool byPath = dos.find_first_of("\\/") != std::string_view::npos;
+            if (type == DT_REG) {
+                if (program) keep(e, Kept::kProgram, {});
+            } else if (type == DT_DIR) {
+                keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
+            } else if (type == DT_LNK) {
+                // A link shows as what it leads to, a dangling one not at all.
+                if (fstatat(fd, hostName, &st, 0) != 0) continue;
+                if (S_ISDIR(st.st_mode)) {
+                    keep(e, byPath ? Kept::kFolderByPath : Kept::kLinkedFolder, host);
+                } else if (S_ISREG(st.st_mode) && program) {
+                    keep(e, Kept::kProgram, {});
+                }
+            }
+        }
+        kept.entries.shrink_to_fit();
+        kept.hosts.shrink_to_fit();
+        return kept;
+    }
+
+    bool OnPath(const Identity& id) const {
+        for (const Identity& p : path_) {
+            if (p.device == id.device && p.inode == id.inode) return true;
+        }
+        return false;
+    }
+
+    // `dos` and `hostPath` are the folder's DOS and host paths; each
+    // subfolder's are added to them while it is searched.
+    void Search(int fd, std::string& dos, std::string& hostPath, bool inside) {
+        Folder folder = Read(fd, hostPath);
+        held_ += folder.Bytes();
+        g_largestPathBytes = std::max(g_largestPathBytes, held_);
+        const bool fits = dos.size() <= location_record::kPath.width;
+        LocationRecord record(dos, "");
+        for (const Kept& entry : folder.entries) {
+            if (count_.next > location_record::kMaxRecords) break;  // the editor reads no more
+            char text[PackedName::kWidth];
+            const std::string_view name = TrimRight(std::string_view(text, entry.dos.CopyTo(text)));
+            if (entry.kind == Kept::kProgram) {
+                if (!fits) {
+                    ++count_.leftOut;
+                    continue;
+                }
+                record.Set(location_record::kFile, name);
+                block_.Add(record);
+                found_.Show(dos, name);
+                ++count_.next;
+                continue;
+            }
+            if (dos.size() + 1 + name.size() > kLongestDirectory) continue;
+            Descend(fd, entry, folder.hosts.data() + entry.host, name, dos, hostPath, inside);
+        }
+        held_ -= folder.Bytes();
+    }
+
+    // A link back onto the search's own path, or out of the drive, is not
+    // searched: each program is found once on every path that is no loop.
+    void Descend(int fd, const Kept& entry, const char* host, std::string_view name,
+                 std::string& dos, std::string& hostPath, bool inside) {
+        const std::size_t dosLength = dos.size();
+        const std::size_t hostLength = hostPath.size();
+        dos.append("\\").append(name);
+        hostPath.append("/").append(host);
+        struct Restore {
+            std::string& dos;
+            std::string& host;
+            std::size_t dosLength, hostLength;
+            ~Restore() {
+                dos.resize(dosLength);
+                host.resize(hostLength);
+            }
+        } restore{dos, hostPath, dosLength, hostLength};
+
+        const bool linked = entry.kind == Kept::kLinkedFolder;
+        if (entry.kind == Kept::kFolderByPath) {
+            struct stat st {};
+            if (fstatat(fd, host, &st, 0) != 0 || OnPath(IdentityOf(st))) return;
+            if (!(S_ISLNK(LinkMode(fd, host)) ? LeadsInside(hostPath, root_) : inside)) return;
+            dos::detail::ResolvedPath where;
+            try {
+                where = dos::detail::Resolve(dos + "\\");
+            } catch (const ErrorCode&) {
+                return;
+            }
+            if (!where.exists) return;
+            SearchByPath(dos, where.host);
+            return;
+        }
+        Descriptor sub(openat(fd, host, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (sub.get() < 0) return;
+        struct stat st {};
+        if (fstat(sub.get(), &st) != 0) return;
+        const Identity id = IdentityOf(st);
+        if (OnPath(id)) return;
+        if (!(linked ? LeadsInside(hostPath, root_) : inside)) return;
+        path_.push_back(id);
+        Search(sub.get(), dos, hostPath, true);
+        path_.pop_back();
+    }
+
+    static mode_t LinkMode(int fd, const char* host) {
+        struct stat st {};
+        return fstatat(fd, host, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode : 0;
+    }
+
+    const std::vector<std::string>& types_;
+    SearchCount& count_;
+    const fs::path root_;
+    const bool dosbox_;
+    FoundLine found_;
+    RecordBlock block_;
+    std::vector<Identity> path_;  // the folders from the root to the one searched
+    std::size_t held_ = 0;
+};
+
+}  // namespace
+
+void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
+                SearchCount& count) {
+    const std::size_t cut = pattern.find_last_of("\\/:");
+    const std::string_view directoryPart =
+        cut == std::string_view::npos ? "." : pattern.substr(0, cut + 1);
+    dos::detail::ResolvedPath where;
+    fs::path root;
+    try {
+        where = dos::detail::Resolve(directoryPart);
+        if (!where.exists) return;
+        root = *dos::detail::State().roots[where.drive];
+    } catch (const ErrorCode&) {
+        return;  // a search that fails finds nothing, whatever DOS said
+    }
+    DriveSearch search(state, types, count, root);
+    search.Start(PatternDirectory(pattern), where.host);
+}
+
+namespace testing {
+
+std::size_t LargestSearchPathBytes() {
+    const std::size_t largest = g_largestPathBytes;
+    g_largestPathBytes = 0;
+    return largest;
+}
+
+}  // namespace testing
+
+}  // namespace vtl::tree
