@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -388,7 +389,8 @@ void NameListing(Listing& listing) {
     auto byName = [&](const Listing::Entry& a, const Listing::Entry& b) {
         if (!(a.dos == b.dos)) return a.dos < b.dos;
         if (a.naming != b.naming) return a.naming < b.naming;
-        return listing.Host(a) < listing.Host(b);
+        // strcmp orders as unsigned bytes, as the host names' own order does.
+        return std::strcmp(listing.HostText(a), listing.HostText(b)) < 0;
     };
     std::sort(entries, entries + count, byName);
 

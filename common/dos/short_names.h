@@ -100,7 +100,9 @@ public:
     const Entry& operator[](std::size_t i) const { return entries_[i]; }
     const Entry* begin() const { return entries_.begin(); }
     const Entry* end() const { return entries_.end(); }
-    std::string_view Host(const Entry& e) const { return hosts_.data() + e.host; }
+    std::string_view Host(const Entry& e) const { return HostText(e); }
+    // The host name ended by its zero byte.
+    const char* HostText(const Entry& e) const { return hosts_.data() + e.host; }
     std::string Dos(const Entry& e) const { return e.dos.Text(); }
     // The memory the listing holds.
     std::size_t Bytes() const { return sizeof(*this) + entries_.Bytes() + hosts_.Bytes(); }
