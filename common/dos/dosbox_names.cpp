@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "common/base/text.h"
@@ -15,7 +17,19 @@
 namespace vtl::dos {
 namespace fs = std::filesystem;
 
+namespace detail {
+
+// The packed name of a listing's entry, for tables of entry numbers.
+inline const PackedName& PackedNameOf(const Listing::Entry& e) {
+    return e.dos;
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::Listing;
+using detail::PackedName;
 
 constexpr std::size_t kBaseWidth = 8;
 constexpr std::size_t kExtensionWidth = 3;
@@ -28,44 +42,103 @@ constexpr std::array<unsigned char, 5> kNameCodes = {0xA0, 0xBD, 0xE5, 0xF6, 0xF
 constexpr std::array<std::string_view, 9> kDevices = {"CON",  "NUL",  "AUX",      "PRN",    "COM1",
                                                       "COM2", "LPT1", "EMMXXXX0", "MSCD001"};
 
-// "FOO." is FOO; "." and ".." stay.
+// Whether a name loses its trailing dot: "FOO." is FOO; "." and ".." stay.
+bool DropsDot(std::string_view name) {
+    return name.size() >= 2 && name.back() == '.' && name != "..";
+}
+
 void DropTrailingDot(std::string& name) {
-    if (name.size() < 2 || name.back() != '.') return;
-    if (name == "..") return;
-    name.pop_back();
+    if (DropsDot(name)) name.pop_back();
 }
 
-// The first `n` characters of both, compared as DOSBox does.
-int ComparePrefix(std::string_view a, std::string_view b, std::size_t n) {
-    return a.substr(0, std::min(n, a.size())).compare(b.substr(0, std::min(n, b.size())));
+// --- packed names byte by byte ------------------------------------------
+// A packed name's first word holds its first 8 bytes, the first on top;
+// every comparison the numbering makes counts at most 8 characters.
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// Where byte `c` first stands among the 8 bytes of `word` from byte `from`
+// on, or 8.
+std::size_t FirstByte(std::uint64_t word, unsigned char c, std::size_t from) {
+    if (from >= 8) return 8;
+    const std::uint64_t x = word ^ (kOnes * c);
+    // The top bit of each byte that equals `c`, with no carry between bytes.
+    std::uint64_t equal = ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+    equal &= ~std::uint64_t{0} >> (8 * from);
+    return equal == 0 ? 8 : static_cast<std::size_t>(__builtin_clzll(equal)) / 8;
 }
 
-// Whether `name` (an entry's name before numbering) starts like generated
-// name `generated`: the characters before its "~", or more when `name`'s
-// part before the dot is longer than that "~" and its number leave room for.
-// Where a generated name's "~" stands and how wide "~" and its number are.
+std::size_t LengthOf(const PackedName& p) {
+    const std::size_t head = FirstByte(p.high, 0, 0);
+    return head < 8 ? head : 8 + FirstByte(p.low, 0, 0);
+}
+
+unsigned char ByteAt(const PackedName& p, std::size_t i) {
+    const std::uint64_t word = i < 8 ? p.high : p.low;
+    return static_cast<unsigned char>(word >> (56 - 8 * (i % 8)));
+}
+
+// The first `n` (at most 8) bytes of a first word, the rest zero.
+std::uint64_t Head(std::uint64_t word, std::size_t n) {
+    return n == 0 ? 0 : word & ~std::uint64_t{0} << (64 - 8 * n);
+}
+
+// How many characters two names share from their start.
+std::size_t CommonLength(const PackedName& a, const PackedName& b) {
+    if (std::uint64_t d = a.high ^ b.high; d != 0)
+        return static_cast<std::size_t>(__builtin_clzll(d)) / 8;
+    if (std::uint64_t d = a.low ^ b.low; d != 0)
+        return 8 + static_cast<std::size_t>(__builtin_clzll(d)) / 8;
+    return LengthOf(a);
+}
+
+// Where a generated name's "~" stands (its first one) and how wide "~" and
+// what follows it up to the dot are.
 struct GeneratedShape {
     std::size_t tilde;
     std::size_t numberWidth;
 };
-GeneratedShape ShapeOf(std::string_view generated) {
-    std::size_t tilde = generated.find('~');
-    std::size_t numberEnd = generated.find('.', tilde);
-    return {tilde, (numberEnd == std::string_view::npos ? generated.size() : numberEnd) - tilde};
+GeneratedShape ShapeOf(const PackedName& generated) {
+    const std::size_t tilde = FirstByte(generated.high, '~', 0);
+    std::size_t end = FirstByte(generated.high, '.', tilde + 1);
+    if (end == 8) {
+        const std::size_t dot = FirstByte(generated.low, '.', 0);
+        end = dot < 8 ? 8 + dot : LengthOf(generated);
+    }
+    return {tilde, end - tilde};
 }
 
-// The part before the dot of an entry's name, as the comparison counts it.
-std::size_t ComparedBase(std::string_view name) {
-    return std::min(std::min(name.find('.'), name.size()), kBaseWidth);
+// The number a generated name was given: the digits before its dot.
+int NumberOf(const PackedName& generated) {
+    const GeneratedShape shape = ShapeOf(generated);
+    std::size_t from = shape.tilde + shape.numberWidth;
+    while (from > 0 && ByteAt(generated, from - 1) >= '0' && ByteAt(generated, from - 1) <= '9')
+        --from;
+    int number = 0;
+    for (std::size_t i = from; i < shape.tilde + shape.numberWidth; ++i)
+        number = number * 10 + (ByteAt(generated, i) - '0');
+    return number;
 }
 
-int CompareWithGenerated(std::string_view name, std::string_view generated) {
-    if (generated.find('~') == std::string_view::npos) return name.compare(generated);
+// An entry's name as the numbering compares it with generated names: its
+// first 8 bytes, its part before the dot (at most 8 counted) and its length.
+struct Wanted {
+    std::uint64_t head;
+    std::size_t base;
+    std::size_t size;
+};
+
+// Whether `name` starts like generated name `generated`: the characters
+// before its "~", or more when `name`'s part before the dot is longer than
+// that "~" and its number leave room for.
+int CompareWithGenerated(const Wanted& name, const PackedName& generated) {
     const auto [tilde, numberWidth] = ShapeOf(generated);
-    std::size_t base = ComparedBase(name);
     std::size_t count = tilde;
-    if (base > tilde + numberWidth) count = base - numberWidth;
-    return ComparePrefix(name, generated, count);
+    if (name.base > tilde + numberWidth) count = name.base - numberWidth;
+    const std::uint64_t a = Head(name.head, count);
+    const std::uint64_t b = Head(generated.high, count);
+    return a < b ? -1 : a > b ? 1 : 0;
 }
 
 // Positions of names kept ordered by name, those of one name in the order
@@ -109,33 +182,50 @@ class BlockedOrder {
     const std::vector<std::uint32_t>& Block(std::size_t b) const { return blocks_[b]; }
 
     // After the last position whose name is not greater; returns the block
-    // or blocks it changed (a block that grew too large is split in two).
+    // or blocks it changed. A name that falls between two blocks goes to
+    // the end of the first; a block that grew too large is split in two,
+    // and one that grew at its end keeps its names while the next block
+    // starts with the new one, so that a run of names that come in order
+    // fills whole blocks and stays apart from the names around it.
     template <class Less>
     std::pair<std::size_t, std::size_t> Insert(std::uint32_t position, Less less) {
         if (blocks_.empty()) {
             blocks_.emplace_back();
             Recount();
         }
-        // The first block whose last name is greater, else the last one.
+        // The last block whose first name is not greater, else the first.
         std::size_t low = 0;
         std::size_t high = blocks_.size() - 1;
         while (low < high) {
-            std::size_t mid = (low + high) / 2;
-            if (less(position, blocks_[mid].back())) {
-                high = mid;
+            std::size_t mid = (low + high + 1) / 2;
+            if (less(position, blocks_[mid].front())) {
+                high = mid - 1;
             } else {
-                low = mid + 1;
+                low = mid;
             }
         }
         std::vector<std::uint32_t>& b = blocks_[low];
-        b.insert(std::upper_bound(b.begin(), b.end(), position, less), position);
+        auto at = std::upper_bound(b.begin(), b.end(), position, less);
         ++size_;
+        if (b.size() + 1 == kBlockSize && at == b.end()) {
+            blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1,
+                           std::vector<std::uint32_t>(1, position));
+            Recount();
+            return {low + 1, low + 1};
+        }
+        const auto offset = static_cast<std::size_t>(at - b.begin());
+        b.insert(at, position);
         if (b.size() < kBlockSize) {
             for (std::size_t i = low + 1; i <= blocks_.size(); i += i & (~i + 1)) ++tree_[i - 1];
             return {low, low};
         }
-        std::vector<std::uint32_t> upper(b.begin() + kBlockSize / 2, b.end());
-        b.resize(kBlockSize / 2);
+        // A name that came just before the last few of its block takes the
+        // block's end, the few that follow it a block of their own, while
+        // the blocks hold 64 names on average or more.
+        std::size_t cut = kBlockSize / 2;
+        if (offset >= kBlockSize - kBlockSize / 8 && blocks_.size() * 64 < size_) cut = offset + 1;
+        std::vector<std::uint32_t> upper(b.begin() + static_cast<long>(cut), b.end());
+        b.resize(cut);
         blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1, std::move(upper));
         Recount();
         return {low, low + 1};
@@ -161,56 +251,77 @@ class BlockedOrder {
     std::size_t size_ = 0;
 };
 
-// The generated names given so far, in DOSBox's order. A tree over the
-// blocks of the order knows what the names of each run of blocks share, so
-// that the walk over the names that match passes at once every run of
-// blocks where every name must match.
+// The generated names given so far, in DOSBox's order: positions of the
+// entries of a listing in read order that hold them. A tree over the blocks
+// of the order knows what the names of each run of blocks share, so that
+// the walk over the names that match passes at once every run of blocks
+// where every name must match.
 class GeneratedNames {
   public:
-    explicit GeneratedNames(const std::vector<std::string>& names) : names_(names) {}
+    explicit GeneratedNames(const Listing& entries) : entries_(entries) {}
 
     void Insert(std::uint32_t position) {
         const std::size_t blocksBefore = order_.Blocks();
         auto [first, last] = order_.Insert(
-            position, [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+            position, [this](std::uint32_t a, std::uint32_t b) { return Name(a) < Name(b); });
         if (order_.Blocks() != blocksBefore) {
-            // A block split in two (or the first one came): both are
-            // summarised afresh, the tree is built again over the blocks.
+            // A block split in two, or a new one started: the blocks that
+            // changed are summarised afresh, the tree built again from the
+            // first of them on.
             blocks_.insert(blocks_.begin() + static_cast<long>(last), Summary{});
             for (std::size_t b = first; b <= last; ++b) blocks_[b] = SummaryOf(order_.Block(b));
-            Build();
+            Build(first);
             return;
         }
         // One more name in one block: its summary takes it in.
         const std::vector<std::uint32_t>& block = order_.Block(first);
         Summary& leaf = blocks_[first];
-        const GeneratedShape shape = ShapeOf(names_[position]);
         leaf.first = block.front();
         leaf.last = block.back();
-        leaf.common = Common(leaf.first, leaf.last);
-        TakeIn(leaf, position, shape);
+        leaf.common = CommonLength(Name(leaf.first), Name(leaf.last));
+        TakeIn(leaf, position, ShapeOf(Name(position)));
         tree_[leaves_ + first] = leaf;
         for (std::size_t node = (leaves_ + first) / 2; node >= 1; node /= 2) {
             tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
         }
     }
 
+    // Whether a generated name is `name`.
+    bool Holds(const PackedName& name) const {
+        if (order_.Size() == 0) return false;
+        std::size_t low = 0;
+        std::size_t high = order_.Blocks() - 1;
+        while (low < high) {
+            const std::size_t mid = (low + high) / 2;
+            if (Name(order_.Block(mid).back()) < name) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        const std::vector<std::uint32_t>& block = order_.Block(low);
+        auto at =
+            std::lower_bound(block.begin(), block.end(), name,
+                             [this](std::uint32_t p, const PackedName& n) { return Name(p) < n; });
+        return at != block.end() && Name(*at) == name;
+    }
+
     // The number for a generated name of `name`: one more than that of the
     // last generated name matching it from where the halving search first
     // hits one.
-    int NextNumber(const std::string& name, const std::vector<int>& numbers) const {
+    int NextNumber(const Wanted& name) const {
         long low = 0;
         long high = static_cast<long>(order_.Size()) - 1;
         while (low <= high) {
             long mid = (low + high) / 2;
-            int res = CompareWithGenerated(name, names_[order_.At(static_cast<std::size_t>(mid))]);
+            int res = CompareWithGenerated(name, Name(order_.At(static_cast<std::size_t>(mid))));
             if (res > 0) {
                 low = mid + 1;
             } else if (res < 0) {
                 high = mid - 1;
             } else {
                 BlockedOrder::Place at = order_.Find(static_cast<std::size_t>(mid));
-                int found = 0;
+                BlockedOrder::Place found = at;
                 bool hit = true;
                 do {
                     // Blocks whose names all match are passed whole, the
@@ -218,21 +329,19 @@ class GeneratedNames {
                     const bool look = hit || at.offset == 0;
                     hit = false;
                     const std::size_t end = look ? MatchingBlocksEnd(at.block, name) : at.block;
-                    if (end > at.block) {
-                        found = numbers[order_.Block(end - 1).back()];
-                        at = {end - 1, order_.Block(end - 1).size() - 1};
-                        continue;
-                    }
-                    found = numbers[order_.At(at)];
+                    if (end > at.block) at = {end - 1, order_.Block(end - 1).size() - 1};
+                    found = at;
                 } while (order_.Advance(at) &&
-                         CompareWithGenerated(name, names_[order_.At(at)]) == 0);
-                return found + 1;
+                         CompareWithGenerated(name, Name(order_.At(at))) == 0);
+                return NumberOf(Name(order_.At(found))) + 1;
             }
         }
         return 1;
     }
 
   private:
+    const PackedName& Name(std::uint32_t position) const { return entries_[position].dos; }
+
     // What the names of a run of blocks share: the first `common`
     // characters (of its first and last name, and so of all between), and
     // the widest the comparison with any of them can count: up to its "~",
@@ -244,17 +353,18 @@ class GeneratedNames {
         std::size_t common = 0;
         std::size_t largestTilde = 0;
         std::size_t narrowestNumber = kBaseWidth;
-        // The name with the longest part before its "~", whether every
-        // other such part starts it, and the least "~" and number reach.
+        // The name with the longest part before its "~" (and where that
+        // "~" stands), whether every other such part starts it, and the
+        // least "~" and number reach.
         std::uint32_t longestStem = kNone;
+        std::size_t longestTilde = 0;
         bool nested = true;
         std::size_t nearestEnd = kBaseWidth + 1;
     };
 
-    // `shorter`'s part before its "~" starts `longer`'s.
-    bool StemStarts(std::uint32_t shorter, std::uint32_t longer) const {
-        const std::size_t t = ShapeOf(names_[shorter]).tilde;
-        return names_[longer].compare(0, t, names_[shorter], 0, t) == 0;
+    // The first `tilde` characters of `shorter` start `longer`.
+    bool StemStarts(std::uint32_t shorter, std::size_t tilde, std::uint32_t longer) const {
+        return Head(Name(longer).high, tilde) == Head(Name(shorter).high, tilde);
     }
 
     // `s` with one more name `p` of shape `shape`.
@@ -264,20 +374,14 @@ class GeneratedNames {
         s.nearestEnd = std::min(s.nearestEnd, shape.tilde + shape.numberWidth);
         if (s.longestStem == kNone) {
             s.longestStem = p;
-        } else if (shape.tilde > ShapeOf(names_[s.longestStem]).tilde) {
-            s.nested = s.nested && StemStarts(s.longestStem, p);
+            s.longestTilde = shape.tilde;
+        } else if (shape.tilde > s.longestTilde) {
+            s.nested = s.nested && StemStarts(s.longestStem, s.longestTilde, p);
             s.longestStem = p;
+            s.longestTilde = shape.tilde;
         } else {
-            s.nested = s.nested && StemStarts(p, s.longestStem);
+            s.nested = s.nested && StemStarts(p, shape.tilde, s.longestStem);
         }
-    }
-
-    std::size_t Common(std::uint32_t a, std::uint32_t b) const {
-        const std::string& x = names_[a];
-        const std::string& y = names_[b];
-        std::size_t n = 0;
-        while (n < x.size() && n < y.size() && x[n] == y[n]) ++n;
-        return n;
     }
 
     Summary Join(const Summary& a, const Summary& b) const {
@@ -285,16 +389,20 @@ class GeneratedNames {
         if (b.first == kNone) return a;
         Summary s{a.first,
                   b.last,
-                  Common(a.first, b.last),
+                  CommonLength(Name(a.first), Name(b.last)),
                   std::max(a.largestTilde, b.largestTilde),
                   std::min(a.narrowestNumber, b.narrowestNumber),
                   a.longestStem,
+                  a.longestTilde,
                   a.nested && b.nested,
                   std::min(a.nearestEnd, b.nearestEnd)};
-        const bool longer =
-            ShapeOf(names_[b.longestStem]).tilde > ShapeOf(names_[a.longestStem]).tilde;
-        if (longer) s.longestStem = b.longestStem;
-        s.nested = s.nested && StemStarts(longer ? a.longestStem : b.longestStem, s.longestStem);
+        const bool longer = b.longestTilde > a.longestTilde;
+        if (longer) {
+            s.longestStem = b.longestStem;
+            s.longestTilde = b.longestTilde;
+        }
+        const Summary& shorter = longer ? a : b;
+        s.nested = s.nested && StemStarts(shorter.longestStem, shorter.longestTilde, s.longestStem);
         return s;
     }
 
@@ -302,44 +410,53 @@ class GeneratedNames {
         Summary s;
         s.first = block.front();
         s.last = block.back();
-        s.common = Common(s.first, s.last);
-        for (std::uint32_t p : block) TakeIn(s, p, ShapeOf(names_[p]));
+        s.common = CommonLength(Name(s.first), Name(s.last));
+        for (std::uint32_t p : block) TakeIn(s, p, ShapeOf(Name(p)));
         return s;
     }
 
-    void Build() {
-        leaves_ = 1;
-        while (leaves_ < blocks_.size()) leaves_ *= 2;
-        tree_.assign(2 * leaves_, Summary{});
-        std::copy(blocks_.begin(), blocks_.end(), tree_.begin() + static_cast<long>(leaves_));
-        for (std::size_t node = leaves_ - 1; node >= 1; --node) {
-            tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
+    // The tree over the blocks' summaries, built again from block `from`
+    // on (all of it when it needs more leaves).
+    void Build(std::size_t from) {
+        std::size_t leaves = 1;
+        while (leaves < blocks_.size()) leaves *= 2;
+        if (leaves != leaves_) {
+            leaves_ = leaves;
+            tree_.assign(2 * leaves_, Summary{});
+            from = 0;
+        }
+        std::copy(blocks_.begin() + static_cast<long>(from), blocks_.end(),
+                  tree_.begin() + static_cast<long>(leaves_ + from));
+        for (std::size_t lo = (leaves_ + from) / 2, hi = (leaves_ + blocks_.size() - 1) / 2;
+             lo >= 1; lo /= 2, hi /= 2) {
+            for (std::size_t node = lo; node <= hi; ++node) {
+                tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
+            }
         }
     }
 
     // Every name of the run `s` matches `name`: no comparison counts more
     // characters than the run's names share, and `name` has those.
-    bool AllMatch(const Summary& s, const std::string& name) const {
+    bool AllMatch(const Summary& s, const Wanted& name) const {
         if (s.first == kNone) return true;
-        const std::size_t base = ComparedBase(name);
         // Where every comparison counts up to the name's "~" (the entry's
         // base reaches no further than "~" and the number), every name
         // matches when each part before "~" starts the longest one and
         // that one starts `name`.
-        if (s.nested && base <= s.nearestEnd) {
-            const std::size_t t = ShapeOf(names_[s.longestStem]).tilde;
-            return t <= name.size() && name.compare(0, t, names_[s.longestStem], 0, t) == 0;
+        if (s.nested && name.base <= s.nearestEnd) {
+            const std::size_t t = s.longestTilde;
+            return t <= name.size && Head(name.head, t) == Head(Name(s.longestStem).high, t);
         }
         std::size_t widest = s.largestTilde;
-        if (base > s.narrowestNumber) widest = std::max(widest, base - s.narrowestNumber);
-        if (widest > s.common || widest > name.size()) return false;
-        return name.compare(0, widest, names_[s.first], 0, widest) == 0;
+        if (name.base > s.narrowestNumber) widest = std::max(widest, name.base - s.narrowestNumber);
+        if (widest > s.common || widest > name.size) return false;
+        return Head(name.head, widest) == Head(Name(s.first).high, widest);
     }
 
     // The end of the longest run of blocks from `from` on whose names all
     // match `name`, as far as the tree's summaries tell; `from` when the
     // block itself may not.
-    std::size_t MatchingBlocksEnd(std::size_t from, const std::string& name) const {
+    std::size_t MatchingBlocksEnd(std::size_t from, const Wanted& name) const {
         const std::size_t count = order_.Blocks();
         std::size_t node = from + leaves_;
         Summary run;
@@ -363,11 +480,84 @@ class GeneratedNames {
         return count;
     }
 
-    const std::vector<std::string>& names_;
+    const Listing& entries_;
     BlockedOrder order_;
     std::vector<Summary> blocks_;  // one for each block of the order
     std::size_t leaves_ = 1;
     std::vector<Summary> tree_ = std::vector<Summary>(2);
+};
+
+// Names a folder's entries one by one in the order the host read them, each
+// knowing only the names given before it, as DOSBox does.
+class DosboxNumbering {
+  public:
+    explicit DosboxNumbering(Listing& entries)
+        : entries_(entries), kept_(entries, 0), generated_(entries) {}
+
+    // Gives entry `i`, the next in read order, its name.
+    void Name(std::uint32_t i) {
+        const std::string_view host = entries_.Host(entries_[i]);
+        // The host name in capitals, blanks taken out.
+        work_.clear();
+        bool generate = false;
+        for (char c : host) {
+            if (c == ' ') {
+                generate = true;
+            } else {
+                work_.push_back(AsciiCapital(c));
+            }
+        }
+        std::size_t dot = work_.find('.');
+        if (dot != std::string::npos && work_.size() - dot > kExtensionWidth + 1) {
+            work_.erase(0, work_.find_first_not_of('.'));
+            generate = true;
+            dot = work_.find('.');
+        }
+        const std::size_t base = dot == std::string::npos ? work_.size() : dot;
+        generate = generate || base > kBaseWidth;
+        if (!generate) {
+            // At most 8 characters, a dot and 3: the name packs.
+            std::string_view plain = work_;
+            if (DropsDot(plain)) plain.remove_suffix(1);
+            const PackedName name = PackedName::Of(plain);
+            if (!kept_.Holds(name) && !generated_.Holds(name)) {
+                entries_.At(i).dos = name;
+                kept_.Insert(i);
+                return;
+            }
+        }
+        const std::string_view work = work_;
+        const Wanted wanted{PackedName::Of(work.substr(0, kBaseWidth)).high,
+                            std::min(base, kBaseWidth), work.size()};
+        char digits[16];
+        const std::size_t digitCount = static_cast<std::size_t>(
+            std::to_chars(digits, digits + sizeof digits, generated_.NextNumber(wanted)).ptr -
+            digits);
+        const std::size_t numberWidth = 1 + digitCount;
+        const std::size_t keep =
+            base + numberWidth > kBaseWidth ? kBaseWidth - std::min(kBaseWidth, numberWidth) : base;
+        char name[kBaseWidth + 16 + kExtensionWidth + 1];
+        std::size_t size = keep;
+        std::memcpy(name, work.data(), keep);
+        name[size++] = '~';
+        std::memcpy(name + size, digits, digitCount);
+        size += digitCount;
+        if (dot != std::string::npos) {
+            const std::string_view extension = work.substr(work.rfind('.'), kExtensionWidth + 1);
+            std::memcpy(name + size, extension.data(), extension.size());
+            size = std::min(size + extension.size(), kNameWidth);
+        }
+        if (DropsDot(std::string_view(name, size))) --size;
+        entries_.At(i).dos = PackedName::Of(std::string_view(name, size));
+        generated_.Insert(i);
+    }
+
+  private:
+    Listing& entries_;
+    // The names kept as they stand, and the generated ones in order.
+    detail::PackedNameTable<Listing> kept_;
+    GeneratedNames generated_;
+    std::string work_;
 };
 
 struct DirCloser {
@@ -377,11 +567,16 @@ struct DirCloser {
 // What DOSBox sees of an entry whose read gave no kind (a symbolic link,
 // or a file system that tells no kinds): the kind of what it leads to, as
 // a look at it says. False when that look fails.
-bool LookThrough(const fs::path& directory, detail::NamedEntry& e) {
+bool LookThrough(const fs::path& directory, const Listing& entries, Listing::Entry& e) {
     struct stat st;
-    if (stat((directory / e.host).c_str(), &st) != 0) return false;
+    if (stat((directory / entries.Host(e)).c_str(), &st) != 0) return false;
     e.type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
     return true;
+}
+
+// Whether DOSBox could look at an entry (after LookThrough).
+bool Seen(const Listing::Entry& e) {
+    return e.type != DT_LNK && e.type != DT_UNKNOWN;
 }
 
 // The entry names of `directory` in the order the host reads them.
@@ -394,17 +589,15 @@ std::optional<std::vector<std::string>> ReadNames(const fs::path& directory) {
 }
 
 // Where DOSBox's search for a name lands among `count` names in its order,
-// `nameAt` giving each: halving, as it looks a name up.
-template <class NameAt>
-std::optional<std::size_t> HalvingSearch(std::size_t count, std::string_view dosName,
-                                         NameAt nameAt) {
-    std::string wanted = AsciiCapitals(dosName);
-    DropTrailingDot(wanted);
+// `compareAt(i)` telling how the name wanted compares with the i-th:
+// halving, as it looks a name up.
+template <class CompareAt>
+std::optional<std::size_t> HalvingSearch(std::size_t count, CompareAt compareAt) {
     long low = 0;
     long high = static_cast<long>(count) - 1;
     while (low <= high) {
         long mid = (low + high) / 2;
-        int res = std::string_view(wanted).compare(nameAt(static_cast<std::size_t>(mid)));
+        int res = compareAt(static_cast<std::size_t>(mid));
         if (res > 0) {
             low = mid + 1;
         } else if (res < 0) {
@@ -416,53 +609,89 @@ std::optional<std::size_t> HalvingSearch(std::size_t count, std::string_view dos
     return std::nullopt;
 }
 
+std::optional<std::size_t> HalvingSearch(const Listing& entries, const PackedName& wanted) {
+    return HalvingSearch(entries.size(), [&](std::size_t i) {
+        const PackedName& name = entries[i].dos;
+        return wanted < name ? -1 : name < wanted ? 1 : 0;
+    });
+}
+
+// The entry DOSBox reaches under the name of entry `i` of a listing in its
+// order: the entry itself when no other holds its name, else the one the
+// halving search hits; for a name ending in a dot, the one holding it
+// without that dot, if any.
+std::optional<std::size_t> ReachOf(const Listing& entries, std::size_t i) {
+    const PackedName& name = entries[i].dos;
+    const std::size_t size = LengthOf(name);
+    if (size >= 2 && ByteAt(name, size - 1) == '.' && !(size == 2 && ByteAt(name, 0) == '.')) {
+        PackedName shorter = name;
+        std::uint64_t& word = size - 1 < 8 ? shorter.high : shorter.low;
+        word &= ~(std::uint64_t{0xFF} << (56 - 8 * ((size - 1) % 8)));
+        return HalvingSearch(entries, shorter);
+    }
+    const bool shared = (i > 0 && entries[i - 1].dos == name) ||
+                        (i + 1 < entries.size() && entries[i + 1].dos == name);
+    if (!shared) return i;
+    return HalvingSearch(entries, name);
+}
+
 }  // namespace
 
-std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) {
-    std::vector<std::string> names(hostNames.size());
-    std::vector<int> numbers(hostNames.size(), 0);
-    // Every name given so far (none is longer than 12 bytes), and the
-    // generated ones in order.
-    std::vector<detail::PackedName> packed(hostNames.size());
-    detail::PackedNameTable all(packed, hostNames.size());
-    GeneratedNames generated(names);
-    for (std::uint32_t i = 0; i < hostNames.size(); ++i) {
-        std::string work = AsciiCapitals(hostNames[i]);
-        bool generate = std::erase(work, ' ') != 0;
-        std::size_t dot = work.find('.');
-        if (dot != std::string::npos && work.size() - dot > kExtensionWidth + 1) {
-            work.erase(0, work.find_first_not_of('.'));
-            generate = true;
-            dot = work.find('.');
-        }
-        const std::size_t base = dot == std::string::npos ? work.size() : dot;
-        generate = generate || base > kBaseWidth;
-        if (!generate) {
-            std::string plain = work;
-            DropTrailingDot(plain);
-            generate = all.Holds(detail::PackedName::Of(plain));
-        }
-        std::string& name = names[i];
-        if (generate) {
-            numbers[i] = generated.NextNumber(work, numbers);
-            const std::string number = "~" + std::to_string(numbers[i]);
-            const std::size_t keep = base + number.size() > kBaseWidth
-                                         ? kBaseWidth - std::min(kBaseWidth, number.size())
-                                         : base;
-            name = work.substr(0, keep) + number;
-            if (dot != std::string::npos) {
-                name += work.substr(work.rfind('.'), kExtensionWidth + 1);
-                if (name.size() > kNameWidth) name.resize(kNameWidth);
-            }
-            DropTrailingDot(name);
-            generated.Insert(i);
-        } else {
-            name = std::move(work);
-            DropTrailingDot(name);
-        }
-        packed[i] = detail::PackedName::Of(name);
-        all.Insert(i);
+namespace detail {
+
+void NameInReadOrder(Listing& entries) {
+    DosboxNumbering numbering(entries);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) numbering.Name(i);
+}
+
+void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
+    const std::size_t count = entries.size();
+    if (count == 0) return;
+    // By name, those of one name in read order: their host names stand in
+    // the buffer in read order.
+    std::sort(entries.begin(), entries.end(), [](const Listing::Entry& a, const Listing::Entry& b) {
+        return a.dos == b.dos ? a.host < b.host : a.dos < b.dos;
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        Listing::Entry& e = entries.At(i);
+        if (!Seen(e)) LookThrough(directory, entries, e);
     }
+    // Each entry shows as what its name reaches, or not at all; the
+    // entries of one name all reach the same one, whose kind stays its own.
+    for (std::size_t i = 0; i < count;) {
+        std::size_t end = i + 1;
+        while (end < count && entries[end].dos == entries[i].dos) ++end;
+        const std::optional<std::size_t> reached = ReachOf(entries, i);
+        const bool shows = reached && Seen(entries[*reached]);
+        const unsigned char type = shows ? entries[*reached].type : 0;
+        for (; i < end; ++i) {
+            Listing::Entry& e = entries.At(i);
+            if (shows) {
+                e.type = type;
+            } else {
+                e.hidden = true;
+            }
+        }
+    }
+}
+
+Listing DosboxListing(const fs::path& directory) {
+    Listing entries = ReadListing(directory, true);
+    NameInReadOrder(entries);
+    PutInDosboxOrder(entries, directory);
+    entries.Shrink();
+    return entries;
+}
+
+}  // namespace detail
+
+std::vector<std::string> DosboxNames(const std::vector<std::string>& hostNames) {
+    Listing entries;
+    for (const std::string& host : hostNames) entries.Add({{}, entries.AddHost(host), 0, false});
+    detail::NameInReadOrder(entries);
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const Listing::Entry& e : entries) names.push_back(entries.Dos(e));
     return names;
 }
 
@@ -492,8 +721,9 @@ std::vector<std::size_t> DosboxFolderOrder(const std::vector<std::string>& names
 
 std::optional<std::size_t> DosboxReach(const std::vector<std::string>& names,
                                        std::string_view dosName) {
-    return HalvingSearch(names.size(), dosName,
-                         [&](std::size_t i) -> const std::string& { return names[i]; });
+    std::string wanted = AsciiCapitals(dosName);
+    DropTrailingDot(wanted);
+    return HalvingSearch(names.size(), [&](std::size_t i) { return wanted.compare(names[i]); });
 }
 
 bool DosboxLists(const std::vector<std::string>& names, std::string_view dosName) {
@@ -581,38 +811,9 @@ std::optional<DosboxMiss> DosboxMisses(const fs::path& root, const fs::path& hos
 
 namespace detail {
 
-std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
-                                      const fs::path& directory) {
-    std::vector<std::string> hostNames;
-    hostNames.reserve(readOrder.size());
-    for (const NamedEntry& e : readOrder) hostNames.push_back(e.host);
-    std::vector<std::string> names = DosboxNames(hostNames);
-    std::vector<NamedEntry> entries;
-    std::vector<bool> seen;
-    entries.reserve(readOrder.size());
-    seen.reserve(readOrder.size());
-    for (std::size_t i : DosboxFolderOrder(names)) {
-        entries.push_back(std::move(readOrder[i]));
-        NamedEntry& e = entries.back();
-        e.dos = std::move(names[i]);
-        seen.push_back((e.type != DT_LNK && e.type != DT_UNKNOWN) || LookThrough(directory, e));
-    }
-    // Each entry shows as what its name reaches, or not at all.
-    std::vector<unsigned char> types(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) types[i] = entries[i].type;
-    for (NamedEntry& e : entries) {
-        std::optional<std::size_t> reached = DosboxReachEntry(entries, e.dos);
-        if (reached && seen[*reached]) {
-            e.type = types[*reached];
-        } else {
-            e.hidden = true;
-        }
-    }
-    return entries;
-}
-
 std::string_view DosboxShownHost(const Listing& entries, const Listing::Entry& entry) {
-    std::optional<std::size_t> reached = DosboxReachEntry(entries, entries.Dos(entry));
+    std::optional<std::size_t> reached =
+        ReachOf(entries, static_cast<std::size_t>(&entry - &entries[0]));
     return entries.Host(reached ? entries[*reached] : entry);
 }
 
@@ -626,15 +827,11 @@ std::optional<std::string> DosboxLookupForm(std::string_view name) {
     return form;
 }
 
-std::optional<std::size_t> DosboxReachEntry(const std::vector<NamedEntry>& entries,
-                                            std::string_view dosName) {
-    return HalvingSearch(entries.size(), dosName,
-                         [&](std::size_t i) -> const std::string& { return entries[i].dos; });
-}
-
 std::optional<std::size_t> DosboxReachEntry(const Listing& entries, std::string_view dosName) {
-    return HalvingSearch(entries.size(), dosName,
-                         [&](std::size_t i) { return entries.Dos(entries[i]); });
+    std::string wanted = AsciiCapitals(dosName);
+    DropTrailingDot(wanted);
+    if (wanted.size() > PackedName::kWidth) return std::nullopt;
+    return HalvingSearch(entries, PackedName::Of(wanted));
 }
 
 }  // namespace detail

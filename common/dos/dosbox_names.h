@@ -121,16 +121,23 @@ std::optional<DosboxMiss> DosboxMisses(const std::filesystem::path& root,
 
 namespace detail {
 
-// Entries of `directory` as the host read them (ReadEntries) named by
-// DOSBox's rule and put in the order DOSBox keeps them, hidden ones
-// included: dot-files and those DOSBox lists nowhere are marked hidden;
-// every other entry takes the type of the entry its name reaches (itself,
-// or the first holder of its name, or what a link leads to).
-std::vector<NamedEntry> DosboxEntries(std::vector<NamedEntry> readOrder,
-                                      const std::filesystem::path& directory);
+// Entries of a listing in the order the host read them ("." and ".." and
+// dot-files included), each given the name DOSBox gives it.
+void NameInReadOrder(Listing& entries);
+
+// Entries so named, of `directory`, put in the order DOSBox keeps them,
+// where they stand: by name, those of one name in read order. Dot-files
+// and those DOSBox lists nowhere are marked hidden; every other entry takes
+// the type of the entry its name reaches (itself, or the one the halving
+// search hits among those of its name, or what a link leads to).
+void PutInDosboxOrder(Listing& entries, const std::filesystem::path& directory);
+
+// The entries of `directory`, read, named and put in DOSBox's order.
+// Throws the code of a directory that cannot be read.
+Listing DosboxListing(const std::filesystem::path& directory);
 
 // The host name of the entry `entry`'s name reaches among `entries` in
-// DOSBox's order (DosboxEntries), which DOSBox shows in its place: its own,
+// DOSBox's order (DosboxListing), which DOSBox shows in its place: its own,
 // or that of the first holder of a name it shares.
 std::string_view DosboxShownHost(const Listing& entries, const Listing::Entry& entry);
 
@@ -140,8 +147,6 @@ std::string_view DosboxShownHost(const Listing& entries, const Listing::Entry& e
 std::optional<std::string> DosboxLookupForm(std::string_view name);
 
 // The entry DOSBox reaches under `dosName` in entries in its order.
-std::optional<std::size_t> DosboxReachEntry(const std::vector<NamedEntry>& entries,
-                                            std::string_view dosName);
 std::optional<std::size_t> DosboxReachEntry(const Listing& entries, std::string_view dosName);
 
 }  // namespace detail

@@ -87,7 +87,7 @@ bool Present(const fs::path& path) {
 
 Listing NamedListing(const fs::path& directory) {
     if (Naming() == NamingRule::kDosbox)
-        return Listing::Of(DosboxEntries(ReadEntries(directory), directory));
+        return DosboxListing(directory);
     return ListDosNames(directory);
 }
 

@@ -1,8 +1,12 @@
 // The naming rules against their first, plain forms, on random folders
 // made to collide: the stable rule's aliases with string maps and a sort of
-// strings, DOSBox's numbering over one sorted vector walked a name at a time.
-// The fast forms must give every entry the same name and order.
+// strings, DOSBox's numbering over one sorted vector walked a name at a time
+// and its listing of a folder with a string per entry. The fast forms must
+// give every entry the same name, kind and order.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +21,7 @@
 
 #include "common/dos/dosbox_names.h"
 #include "common/dos/short_names.h"
+#include "tests/support/program_run.h"
 
 namespace vtl::dos {
 namespace {
@@ -158,6 +163,75 @@ std::vector<std::string> PlainDosboxNames(const std::vector<std::string>& hostNa
         all.Insert(i);
     }
     return names;
+}
+
+// A folder as DOSBox lists it, first form: its entries in read order named
+// by PlainDosboxNames, put in order by a stable sort of strings; each shows
+// as the entry its name reaches, found by halving over the strings.
+struct PlainEntry {
+    std::string host;
+    std::string dos;
+    unsigned char type;
+    bool hidden;
+    bool operator==(const PlainEntry&) const = default;
+};
+
+std::optional<std::size_t> PlainReach(const std::vector<PlainEntry>& entries, std::string dosName) {
+    DropTrailingDot(dosName);
+    long low = 0;
+    long high = static_cast<long>(entries.size()) - 1;
+    while (low <= high) {
+        long mid = (low + high) / 2;
+        int res = dosName.compare(entries[mid].dos);
+        if (res > 0) {
+            low = mid + 1;
+        } else if (res < 0) {
+            high = mid - 1;
+        } else {
+            return static_cast<std::size_t>(mid);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<PlainEntry> PlainDosboxListing(const std::filesystem::path& directory) {
+    std::vector<PlainEntry> read;
+    DIR* dir = opendir(directory.c_str());
+    while (dirent* e = readdir(dir))
+        read.push_back({e->d_name, {}, e->d_type, e->d_name[0] == '.'});
+    closedir(dir);
+    std::vector<std::string> hosts;
+    for (const PlainEntry& e : read) hosts.push_back(e.host);
+    const std::vector<std::string> names = PlainDosboxNames(hosts);
+    std::vector<std::size_t> order(read.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    std::vector<PlainEntry> entries;
+    std::vector<bool> seen;
+    for (std::size_t i : order) {
+        entries.push_back(read[i]);
+        PlainEntry& e = entries.back();
+        e.dos = names[i];
+        bool looked = e.type != DT_LNK && e.type != DT_UNKNOWN;
+        struct stat st;
+        if (!looked && stat((directory / e.host).c_str(), &st) == 0) {
+            e.type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+            looked = true;
+        }
+        seen.push_back(looked);
+    }
+    std::vector<unsigned char> types;
+    for (const PlainEntry& e : entries) types.push_back(e.type);
+    for (PlainEntry& e : entries) {
+        std::optional<std::size_t> reached = PlainReach(entries, e.dos);
+        if (reached && seen[*reached]) {
+            e.type = types[*reached];
+        } else {
+            e.hidden = true;
+        }
+    }
+    return entries;
 }
 
 // --- the stable rule's aliases, first form -----------------------------------
@@ -396,6 +470,73 @@ TEST(NamingReference, AliasesCutShortFromTenOnSkipEachOther) {
     for (const NamedEntry& e : expected) shown[e.host] = e.dos;
     EXPECT_EQ(shown[one], MakeAlias(one, 10));
     EXPECT_EQ(shown[two], MakeAlias(two, 12));  // ~10 is taken, ~11 a real name
+}
+
+// Names in order with one that sorts after them all, as a folder of
+// numbered files beside its subfolder: the numbering must pass over them.
+std::vector<std::string> NumberedBesideAFolder(std::size_t count, const std::string& stem) {
+    std::vector<std::string> names = {".", "..", "level 01"};
+    const char* kinds[] = {".exe", ".com", ".jpg", ".jpg"};
+    for (std::size_t i = 0; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%06zu", i);
+        names.push_back(stem + number + kinds[i % 4]);
+    }
+    return names;
+}
+
+TEST(NamingReference, DosboxNamesMatchThePlainNumberingOnRunsBesideOtherNames) {
+    std::mt19937 random(18);
+    for (const char* stem : {"file ", "zeta ", "a rather long photo name "}) {
+        std::vector<std::string> hosts = NumberedBesideAFolder(3000, stem);
+        EXPECT_EQ(DosboxNames(hosts), PlainDosboxNames(hosts)) << stem;
+        std::reverse(hosts.begin() + 3, hosts.end());
+        EXPECT_EQ(DosboxNames(hosts), PlainDosboxNames(hosts)) << stem << " backwards";
+        std::shuffle(hosts.begin(), hosts.end(), random);
+        EXPECT_EQ(DosboxNames(hosts), PlainDosboxNames(hosts)) << stem << " shuffled";
+    }
+}
+
+TEST(NamingReference, DosboxListingMatchesThePlainListingOfARealFolder) {
+    std::mt19937 random(18);
+    for (std::size_t count : {0u, 40u, 2500u}) {
+        test::Scratch scratch;
+        const std::filesystem::path folder = scratch.Path("folder");
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> hosts = RandomFolder(random, count);
+        for (const char* name : {"GY", "gy..", "gy.", "abc...", "x~1", "X~1.TXT"})
+            hosts.push_back(name);
+        for (std::size_t i = 0; i < hosts.size(); ++i) {
+            const std::filesystem::path at = folder / hosts[i];
+            if (hosts[i] == "." || hosts[i] == ".." || std::filesystem::exists(at)) continue;
+            switch (i % 9) {
+                case 0:
+                    std::filesystem::create_directory(at);
+                    break;
+                case 1:
+                    std::filesystem::create_symlink("nowhere", at);
+                    break;
+                case 2:
+                    std::filesystem::create_symlink(".", at);
+                    break;
+                case 3:
+                    std::filesystem::create_symlink(hosts[0], at);
+                    break;
+                default:
+                    scratch.Write("folder/" + hosts[i], "");
+            }
+        }
+        const std::vector<PlainEntry> expected = PlainDosboxListing(folder);
+        const detail::Listing listing = detail::DosboxListing(folder);
+        std::vector<PlainEntry> got;
+        for (const detail::Listing::Entry& e : listing)
+            got.push_back({std::string(listing.Host(e)), listing.Dos(e), e.type, e.hidden});
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i], expected[i]) << count << " names, entry " << i << " "
+                                           << expected[i].host << " " << expected[i].dos;
+        }
+    }
 }
 
 }  // namespace
