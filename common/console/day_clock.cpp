@@ -17,7 +17,9 @@ double RealTimeOfDay() {
 }
 
 double WrapDay(double seconds) {
-    double r = std::fmod(seconds, kSecondsPerDay);
+    // Whole days off by integer steps: the clock needs no maths library.
+    const double days = static_cast<double>(static_cast<long long>(seconds / kSecondsPerDay));
+    double r = seconds - days * kSecondsPerDay;
     return r < 0 ? r + kSecondsPerDay : r;
 }
 
