@@ -24,7 +24,7 @@ bool FieldMatches(const char* field, std::string_view key) {
 
 }  // namespace
 
-MenuRecordScan FindMenuRecords(std::string_view key) {
+MenuRecordScan FindMenuRecords(std::string_view key, bool keepRecords) {
     MenuRecordScan scan;
     constexpr std::int64_t kRecord = menu_record::kLength;
     constexpr std::size_t kField = menu_record::kMenu.width;
@@ -73,6 +73,14 @@ MenuRecordScan FindMenuRecords(std::string_view key) {
                 return scan;
             }
             scan.records.push_back(offset / kRecord + 1);
+            if (!keepRecords) continue;
+            if (offset + kRecord <= blockEnd) {
+                scan.bytes.emplace_back(at, static_cast<std::size_t>(kRecord));
+            } else {
+                // The record runs past the block: read it on its own.
+                std::string& record = scan.bytes.emplace_back(kRecord, '\0');
+                file.Read(offset, record.data(), record.size());
+            }
         }
         // A short block is the end of the file: what would follow is the
         // overlap alone, too short for a key. (A file cut short meanwhile

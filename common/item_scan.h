@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ inline constexpr std::size_t kMaxMenuItems = 100;
 struct MenuRecordScan {
     // Record numbers (from 1) in file order, at most kMaxMenuItems.
     std::vector<std::int64_t> records;
+    // Asked for: each of those records whole, as the scan read it.
+    std::vector<std::string> bytes;
     // A further record of the menu was met after the limit.
     bool overflow = false;
     // The data file the record numbers belong to.
@@ -31,7 +34,8 @@ struct MenuRecordScan {
 
 // Records of MAINMENU.DAT whose menu-name field starts with `key` and holds
 // only blanks after it (with a 15-character key: the field is exactly the
-// key). The scan stops at the first record past kMaxMenuItems.
-MenuRecordScan FindMenuRecords(std::string_view key);
+// key). The scan stops at the first record past kMaxMenuItems. With
+// `keepRecords` it keeps the bytes of the records found as well.
+MenuRecordScan FindMenuRecords(std::string_view key, bool keepRecords = false);
 
 }  // namespace vtl

@@ -114,8 +114,8 @@ int Run(MaintState& state, int argc, char** argv) {
 
     if (state.sortFlag && state.menuName != kWholeFileName) {
         dos::CloseAll();
-        const std::vector<std::int64_t> index = ScanItems(state);
-        SortItems(state, index);
+        const MenuRecordScan found = ScanItems(state);
+        SortItems(state, found);
     }
     dos::CloseAll();
     return status::kDone;

@@ -19,15 +19,21 @@ constexpr OverflowWording kWording{"of these items will be flagged in the",
 
 }  // namespace
 
-std::vector<std::int64_t> ScanItems(MaintState& state) {
+MenuRecordScan ScanItems(MaintState& state) {
     state.location = "GIP";
-    MenuRecordScan scan = FindMenuRecords(state.menuName);
+    // The records found come with their bytes: a menu already in order is
+    // told from them alone, without reading the file again.
+    MenuRecordScan scan = FindMenuRecords(state.menuName, true);
     dos::CloseAll();
     if (scan.overflow) {
         con::Signal(con::tones::kOverflow);
         FlagOverflowItems(state);
+        // The flagging may have changed the first hundred too (an old flag
+        // cleared): they are taken again from the file as it now is.
+        scan = FindMenuRecords(state.menuName, true);
+        dos::CloseAll();
     }
-    return scan.records;
+    return scan;
 }
 
 void FlagOverflowItems(MaintState& state) {

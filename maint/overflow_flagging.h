@@ -8,14 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "common/item_scan.h"
 #include "common/menu/overflow_items.h"
 #include "maint/maint_state.h"
 
 namespace vtl::maint {
 
-// Record numbers of the menu's first 100 records in file order (location
-// word "GIP"); with more, the overflow tones, the notice and the flagging.
-std::vector<std::int64_t> ScanItems(MaintState& state);
+// The menu's first 100 records in file order, their numbers and their bytes
+// (location word "GIP"); with more, the overflow tones, the notice and the
+// flagging.
+MenuRecordScan ScanItems(MaintState& state);
 
 // In `data`: old "OI" flags of the menu cleared, every record of the menu
 // past the 100th flagged "OI" (its records by name, trailing blanks aside).

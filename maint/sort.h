@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/item_scan.h"
 #include "common/menu/sort_keys.h"
 #include "maint/maint_state.h"
 
 namespace vtl::maint {
 
-// The job with its message (location words "SI", "SA", "SI2").
-void SortItems(MaintState& state, const std::vector<std::int64_t>& index);
+// The job with its message (location words "SI", "SA", "SI2"), on the
+// records the item scan found.
+void SortItems(MaintState& state, const MenuRecordScan& found);
 
 }  // namespace vtl::maint

@@ -136,5 +136,35 @@ TEST_F(ItemScanTest, AgreesWithAPlainPassAcrossBlockBorders) {
     }
 }
 
+TEST_F(ItemScanTest, KeptRecordsAreTheRecordsFoundWhole) {
+    // Records at every place against the block borders, some running over
+    // one, and more than a hundred of the menu: the bytes kept are each
+    // record found, whole, and none past the hundredth.
+    const std::string key = "Games";
+    std::vector<bool> acrossABorder(3000);
+    for (std::size_t end = kScanBlockSize * kScanBlocksPerRead; end < 3000 * 114;
+         end += kScanBlockSize * kScanBlocksPerRead - (key.size() - 1)) {
+        acrossABorder[end / 114] = true;
+    }
+    std::mt19937 rng(7);
+    std::string data;
+    for (int n = 0; n < 3000; ++n) {
+        data += rng() % 25 == 0 || acrossABorder[n] ? Record(key, "item " + std::to_string(n))
+                                                    : Record("Other", std::to_string(n));
+    }
+    data += std::string(50, 'G');
+    WriteData(data);
+    MenuRecordScan plain = FindMenuRecords(key);
+    MenuRecordScan kept = FindMenuRecords(key, true);
+    EXPECT_TRUE(kept.overflow);
+    EXPECT_TRUE(plain.bytes.empty());
+    EXPECT_EQ(kept.records, plain.records);
+    EXPECT_EQ(kept.overflow, plain.overflow);
+    ASSERT_EQ(kept.bytes.size(), kept.records.size());
+    for (std::size_t i = 0; i < kept.records.size(); ++i) {
+        EXPECT_EQ(kept.bytes[i], data.substr((kept.records[i] - 1) * 114, 114)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace vtl
