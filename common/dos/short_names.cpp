@@ -366,7 +366,52 @@ struct PackedNameHash {
     std::size_t operator()(const PackedName& p) const { return p.Hash(); }
 };
 
-}  // namespace
+// Byte `at` (0-11) of a packed name.
+unsigned KeyByte(const PackedName& name, std::size_t at) {
+    return at < 8 ? name.high >> (56 - 8 * at) & 0xFF : name.low >> (56 - 8 * (at - 8)) & 0xFF;
+}
+
+// Sorts [first, last) by packed name from byte `at` on, where all agree
+// before it, then by `tied` among equal names: a radix sort that moves the
+// entries in place a byte at a time (no second buffer), down to pieces
+// small enough for a comparison sort. Its cost grows with the entries, not
+// with their logarithm, and it makes no guess a branch can miss.
+template <typename Tied>
+void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at, const Tied& tied) {
+    constexpr std::ptrdiff_t kSmall = 48;
+    for (; at < PackedName::kWidth; ++at) {
+        const std::ptrdiff_t size = last - first;
+        if (size <= kSmall) {
+            std::sort(first, last, [&](const Listing::Entry& a, const Listing::Entry& b) {
+                if (!(a.dos == b.dos)) return a.dos < b.dos;
+                return tied(a, b);
+            });
+            return;
+        }
+        std::array<std::size_t, 257> start{};
+        for (const Listing::Entry* e = first; e != last; ++e) ++start[KeyByte(e->dos, at) + 1];
+        if (std::find(start.begin(), start.end(), static_cast<std::size_t>(size)) != start.end())
+            continue;  // all alike here: on to the next byte
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        std::array<std::size_t, 256> next;
+        std::copy(start.begin(), start.end() - 1, next.begin());
+        for (std::size_t b = 0; b < 256; ++b) {
+            while (next[b] < start[b + 1]) {
+                Listing::Entry held = first[next[b]];
+                for (unsigned d = KeyByte(held.dos, at); d != b; d = KeyByte(held.dos, at)) {
+                    std::swap(held, first[next[d]++]);
+                }
+                first[next[b]++] = held;
+            }
+        }
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (start[b + 1] - start[b] > 1)
+                SortByName(first + start[b], first + start[b + 1], at + 1, tied);
+        }
+        return;
+    }
+    std::sort(first, last, tied);  // one name throughout
+}
 
 // The entries are sorted by the name each asks for (valid names before
 // aliases, then by rank and host name), so that every question of the rule
@@ -379,20 +424,18 @@ struct PackedNameHash {
 // A numbered alias below ~10 keeps its stem whole, so it can equal only a
 // valid 8.3 name that holds a "~" (few, kept aside sorted); from ~10 on the
 // stem is cut and aliases of other runs may meet, so those are kept too. The
-// numbered entries then move to their places in one merge.
-void NameListing(Listing& listing) {
+// numbered entries then move to their places in one merge. Each entry
+// holds the name it asks for (WantedName) when this starts.
+void OrderByDosName(Listing& listing) {
     Listing::Entry* const entries = listing.begin();
     const std::size_t count = listing.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        entries[i].naming = WantedName(listing.Host(entries[i]), entries[i].dos);
-    }
-    auto byName = [&](const Listing::Entry& a, const Listing::Entry& b) {
-        if (!(a.dos == b.dos)) return a.dos < b.dos;
+    // Of one name: valid names by rank, then aliases, each in host byte
+    // order (strcmp orders as unsigned bytes, as the host names' order does).
+    auto tied = [&](const Listing::Entry& a, const Listing::Entry& b) {
         if (a.naming != b.naming) return a.naming < b.naming;
-        // strcmp orders as unsigned bytes, as the host names' own order does.
         return std::strcmp(listing.HostText(a), listing.HostText(b)) < 0;
     };
-    std::sort(entries, entries + count, byName);
+    SortByName(entries, entries + count, 0, tied);
 
     bool twins = false;
     PackedName previous;
@@ -406,7 +449,7 @@ void NameListing(Listing& listing) {
         }
         previous = wanted;
     }
-    if (twins) std::sort(entries, entries + count, byName);
+    if (twins) SortByName(entries, entries + count, 0, tied);
 
     std::vector<PackedName> tildes;  // valid names holding "~", in order
     for (std::size_t i = 0; i < count; ++i) {
@@ -459,8 +502,7 @@ void NameListing(Listing& listing) {
             entries[kept++] = entries[i];
         }
     }
-    auto byDos = [](const Listing::Entry& a, const Listing::Entry& b) { return a.dos < b.dos; };
-    std::sort(moved.begin(), moved.end(), byDos);
+    SortByName(moved.data(), moved.data() + moved.size(), 0, tied);
     std::size_t from = kept;
     std::size_t to = count;
     for (std::size_t m = moved.size(); m > 0;) {
@@ -470,6 +512,13 @@ void NameListing(Listing& listing) {
             entries[--to] = moved[--m];
         }
     }
+}
+
+}  // namespace
+
+void NameListing(Listing& listing) {
+    for (Listing::Entry& e : listing) e.naming = WantedName(listing.Host(e), e.dos);
+    OrderByDosName(listing);
 }
 
 std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
@@ -502,7 +551,12 @@ Listing Listing::Of(std::vector<NamedEntry> entries) {
     return listing;
 }
 
-Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
+namespace {
+
+// Hands `take` each entry of a directory as the host reads it (its name and
+// entry type), straight from the read's records: no copy in between.
+template <typename Take>
+void ReadDirectory(const std::filesystem::path& directory, const Take& take) {
     ++g_directoryReads;
     const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -511,9 +565,7 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
         int fd;
         ~Closer() { close(fd); }
     } closer{fd};
-    // The records go straight from the read to the listing's buffers.
     alignas(dirent64) char records[64 * 1024];
-    Listing listing;
     for (;;) {
         const ssize_t got = getdents64(fd, records, sizeof records);
         if (got < 0 && errno == EINTR) continue;
@@ -522,11 +574,20 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
         for (ssize_t at = 0; at < got;) {
             const auto* record = reinterpret_cast<const dirent64*>(records + at);
             at += record->d_reclen;
-            const bool hidden = record->d_name[0] == '.';
-            if (hidden && !keepHidden) continue;
-            listing.Add({{}, listing.AddHost(record->d_name), record->d_type, hidden});
+            take(std::string_view(record->d_name), record->d_type);
         }
     }
+}
+
+}  // namespace
+
+Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
+    Listing listing;
+    ReadDirectory(directory, [&](std::string_view name, unsigned char type) {
+        const bool hidden = name.front() == '.';
+        if (hidden && !keepHidden) return;
+        listing.Add({{}, listing.AddHost(name), type, hidden});
+    });
     return listing;
 }
 
@@ -541,8 +602,15 @@ std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
 }
 
 Listing ListDosNames(const std::filesystem::path& directory) {
-    Listing listing = ReadListing(directory, false);
-    NameListing(listing);
+    // Each entry asks for its name as it is read, its bytes still at hand.
+    Listing listing;
+    ReadDirectory(directory, [&](std::string_view name, unsigned char type) {
+        if (name.front() == '.') return;
+        Listing::Entry e{{}, listing.AddHost(name), type, false};
+        e.naming = WantedName(name, e.dos);
+        listing.Add(e);
+    });
+    OrderByDosName(listing);
     listing.Shrink();
     return listing;
 }
