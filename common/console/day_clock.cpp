@@ -2,7 +2,6 @@
 
 #include <sys/time.h>
 
-#include <cmath>
 #include <ctime>
 
 namespace vtl::con {

@@ -18,15 +18,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "common/base/error_code.h"
@@ -81,10 +82,9 @@ void RenameOrThrow(const fs::path& from, const fs::path& to) {
 class WorkFile {
   public:
     explicit WorkFile(const fs::path& directory) {
-        std::random_device random;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             base_ = directory / (std::string(kWorkPrefix) + std::to_string(getpid()) + "-" +
-                                 std::to_string(random() % kWorkNumbers));
+                                 std::to_string(WorkNumber()));
             if (Exists(base_.string() + kSecondNameMark)) continue;
             NoteChange("create", base_);
             int fd = open(base_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -140,6 +140,18 @@ class WorkFile {
     }
 
   private:
+    // The number after the process number, from the kernel's random bytes:
+    // one system call, where setting up std::random_device costs a job more
+    // than writing its pointer file. The clock serves where they fail: a
+    // name in use is only tried again.
+    static unsigned WorkNumber() {
+        unsigned value = 0;
+        if (getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+            value = static_cast<unsigned>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+        return value % kWorkNumbers;
+    }
     static bool Exists(const std::string& path) {
         struct stat st {};
         return lstat(path.c_str(), &st) == 0;
@@ -232,21 +244,30 @@ struct Replacement {
     bool takeBackup = false;
 };
 
-Replacement CheckedReplacement(std::string_view dosName, std::string_view backupName) {
+// The names given resolved already (`backup` empty for none).
+Replacement CheckedReplacement(const ResolvedPath& target, const ResolvedPath& backup) {
     Replacement r;
-    r.target = Resolve(dosName);
-    if (!backupName.empty()) r.backup = Resolve(backupName);
+    r.target = target;
+    r.backup = backup;
     r.directory = r.target.host.parent_path();
     RequireWritableDirectory(r.directory);
     r.hasCurrent = CheckReplaceable(r.target.host, r.current);
     RequireRenamable(r.directory, r.hasCurrent, r.current);
-    r.takeBackup = r.hasCurrent && !backupName.empty();
+    r.takeBackup = r.hasCurrent && !backup.host.empty();
     if (r.takeBackup) {
         if (r.backup.host.parent_path() != r.directory) Throw(err::kRenameAcrossDisks);
         struct stat old {};
         RequireRenamable(r.directory, CheckReplaceable(r.backup.host, old), old);
     }
     return r;
+}
+
+ResolvedPath ResolvedBackup(std::string_view backupName) {
+    return backupName.empty() ? ResolvedPath() : Resolve(backupName);
+}
+
+Replacement CheckedReplacement(std::string_view dosName, std::string_view backupName) {
+    return CheckedReplacement(Resolve(dosName), ResolvedBackup(backupName));
 }
 
 }  // namespace
@@ -274,10 +295,10 @@ struct Written {
 int g_togetherHeld = 0;
 std::vector<Written> g_written;
 
-Written WriteReplacement(std::string_view dosName, std::span<const std::string_view> pieces,
-                         std::string_view backupName, const FileIdentity& replacing) {
+Written WriteReplacement(const ResolvedPath& target, std::span<const std::string_view> pieces,
+                         const ResolvedPath& backup, const FileIdentity& replacing) {
     // Everything that would refuse the job is checked before anything changes.
-    Written w{CheckedReplacement(dosName, backupName), replacing, nullptr, {}};
+    Written w{CheckedReplacement(target, backup), replacing, nullptr, {}};
     const Replacement& r = w.names;
     RequireStillReplacing(r.target.host, replacing);
     w.fresh = std::make_unique<WorkFile>(r.directory);
@@ -318,26 +339,26 @@ bool Concerns(const Written& w, const ResolvedPath& target, const ResolvedPath* 
 
 FileIdentity ReplaceFile(std::string_view dosName, std::span<const std::string_view> pieces,
                          std::string_view backupName, const FileIdentity& replacing) {
+    const ResolvedPath target = Resolve(dosName);
+    const ResolvedPath backup = ResolvedBackup(backupName);
     if (g_togetherHeld == 0) {
-        Written w = WriteReplacement(dosName, pieces, backupName, replacing);
+        Written w = WriteReplacement(target, pieces, backup, replacing);
         w.fresh->Flush();
         Place(w);
         return w.written;
     }
     // A file replaced again, or a backup's name in play twice: the earlier
     // replacements go first, so that the old file it finds is the one the
-    // run made.
-    const ResolvedPath target = Resolve(dosName);
-    const std::optional<ResolvedPath> backup =
-        backupName.empty() ? std::nullopt : std::optional<ResolvedPath>(Resolve(backupName));
+    // run made. (The names stay what they resolved to: finishing only moves
+    // files the run made onto names it resolved.)
     for (const Written& w : g_written) {
-        if (Concerns(w, target, backup ? &*backup : nullptr)) {
+        if (Concerns(w, target, backupName.empty() ? nullptr : &backup)) {
             FinishReplacements();
             break;
         }
     }
     try {
-        g_written.push_back(WriteReplacement(dosName, pieces, backupName, replacing));
+        g_written.push_back(WriteReplacement(target, pieces, backup, replacing));
     } catch (...) {
         // The replacements written before a refused one still go through,
         // as they would have had each gone in place at once; the refusal is
