@@ -5,6 +5,7 @@
 // names of the subfolders alone. The records go to FLOC.DAT a block at a
 // time.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -45,9 +46,69 @@ constexpr std::size_t kBlockRecords = 256;
 
 std::size_t g_largestPathBytes = 0;
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
+// The types searched for (".BAS" ...), matched against the end of a packed
+// DOS name without making its text: a name's bytes stand big-endian in its
+// 128 bits, so its last bytes are a shift away.
+class ProgramTypes {
+  public:
+    explicit ProgramTypes(const std::vector<std::string>& types) {
+        for (const std::string& type : types) {
+            if (type.empty() || type.size() > PackedName::kWidth) {
+                if (type.empty()) anyName_ = true;
+                continue;
+            }
+            tails_.push_back({Wide(PackedName::Of(type)) >> (128 - 8 * type.size()),
+                              static_cast<unsigned>(type.size())});
+        }
+    }
+
+    // Whether the name, blanks at its end aside, ends in one of the types.
+    bool Match(const PackedName& name) const {
+        if (anyName_) return true;
+        const unsigned length = Length(name);
+        if (length == 0) return false;
+        const unsigned __int128 bytes = Wide(name) >> (128 - 8 * length);
+        if ((bytes & 0xFF) == ' ') return MatchText(name);
+        for (const Tail& t : tails_) {
+            if (t.length <= length && (bytes & Mask(t.length)) == t.bytes) return true;
+        }
+        return false;
+    }
+
+  private:
+    struct Tail {
+        unsigned __int128 bytes;
+        unsigned length;
+    };
+
+    static unsigned __int128 Wide(const PackedName& p) {
+        return static_cast<unsigned __int128>(p.high) << 64 | p.low;
+    }
+    static unsigned __int128 Mask(unsigned length) {
+        return (static_cast<unsigned __int128>(1) << (8 * length)) - 1;
+    }
+    // The low word's last four bytes are always zero.
+    static unsigned Length(const PackedName& p) {
+        if (p.low != 0) return 16 - static_cast<unsigned>(__builtin_ctzll(p.low)) / 8;
+        if (p.high != 0) return 8 - static_cast<unsigned>(__builtin_ctzll(p.high)) / 8;
+        return 0;
+    }
+    bool MatchText(const PackedName& name) const {
+        char text[PackedName::kWidth];
+        const std::string_view trimmed = TrimRight(std::string_view(text, name.CopyTo(text)));
+        for (const Tail& t : tails_) {
+            if (t.length > trimmed.size()) continue;
+            if (Wide(PackedName::Of(trimmed.substr(trimmed.size() - t.length))) >>
+                    (128 - 8 * t.length) ==
+                t.bytes)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<Tail> tails_;
+    bool anyName_ = false;
+};
 
 class Descriptor {
   public:
@@ -198,10 +259,10 @@ class RecordBlock {
 struct Kept {
     enum Kind : std::uint8_t {
         kProgram,
+        // A folder, or a link that leads to one: whether it is a link is
+        // told when it is opened (a listing may give a link the kind of
+        // what it leads to).
         kFolder,
-        // A link that leads to a folder: searched only when it leads into
-        // the drive's folder.
-        kLinkedFolder,
         // A folder whose DOS name holds a path separator (DOSBox may keep
         // one): its DOS path is looked up part by part, as DOS would.
         kFolderByPath,
@@ -244,13 +305,6 @@ class DriveSearch {
     }
 
   private:
-    bool IsProgram(std::string_view name) const {
-        for (const std::string& type : types_) {
-            if (EndsWith(name, type)) return true;
-        }
-        return false;
-    }
-
     // A folder reached by its host path: a search's start, or a folder
     // whose DOS path DOS looks up part by part.
     void SearchByPath(const std::string& directory, const fs::path& host) {
@@ -269,7 +323,7 @@ class DriveSearch {
         Folder kept;
         Listing listing;
         try {
-            listing = dos::detail::NamedListing(hostPath);
+            listing = dos::detail::NamedListing(fd, hostPath);
         } catch (const ErrorCode&) {
             return kept;  // a folder that cannot be read looks empty
         }
@@ -281,11 +335,10 @@ class DriveSearch {
         };
         for (const Listing::Entry& e : listing) {
             if (e.hidden) continue;
-            char name[PackedName::kWidth];
-            const std::string_view dos(name, e.dos.CopyTo(name));
-            if (dos.empty() || dos.front() == '.') continue;
+            const auto first = static_cast<char>(e.dos.high >> 56);
+            if (first == '\0' || first == '.') continue;
             unsigned char type = e.type;
-            const bool program = IsProgram(TrimRight(dos));
+            const bool program = types_.Match(e.dos);
             if (type == DT_REG) {
                 if (program) keep(e, Kept::kProgram, {});
                 continue;
@@ -302,6 +355,8 @@ class DriveSearch {
                        : S_ISREG(st.st_mode) ? DT_REG
                                              : DT_UNKNOWN;
             }
+            char name[PackedName::kWidth];
+            const std::string_view dos(name, e.dos.CopyTo(name));
             const bool byPath = dos.find_first_of("\\/") != std::string_view::npos;
             if (type == DT_REG) {
                 if (program) keep(e, Kept::kProgram, {});
@@ -311,7 +366,7 @@ class DriveSearch {
                 // A link shows as what it leads to, a dangling one not at all.
                 if (fstatat(fd, hostName, &st, 0) != 0) continue;
                 if (S_ISDIR(st.st_mode)) {
-                    keep(e, byPath ? Kept::kFolderByPath : Kept::kLinkedFolder, host);
+                    keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
                 } else if (S_ISREG(st.st_mode) && program) {
                     keep(e, Kept::kProgram, {});
                 }
@@ -376,7 +431,6 @@ class DriveSearch {
             }
         } restore{dos, hostPath, dosLength, hostLength};
 
-        const bool linked = entry.kind == Kept::kLinkedFolder;
         if (entry.kind == Kept::kFolderByPath) {
             struct stat st {};
             if (fstatat(fd, host, &st, 0) != 0 || OnPath(IdentityOf(st))) return;
@@ -391,7 +445,15 @@ class DriveSearch {
             SearchByPath(dos, where.host);
             return;
         }
-        Descriptor sub(openat(fd, host, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // A link is opened only by the second try: a link leads into the
+        // drive's folder or is not searched.
+        bool linked = false;
+        int opened = openat(fd, host, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (opened < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+            opened = openat(fd, host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            linked = true;
+        }
+        Descriptor sub(opened);
         if (sub.get() < 0) return;
         struct stat st {};
         if (fstat(sub.get(), &st) != 0) return;
@@ -408,7 +470,7 @@ class DriveSearch {
         return fstatat(fd, host, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode : 0;
     }
 
-    const std::vector<std::string>& types_;
+    const ProgramTypes types_;
     SearchCount& count_;
     const fs::path root_;
     const bool dosbox_;

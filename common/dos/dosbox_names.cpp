@@ -675,12 +675,23 @@ void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
     }
 }
 
-Listing DosboxListing(const fs::path& directory) {
-    Listing entries = ReadListing(directory, true);
+namespace {
+
+Listing NamedByDosbox(Listing entries, const fs::path& directory) {
     NameInReadOrder(entries);
     PutInDosboxOrder(entries, directory);
     entries.Shrink();
     return entries;
+}
+
+}  // namespace
+
+Listing DosboxListing(const fs::path& directory) {
+    return NamedByDosbox(ReadListing(directory, true), directory);
+}
+
+Listing DosboxListing(int fd, const fs::path& directory) {
+    return NamedByDosbox(ReadListing(fd, true), directory);
 }
 
 }  // namespace detail

@@ -135,6 +135,8 @@ void PutInDosboxOrder(Listing& entries, const std::filesystem::path& directory);
 // The entries of `directory`, read, named and put in DOSBox's order.
 // Throws the code of a directory that cannot be read.
 Listing DosboxListing(const std::filesystem::path& directory);
+// The same for `directory` open as `fd`, which stays open.
+Listing DosboxListing(int fd, const std::filesystem::path& directory);
 
 // The host name of the entry `entry`'s name reaches among `entries` in
 // DOSBox's order (DosboxListing), which DOSBox shows in its place: its own,

@@ -91,6 +91,11 @@ Listing NamedListing(const fs::path& directory) {
     return ListDosNames(directory);
 }
 
+Listing NamedListing(int fd, const fs::path& directory) {
+    if (Naming() == NamingRule::kDosbox) return DosboxListing(fd, directory);
+    return ListDosNames(fd);
+}
+
 std::shared_ptr<const Listing> DirectoryListing(const fs::path& directory) {
     auto& kept = Kept();
     struct stat st {};

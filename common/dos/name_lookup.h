@@ -35,6 +35,9 @@ std::shared_ptr<const Listing> DirectoryListing(const std::filesystem::path& dir
 // The same entries read afresh and kept nowhere, for a walk that reads each
 // directory once. Throws the code of a directory that cannot be read.
 Listing NamedListing(const std::filesystem::path& directory);
+// The same for `directory` open as `fd`, read from where it stands; it stays
+// open.
+Listing NamedListing(int fd, const std::filesystem::path& directory);
 
 // The host name of the entry of `directory` whose DOS name is `dosName` (in
 // the form LookupName gives); nothing when there is none. Under dosbox's

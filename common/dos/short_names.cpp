@@ -553,18 +553,12 @@ Listing Listing::Of(std::vector<NamedEntry> entries) {
 
 namespace {
 
-// Hands `take` each entry of a directory as the host reads it (its name and
-// entry type), straight from the read's records: no copy in between.
+// Hands `take` each entry of the directory open as `fd` as the host reads
+// it (its name and entry type), straight from the read's records: no copy
+// in between.
 template <typename Take>
-void ReadDirectory(const std::filesystem::path& directory, const Take& take) {
+void ReadDirectory(int fd, const Take& take) {
     ++g_directoryReads;
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
     alignas(dirent64) char records[64 * 1024];
     for (;;) {
         const ssize_t got = getdents64(fd, records, sizeof records);
@@ -579,9 +573,22 @@ void ReadDirectory(const std::filesystem::path& directory, const Take& take) {
     }
 }
 
-}  // namespace
+// The same for a directory named by its path, opened for the read.
+template <typename Take>
+void ReadDirectory(const std::filesystem::path& directory, const Take& take) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        Throw(errno == ENOENT || errno == ENOTDIR ? err::kPathNotFound : CodeForErrno(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    ReadDirectory(fd, take);
+}
 
-Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
+// `directory` is a path or an open descriptor.
+template <typename Directory>
+Listing ReadListingOf(const Directory& directory, bool keepHidden) {
     Listing listing;
     ReadDirectory(directory, [&](std::string_view name, unsigned char type) {
         const bool hidden = name.front() == '.';
@@ -589,6 +596,31 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
         listing.Add({{}, listing.AddHost(name), type, hidden});
     });
     return listing;
+}
+
+template <typename Directory>
+Listing ListDosNamesOf(const Directory& directory) {
+    // Each entry asks for its name as it is read, its bytes still at hand.
+    Listing listing;
+    ReadDirectory(directory, [&](std::string_view name, unsigned char type) {
+        if (name.front() == '.') return;
+        Listing::Entry e{{}, listing.AddHost(name), type, false};
+        e.naming = WantedName(name, e.dos);
+        listing.Add(e);
+    });
+    OrderByDosName(listing);
+    listing.Shrink();
+    return listing;
+}
+
+}  // namespace
+
+Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
+    return ReadListingOf(directory, keepHidden);
+}
+
+Listing ReadListing(int fd, bool keepHidden) {
+    return ReadListingOf(fd, keepHidden);
 }
 
 std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
@@ -602,17 +634,11 @@ std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
 }
 
 Listing ListDosNames(const std::filesystem::path& directory) {
-    // Each entry asks for its name as it is read, its bytes still at hand.
-    Listing listing;
-    ReadDirectory(directory, [&](std::string_view name, unsigned char type) {
-        if (name.front() == '.') return;
-        Listing::Entry e{{}, listing.AddHost(name), type, false};
-        e.naming = WantedName(name, e.dos);
-        listing.Add(e);
-    });
-    OrderByDosName(listing);
-    listing.Shrink();
-    return listing;
+    return ListDosNamesOf(directory);
+}
+
+Listing ListDosNames(int fd) {
+    return ListDosNamesOf(fd);
 }
 
 }  // namespace vtl::dos::detail

@@ -141,6 +141,9 @@ private:
 // kept only when `keepHidden` says so. Throws the code of a directory that
 // cannot be read.
 Listing ReadListing(const std::filesystem::path& directory, bool keepHidden);
+// The same from a directory open as `fd`, read from where it stands; the
+// directory stays open.
+Listing ReadListing(int fd, bool keepHidden);
 
 // ReadListing with the hidden entries, as strings.
 std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
@@ -150,6 +153,8 @@ std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
 // sort of the entries where they stand. Throws the code of a directory that
 // cannot be read.
 Listing ListDosNames(const std::filesystem::path& directory);
+// The same for a directory open as `fd`, which stays open.
+Listing ListDosNames(int fd);
 // Gives each entry of `listing` its DOS name and puts the entries in DOS-name
 // order, where they stand.
 void NameListing(Listing& listing);

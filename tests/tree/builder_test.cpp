@@ -55,6 +55,26 @@ TEST(BuilderTest, LinksNeverMakeTheSearchLoopAndEachProgramIsFoundOncePerPath) {
                                          Location("C:\\SIDE\\B", "X.EXE"));
 }
 
+// Under either naming rule a link out of the drive is not searched, neither
+// its own programs nor those of its subfolders, and a link back up is not
+// searched again.
+TEST(BuilderTest, ALinkOutOfTheDriveIsNotSearchedUnderEitherRule) {
+    namespace fs = std::filesystem;
+    for (const char* rule : {"stable", "dosbox"}) {
+        SCOPED_TRACE(rule);
+        Scratch s;
+        s.Write("D/X.EXE", "");
+        s.Write("OUT/OUT.EXE", "");
+        s.Write("OUT/SUB/DEEP.EXE", "");
+        fs::create_directory_symlink(s.Path("OUT"), s.Path("D/AWAY"));
+        fs::create_directory_symlink("..", s.Path("D/UP"));
+        auto run = RunTree(s, "BUILD", "D<Enter>e<Enter>",
+                           {{"VTL_NAMES", rule}, {"VTL_DRIVE_D", s.Path("D").string()}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(s.Read(kLocationFile), Location("D:", "X.EXE"));
+    }
+}
+
 // A record holds 30 characters of path: programs deeper down are left out,
 // and the end of the search says how many and waits for a key.
 TEST(BuilderTest, ProgramsWhosePathARecordWouldCutAreLeftOutAndCounted) {
