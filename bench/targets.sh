@@ -60,11 +60,11 @@ for (place, rule, form, n), r in sorted(browsers.items()):
               f"{big['suite'] / r['suite']:.1f}x", big['suite'] / r['suite'] <= 12)
 limits = {'compaction': 1.1, 'sort': 1.15, 'sort in order': 0.6}
 for line in open(sys.argv[2]):
-    m = re.match(r'(\S.*?)\s+vtlfm .* ratio ([\d.]+) \((means|medians)\)', line)
+    m = re.match(r'(\S.*?)\s+vtlfm .* ratio ([\d.]+) \((means|medians)\)\s*(.*)', line)
     if m and m.group(1) in limits:
-        label, ratio, kind = m.group(1), float(m.group(2)), m.group(3)
-        judge(f"VTLFM {label} <= {limits[label]} x cp + sync ({kind})", f"{ratio:.2f}",
-              ratio <= limits[label])
+        label, ratio, kind, where = m.group(1), float(m.group(2)), m.group(3), m.group(4).strip()
+        judge(f"VTLFM {label} <= {limits[label]} x cp + sync ({kind}){': ' + where if where else ''}",
+              f"{ratio:.2f}", ratio <= limits[label])
 print('| target | figure | |')
 print('|---|---|---|')
 for t, f, v in verdicts:
