@@ -12,6 +12,9 @@
 #
 #   bench/floor_process.sh [build directory]
 #   SIZES="10000 100000 300000 1000000" RUNS=5 PLACES="/dev/shm /tmp" RULES="stable dosbox"
+#   SHAPES="two-level wide deep long"
+#   BEFORE=<an earlier vtltree>: its builder is timed in the same runs as the
+#   builder's, on a row "builder before, <shape>" after each builder row.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,10 +46,17 @@ peak() { # shell command: the largest resident size of its processes, in MB
     "$timer" -f %M -o "$work/peak" bash -c "$1" >/dev/null 2>&1 || true
     tail -n 1 "$work/peak" | awk '{ printf "%.1f", $1 / 1024 }'
 }
-tree() { # rule, drive D, mode, keys
+before=${BEFORE:-}
+[[ -z $before || -x $before ]] || { echo "BEFORE=$before is no program" >&2; exit 1; }
+row() { # label, seconds of the suite, of ls/find, of the walker, MB of the suite, of ls/find
+    awk -v p="$fs" -v r="$rule" -v l="$1" -v a="$2" -v b="$3" -v w="$4" -v ma="$5" -v mb="$6" \
+        'BEGIN { printf "| %s | %s | %s | %.1f ms | %.1f ms | %.1f ms | %.2f | %.2f | %s | %s |\n",
+        p, r, l, a * 1000, b * 1000, w * 1000, a / b, a / w, ma, mb }'
+}
+tree() { # rule, drive D, mode, keys[, program]
     echo "cd $work/c && env VTL_NAMES=$1 VTL_CONSOLE=headless VTL_TOKEN=$token \
 VTL_DRIVE_C=$work/c VTL_DRIVE_D=$2 VTL_VIDEO=$work/video.mem VTL_TONES=$work/tones \
-VTL_SOUND=off VTL_KEYS=${TMPDIR:-/tmp}/vtlfloor-$4.keys $bin/vtltree '$token $3'"
+VTL_SOUND=off VTL_KEYS=${TMPDIR:-/tmp}/vtlfloor-$4.keys ${5:-$bin/vtltree} '$token $3'"
 }
 
 make_flat() { # folder, count, long|short
@@ -107,9 +117,7 @@ for place in $places; do
                     "ls -f $work/flat" "$walk --one $work/flat")"
                 ma=$(peak "$(tree "$rule" "$work/flat" 'FLOC 0' browse)")
                 mb=$(peak "ls -f $work/flat")
-                awk -v p="$fs" -v r="$rule" -v l="browser, $n $form names" -v a="$a" -v b="$b" -v w="$w" \
-                    -v ma="$ma" -v mb="$mb" 'BEGIN { printf "| %s | %s | %s | %.1f ms | %.1f ms | %.1f ms | %.2f | %.2f | %s | %s |\n",
-                    p, r, l, a * 1000, b * 1000, w * 1000, a / b, a / w, ma, mb }'
+                row "browser, $n $form names" "$a" "$b" "$w" "$ma" "$mb"
             done
             rm -rf "$work/flat"
         done
@@ -119,13 +127,16 @@ for place in $places; do
         make_shape "$work/tree" "$shape"
         sleep 2.1
         for rule in $rules; do
-            read -r a b w <<<"$(means "$(tree "$rule" "$work/tree" BUILD build)" \
-                "find $work/tree $four" "$walk $work/tree")"
+            earlier=()
+            [[ -n $before ]] && earlier=("$(tree "$rule" "$work/tree" BUILD build "$before")")
+            read -r a b w e <<<"$(means "$(tree "$rule" "$work/tree" BUILD build)" \
+                "find $work/tree $four" "$walk $work/tree" "${earlier[@]}")"
             ma=$(peak "$(tree "$rule" "$work/tree" BUILD build)")
             mb=$(peak "find $work/tree $four")
-            awk -v p="$fs" -v r="$rule" -v l="builder, $shape" -v a="$a" -v b="$b" -v w="$w" \
-                -v ma="$ma" -v mb="$mb" 'BEGIN { printf "| %s | %s | %s | %.1f ms | %.1f ms | %.1f ms | %.2f | %.2f | %s | %s |\n",
-                p, r, l, a * 1000, b * 1000, w * 1000, a / b, a / w, ma, mb }'
+            row "builder, $shape" "$a" "$b" "$w" "$ma" "$mb"
+            [[ -n $before ]] || continue
+            me=$(peak "${earlier[0]}")
+            row "builder before, $shape" "$e" "$b" "$w" "$me" "$mb"
         done
         rm -rf "$work/tree"
     done

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
@@ -137,6 +138,23 @@ TEST(SearchTreeTest, ALinkBackUpIsListedButNotSearched) {
     s.Write("LOOP/A.EXE", "");
     std::filesystem::create_directory_symlink(s.Path("LOOP"), s.Path("LOOP/BACK"));
     EXPECT_EQ(SearchC(s), Location("C:\\LOOP", "A.EXE"));
+}
+
+// The editor reads 32,767 records at most: the search ends at that many.
+TEST(SearchTreeTest, EndsAtTheMostRecordsTheEditorReads) {
+    Scratch s;
+    auto name = [](long i) {
+        std::string digits = std::to_string(i);
+        return "P" + std::string(5 - digits.size(), '0') + digits + ".EXE";
+    };
+    for (long i = 1; i <= location_record::kMaxRecords + 3; ++i) {
+        std::ofstream(s.Path(name(i))).close();
+    }
+    s.Write("Q/LATER.EXE", "");
+    const std::string floc = SearchC(s);
+    ASSERT_EQ(floc.size(), location_record::kMaxRecords * location_record::kLength);
+    EXPECT_EQ(floc.substr(floc.size() - location_record::kLength),
+              Location("C:", name(location_record::kMaxRecords)));
 }
 
 // What the search holds for the folders on its path: their programs of the
