@@ -1,6 +1,7 @@
 #include "common/dos/dosbox_names.h"
 
 #include <dirent.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "common/base/text.h"
 #include "common/dos/packed_name.h"
@@ -16,15 +18,6 @@
 
 namespace vtl::dos {
 namespace fs = std::filesystem;
-
-namespace detail {
-
-// The packed name of a listing's entry, for tables of entry numbers.
-inline const PackedName& PackedNameOf(const Listing::Entry& e) {
-    return e.dos;
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -276,10 +269,10 @@ class GeneratedNames {
         // One more name in one block: its summary takes it in.
         const std::vector<std::uint32_t>& block = order_.Block(first);
         Summary& leaf = blocks_[first];
-        leaf.first = block.front();
-        leaf.last = block.back();
-        leaf.common = CommonLength(Name(leaf.first), Name(leaf.last));
-        TakeIn(leaf, position, ShapeOf(Name(position)));
+        leaf.first = Name(block.front());
+        leaf.last = Name(block.back());
+        leaf.common = CommonLength(leaf.first, leaf.last);
+        TakeIn(leaf, Name(position));
         tree_[leaves_ + first] = leaf;
         for (std::size_t node = (leaves_ + first) / 2; node >= 1; node /= 2) {
             tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
@@ -345,51 +338,55 @@ class GeneratedNames {
     // What the names of a run of blocks share: the first `common`
     // characters (of its first and last name, and so of all between), and
     // the widest the comparison with any of them can count: up to its "~",
-    // or the name's base less "~" and the number.
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // or the name's base less "~" and the number. It holds the names it
+    // needs, so that joining runs reads nothing else.
     struct Summary {
-        std::uint32_t first = kNone;
-        std::uint32_t last = kNone;
+        bool empty = true;
+        PackedName first;
+        PackedName last;
         std::size_t common = 0;
         std::size_t largestTilde = 0;
         std::size_t narrowestNumber = kBaseWidth;
-        // The name with the longest part before its "~" (and where that
-        // "~" stands), whether every other such part starts it, and the
-        // least "~" and number reach.
-        std::uint32_t longestStem = kNone;
+        // The first word of the name with the longest part before its "~"
+        // (and where that "~" stands), whether every other such part starts
+        // it, and the least "~" and number reach.
+        std::uint64_t longestStem = 0;
         std::size_t longestTilde = 0;
         bool nested = true;
         std::size_t nearestEnd = kBaseWidth + 1;
     };
 
-    // The first `tilde` characters of `shorter` start `longer`.
-    bool StemStarts(std::uint32_t shorter, std::size_t tilde, std::uint32_t longer) const {
-        return Head(Name(longer).high, tilde) == Head(Name(shorter).high, tilde);
+    // The first `tilde` characters of `shorter` start `longer` (first words).
+    static bool StemStarts(std::uint64_t shorter, std::size_t tilde, std::uint64_t longer) {
+        return Head(longer, tilde) == Head(shorter, tilde);
     }
 
-    // `s` with one more name `p` of shape `shape`.
-    void TakeIn(Summary& s, std::uint32_t p, const GeneratedShape& shape) const {
+    // `s` with one more name.
+    static void TakeIn(Summary& s, const PackedName& name) {
+        const GeneratedShape shape = ShapeOf(name);
         s.largestTilde = std::max(s.largestTilde, shape.tilde);
         s.narrowestNumber = std::min(s.narrowestNumber, shape.numberWidth);
         s.nearestEnd = std::min(s.nearestEnd, shape.tilde + shape.numberWidth);
-        if (s.longestStem == kNone) {
-            s.longestStem = p;
+        if (s.empty) {
+            s.empty = false;
+            s.longestStem = name.high;
             s.longestTilde = shape.tilde;
         } else if (shape.tilde > s.longestTilde) {
-            s.nested = s.nested && StemStarts(s.longestStem, s.longestTilde, p);
-            s.longestStem = p;
+            s.nested = s.nested && StemStarts(s.longestStem, s.longestTilde, name.high);
+            s.longestStem = name.high;
             s.longestTilde = shape.tilde;
         } else {
-            s.nested = s.nested && StemStarts(p, shape.tilde, s.longestStem);
+            s.nested = s.nested && StemStarts(name.high, shape.tilde, s.longestStem);
         }
     }
 
-    Summary Join(const Summary& a, const Summary& b) const {
-        if (a.first == kNone) return b;
-        if (b.first == kNone) return a;
-        Summary s{a.first,
+    static Summary Join(const Summary& a, const Summary& b) {
+        if (a.empty) return b;
+        if (b.empty) return a;
+        Summary s{false,
+                  a.first,
                   b.last,
-                  CommonLength(Name(a.first), Name(b.last)),
+                  CommonLength(a.first, b.last),
                   std::max(a.largestTilde, b.largestTilde),
                   std::min(a.narrowestNumber, b.narrowestNumber),
                   a.longestStem,
@@ -408,10 +405,10 @@ class GeneratedNames {
 
     Summary SummaryOf(const std::vector<std::uint32_t>& block) const {
         Summary s;
-        s.first = block.front();
-        s.last = block.back();
-        s.common = CommonLength(Name(s.first), Name(s.last));
-        for (std::uint32_t p : block) TakeIn(s, p, ShapeOf(Name(p)));
+        for (std::uint32_t p : block) TakeIn(s, Name(p));
+        s.first = Name(block.front());
+        s.last = Name(block.back());
+        s.common = CommonLength(s.first, s.last);
         return s;
     }
 
@@ -437,20 +434,20 @@ class GeneratedNames {
 
     // Every name of the run `s` matches `name`: no comparison counts more
     // characters than the run's names share, and `name` has those.
-    bool AllMatch(const Summary& s, const Wanted& name) const {
-        if (s.first == kNone) return true;
+    static bool AllMatch(const Summary& s, const Wanted& name) {
+        if (s.empty) return true;
         // Where every comparison counts up to the name's "~" (the entry's
         // base reaches no further than "~" and the number), every name
         // matches when each part before "~" starts the longest one and
         // that one starts `name`.
         if (s.nested && name.base <= s.nearestEnd) {
             const std::size_t t = s.longestTilde;
-            return t <= name.size && Head(name.head, t) == Head(Name(s.longestStem).high, t);
+            return t <= name.size && Head(name.head, t) == Head(s.longestStem, t);
         }
         std::size_t widest = s.largestTilde;
         if (name.base > s.narrowestNumber) widest = std::max(widest, name.base - s.narrowestNumber);
         if (widest > s.common || widest > name.size) return false;
-        return Head(name.head, widest) == Head(Name(s.first).high, widest);
+        return Head(name.head, widest) == Head(s.first.high, widest);
     }
 
     // The end of the longest run of blocks from `from` on whose names all
@@ -487,26 +484,144 @@ class GeneratedNames {
     std::vector<Summary> tree_ = std::vector<Summary>(2);
 };
 
+// The names kept as they stand: the positions of the entries holding them
+// (one more than each) beside a part of their names' hash, in an open table
+// sized at once for every entry of the folder, so that a name looked for
+// is compared only with names of its hash. A large table stands in pages of
+// its own, taken as they are written: a folder of generated names leaves it
+// all but empty.
+class KeptNames {
+  public:
+    struct Slot {
+        std::uint32_t entry = 0;  // the position + 1, 0 for none
+        std::uint32_t tag = 0;
+    };
+
+    explicit KeptNames(const Listing& entries) : entries_(entries) {
+        std::size_t size = 16;
+        while (size * 3 < entries.size() * 4) size *= 2;
+        mask_ = size - 1;
+        bytes_ = size * sizeof(Slot);
+        if (bytes_ < kMappedFrom) {
+            small_.assign(size, Slot{});
+            slots_ = small_.data();
+            return;
+        }
+        void* at =
+            mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) throw std::bad_alloc();
+        slots_ = static_cast<Slot*>(at);
+    }
+    ~KeptNames() {
+        if (small_.empty()) munmap(slots_, bytes_);
+    }
+    KeptNames(const KeptNames&) = delete;
+    KeptNames& operator=(const KeptNames&) = delete;
+
+    // The slot of `name`: where it is held, or the empty one where it goes.
+    Slot& SlotOf(const PackedName& name) {
+        const std::uint64_t hash = name.Hash();
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.entry == 0) return slot;
+            if (slot.tag == tag && entries_[slot.entry - 1].dos == name) return slot;
+        }
+    }
+    // Takes entry `position` into `slot` (SlotOf its name, empty).
+    void Hold(Slot& slot, std::uint32_t position) {
+        slot = {position + 1, static_cast<std::uint32_t>(entries_[position].dos.Hash() >> 32)};
+    }
+    // Asks for the memory where `name` will be looked for.
+    void Prefetch(const PackedName& name) const {
+        __builtin_prefetch(&slots_[name.Hash() & mask_]);
+    }
+
+  private:
+    static constexpr std::size_t kMappedFrom = 64 * 1024;
+
+    const Listing& entries_;
+    std::vector<Slot> small_;
+    Slot* slots_ = nullptr;
+    std::size_t bytes_ = 0;
+    std::size_t mask_ = 0;
+};
+
 // Names a folder's entries one by one in the order the host read them, each
 // knowing only the names given before it, as DOSBox does.
 class DosboxNumbering {
   public:
     explicit DosboxNumbering(Listing& entries)
-        : entries_(entries), kept_(entries, 0), generated_(entries) {}
+        : entries_(entries), kept_(entries), generated_(entries) {}
 
-    // Gives entry `i`, the next in read order, its name.
-    void Name(std::uint32_t i) {
+    void NameAll() {
+        const std::size_t count = entries_.size();
+        // First the name each entry keeps if no entry before it holds it.
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Listing::Entry& e = entries_.At(i);
+            const bool generate = MustGenerate(entries_.Host(e));
+            e.naming = generate ? kGenerates : kMayKeep;
+            if (generate) continue;
+            Work(i);
+            // At most 8 characters, a dot and 3: the name packs.
+            std::string_view plain = work_;
+            if (DropsDot(plain)) plain.remove_suffix(1);
+            e.dos = PackedName::Of(plain);
+        }
+        // Then each in read order, knowing the names before it; the table's
+        // memory for a name is asked for a few entries ahead.
+        constexpr std::size_t kAhead = 16;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (i + kAhead < count && entries_[i + kAhead].naming == kMayKeep)
+                kept_.Prefetch(entries_[i + kAhead].dos);
+            Listing::Entry& e = entries_.At(i);
+            if (e.naming == kMayKeep) {
+                KeptNames::Slot& slot = kept_.SlotOf(e.dos);
+                if (slot.entry == 0 && !generated_.Holds(e.dos)) {
+                    kept_.Hold(slot, i);
+                    continue;
+                }
+            }
+            Generate(i, Work(i));
+        }
+    }
+
+  private:
+    static constexpr std::uint8_t kMayKeep = 0;
+    static constexpr std::uint8_t kGenerates = 1;
+
+    // Whether a host name is given a generated name whatever the names
+    // before it (as Work tells): it holds a blank, more than 3 characters
+    // follow its first dot, or more than 8 come before it.
+    static bool MustGenerate(std::string_view host) {
+        if (host.find(' ') != std::string_view::npos) return true;
+        const std::size_t dot = host.find('.');
+        if (dot == std::string_view::npos) return host.size() > kBaseWidth;
+        return host.size() - dot > kExtensionWidth + 1 || dot > kBaseWidth;
+    }
+
+    // An entry's host name as the numbering works on it (in work_): in
+    // capitals, blanks taken out, and leading dots too when more than 3
+    // characters follow its first dot; where that dot stands, the part
+    // before it, and whether the name must be generated.
+    struct WorkName {
+        std::size_t dot;
+        std::size_t base;
+        bool generate;
+    };
+    WorkName Work(std::uint32_t i) {
         const std::string_view host = entries_.Host(entries_[i]);
-        // The host name in capitals, blanks taken out.
-        work_.clear();
+        work_.resize(host.size());
+        char* out = work_.data();
         bool generate = false;
         for (char c : host) {
             if (c == ' ') {
                 generate = true;
             } else {
-                work_.push_back(AsciiCapital(c));
+                *out++ = AsciiCapital(c);
             }
         }
+        work_.resize(static_cast<std::size_t>(out - work_.data()));
         std::size_t dot = work_.find('.');
         if (dot != std::string::npos && work_.size() - dot > kExtensionWidth + 1) {
             work_.erase(0, work_.find_first_not_of('.'));
@@ -514,35 +629,29 @@ class DosboxNumbering {
             dot = work_.find('.');
         }
         const std::size_t base = dot == std::string::npos ? work_.size() : dot;
-        generate = generate || base > kBaseWidth;
-        if (!generate) {
-            // At most 8 characters, a dot and 3: the name packs.
-            std::string_view plain = work_;
-            if (DropsDot(plain)) plain.remove_suffix(1);
-            const PackedName name = PackedName::Of(plain);
-            if (!kept_.Holds(name) && !generated_.Holds(name)) {
-                entries_.At(i).dos = name;
-                kept_.Insert(i);
-                return;
-            }
-        }
+        return {dot, base, generate || base > kBaseWidth};
+    }
+
+    // Gives entry `i` a generated name made of its work name `w`.
+    void Generate(std::uint32_t i, const WorkName& w) {
         const std::string_view work = work_;
         const Wanted wanted{PackedName::Of(work.substr(0, kBaseWidth)).high,
-                            std::min(base, kBaseWidth), work.size()};
+                            std::min(w.base, kBaseWidth), work.size()};
         char digits[16];
         const std::size_t digitCount = static_cast<std::size_t>(
             std::to_chars(digits, digits + sizeof digits, generated_.NextNumber(wanted)).ptr -
             digits);
         const std::size_t numberWidth = 1 + digitCount;
-        const std::size_t keep =
-            base + numberWidth > kBaseWidth ? kBaseWidth - std::min(kBaseWidth, numberWidth) : base;
+        const std::size_t keep = w.base + numberWidth > kBaseWidth
+                                     ? kBaseWidth - std::min(kBaseWidth, numberWidth)
+                                     : w.base;
         char name[kBaseWidth + 16 + kExtensionWidth + 1];
         std::size_t size = keep;
         std::memcpy(name, work.data(), keep);
         name[size++] = '~';
         std::memcpy(name + size, digits, digitCount);
         size += digitCount;
-        if (dot != std::string::npos) {
+        if (w.dot != std::string::npos) {
             const std::string_view extension = work.substr(work.rfind('.'), kExtensionWidth + 1);
             std::memcpy(name + size, extension.data(), extension.size());
             size = std::min(size + extension.size(), kNameWidth);
@@ -552,10 +661,9 @@ class DosboxNumbering {
         generated_.Insert(i);
     }
 
-  private:
     Listing& entries_;
     // The names kept as they stand, and the generated ones in order.
-    detail::PackedNameTable<Listing> kept_;
+    KeptNames kept_;
     GeneratedNames generated_;
     std::string work_;
 };
@@ -640,18 +748,14 @@ std::optional<std::size_t> ReachOf(const Listing& entries, std::size_t i) {
 namespace detail {
 
 void NameInReadOrder(Listing& entries) {
-    DosboxNumbering numbering(entries);
-    for (std::uint32_t i = 0; i < entries.size(); ++i) numbering.Name(i);
+    DosboxNumbering(entries).NameAll();
 }
 
 void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
     const std::size_t count = entries.size();
     if (count == 0) return;
-    // By name, those of one name in read order: their host names stand in
-    // the buffer in read order.
-    std::sort(entries.begin(), entries.end(), [](const Listing::Entry& a, const Listing::Entry& b) {
-        return a.dos == b.dos ? a.host < b.host : a.dos < b.dos;
-    });
+    // By name, those of one name in read order.
+    SortByDosName(entries);
     for (std::size_t i = 0; i < count; ++i) {
         Listing::Entry& e = entries.At(i);
         if (!Seen(e)) LookThrough(directory, entries, e);

@@ -66,26 +66,22 @@ struct PackedName {
     }
 };
 
-inline const PackedName& PackedNameOf(const PackedName& name) {
-    return name;
-}
-
 // Numbers (an entry's position) in an open table, found by the packed name
-// each stands for in `names` (PackedNameOf(names[number])): four bytes a
-// slot, no allocation per name. A number must have its name in `names`
-// before it is put in.
-template <class Names = std::vector<PackedName>>
+// each stands for in `names`: four bytes a slot, no allocation per name.
+// A number must have its name in `names` before it is put in.
 class PackedNameTable {
   public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    PackedNameTable(const Names& names, std::size_t expected) : names_(names) { Grow(expected); }
+    PackedNameTable(const std::vector<PackedName>& names, std::size_t expected) : names_(names) {
+        Grow(expected);
+    }
 
     // The number held for `name`, or kNone.
     std::uint32_t Find(const PackedName& name) const {
         for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
             const std::uint32_t v = slots_[at];
-            if (v == kNone || PackedNameOf(names_[v]) == name) return v;
+            if (v == kNone || names_[v] == name) return v;
         }
     }
     bool Holds(const PackedName& name) const { return Find(name) != kNone; }
@@ -93,7 +89,7 @@ class PackedNameTable {
     // Holds `value` unless a number of its name is held already; returns
     // the number held.
     std::uint32_t Insert(std::uint32_t value) {
-        std::uint32_t& slot = SlotOf(PackedNameOf(names_[value]));
+        std::uint32_t& slot = SlotOf(names_[value]);
         if (slot != kNone) return slot;
         slot = value;
         if (++count_ * 4 > slots_.size() * 3) Grow(count_ + 1);
@@ -101,7 +97,7 @@ class PackedNameTable {
     }
     // Holds `value` in place of any number held for its name.
     void Set(std::uint32_t value) {
-        std::uint32_t& slot = SlotOf(PackedNameOf(names_[value]));
+        std::uint32_t& slot = SlotOf(names_[value]);
         const bool fresh = slot == kNone;
         slot = value;
         if (fresh && ++count_ * 4 > slots_.size() * 3) Grow(count_ + 1);
@@ -111,7 +107,7 @@ class PackedNameTable {
     std::uint32_t& SlotOf(const PackedName& name) {
         for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
             std::uint32_t& v = slots_[at];
-            if (v == kNone || PackedNameOf(names_[v]) == name) return v;
+            if (v == kNone || names_[v] == name) return v;
         }
     }
 
@@ -124,11 +120,11 @@ class PackedNameTable {
         slots_.assign(size, kNone);
         mask_ = size - 1;
         for (std::uint32_t v : old) {
-            if (v != kNone) SlotOf(PackedNameOf(names_[v])) = v;
+            if (v != kNone) SlotOf(names_[v]) = v;
         }
     }
 
-    const Names& names_;
+    const std::vector<PackedName>& names_;
     std::vector<std::uint32_t> slots_;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;

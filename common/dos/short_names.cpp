@@ -516,6 +516,11 @@ void OrderByDosName(Listing& listing) {
 
 }  // namespace
 
+void SortByDosName(Listing& listing) {
+    SortByName(listing.begin(), listing.end(), 0,
+               [](const Listing::Entry& a, const Listing::Entry& b) { return a.host < b.host; });
+}
+
 void NameListing(Listing& listing) {
     for (Listing::Entry& e : listing) e.naming = WantedName(listing.Host(e), e.dos);
     OrderByDosName(listing);

@@ -155,6 +155,10 @@ std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
 Listing ListDosNames(const std::filesystem::path& directory);
 // The same for a directory open as `fd`, which stays open.
 Listing ListDosNames(int fd);
+// Puts the entries of `listing` in the order of their packed DOS names,
+// where they stand; those of one name in the order of their host names in
+// the buffer (the order they were read in).
+void SortByDosName(Listing& listing);
 // Gives each entry of `listing` its DOS name and puts the entries in DOS-name
 // order, where they stand.
 void NameListing(Listing& listing);
