@@ -372,19 +372,17 @@ unsigned KeyByte(const PackedName& name, std::size_t at) {
 }
 
 // Sorts [first, last) by packed name from byte `at` on, where all agree
-// before it, then by `tied` among equal names: a radix sort that moves the
-// entries in place a byte at a time (no second buffer), down to pieces
-// small enough for a comparison sort. Its cost grows with the entries, not
-// with their logarithm, and it makes no guess a branch can miss.
-template <typename Tied>
-void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at, const Tied& tied) {
+// before it: a radix sort that moves the entries in place a byte at a time
+// (no second buffer), down to pieces small enough for a comparison sort.
+// Its cost grows with the entries, not with their logarithm, and it makes
+// no guess a branch can miss.
+void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
     constexpr std::ptrdiff_t kSmall = 48;
     for (; at < PackedName::kWidth; ++at) {
         const std::ptrdiff_t size = last - first;
         if (size <= kSmall) {
-            std::sort(first, last, [&](const Listing::Entry& a, const Listing::Entry& b) {
-                if (!(a.dos == b.dos)) return a.dos < b.dos;
-                return tied(a, b);
+            std::sort(first, last, [](const Listing::Entry& a, const Listing::Entry& b) {
+                return a.dos < b.dos;
             });
             return;
         }
@@ -406,11 +404,32 @@ void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at, con
         }
         for (std::size_t b = 0; b < 256; ++b) {
             if (start[b + 1] - start[b] > 1)
-                SortByName(first + start[b], first + start[b + 1], at + 1, tied);
+                SortByName(first + start[b], first + start[b + 1], at + 1);
         }
         return;
     }
-    std::sort(first, last, tied);  // one name throughout
+}
+
+// Orders each run of one name by `tied`, which reads host names: those of
+// the runs just ahead are fetched while a run is ordered, so that a large
+// folder's scattered host names are not waited for one at a time.
+template <typename Tied>
+void OrderTies(const Listing& listing, Listing::Entry* first, Listing::Entry* last,
+               const Tied& tied) {
+    constexpr std::ptrdiff_t kAhead = 64;
+    const Listing::Entry* ahead = first;
+    for (Listing::Entry* run = first; run != last;) {
+        Listing::Entry* end = run + 1;
+        while (end != last && end->dos == run->dos) ++end;
+        for (const Listing::Entry* limit = last - end > kAhead ? end + kAhead : last; ahead < limit;
+             ++ahead) {
+            if ((ahead != first && ahead[-1].dos == ahead->dos) ||
+                (ahead + 1 != last && ahead[1].dos == ahead->dos))
+                __builtin_prefetch(listing.HostText(*ahead));
+        }
+        if (end - run > 1) std::sort(run, end, tied);
+        run = end;
+    }
 }
 
 // The entries are sorted by the name each asks for (valid names before
@@ -435,7 +454,8 @@ void OrderByDosName(Listing& listing) {
         if (a.naming != b.naming) return a.naming < b.naming;
         return std::strcmp(listing.HostText(a), listing.HostText(b)) < 0;
     };
-    SortByName(entries, entries + count, 0, tied);
+    SortByName(entries, entries + count, 0);
+    OrderTies(listing, entries, entries + count, tied);
 
     bool twins = false;
     PackedName previous;
@@ -449,7 +469,10 @@ void OrderByDosName(Listing& listing) {
         }
         previous = wanted;
     }
-    if (twins) SortByName(entries, entries + count, 0, tied);
+    if (twins) {
+        SortByName(entries, entries + count, 0);
+        OrderTies(listing, entries, entries + count, tied);
+    }
 
     std::vector<PackedName> tildes;  // valid names holding "~", in order
     for (std::size_t i = 0; i < count; ++i) {
@@ -502,7 +525,7 @@ void OrderByDosName(Listing& listing) {
             entries[kept++] = entries[i];
         }
     }
-    SortByName(moved.data(), moved.data() + moved.size(), 0, tied);
+    SortByName(moved.data(), moved.data() + moved.size(), 0);  // no two alike
     std::size_t from = kept;
     std::size_t to = count;
     for (std::size_t m = moved.size(); m > 0;) {
@@ -517,8 +540,18 @@ void OrderByDosName(Listing& listing) {
 }  // namespace
 
 void SortByDosName(Listing& listing) {
-    SortByName(listing.begin(), listing.end(), 0,
-               [](const Listing::Entry& a, const Listing::Entry& b) { return a.host < b.host; });
+    SortByName(listing.begin(), listing.end(), 0);
+    // Those of one name as they were read: by where their host names stand.
+    for (Listing::Entry* run = listing.begin(); run != listing.end();) {
+        Listing::Entry* end = run + 1;
+        while (end != listing.end() && end->dos == run->dos) ++end;
+        if (end - run > 1) {
+            std::sort(run, end, [](const Listing::Entry& a, const Listing::Entry& b) {
+                return a.host < b.host;
+            });
+        }
+        run = end;
+    }
 }
 
 void NameListing(Listing& listing) {

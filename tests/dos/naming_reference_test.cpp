@@ -438,6 +438,29 @@ TEST(NamingReference, StableAliasesMatchThePlainFormOnRandomFolders) {
     EXPECT_EQ(Pairs(detail::NameEntries(entries)), Pairs(expected));
 }
 
+// Names of a few characters drawn from plain letters in both cases, CP437
+// letters in UTF-8 in both cases, bytes that are no UTF-8, characters DOS
+// refuses, dots and tildes: valid names, case twins and aliases of every
+// form side by side, the non-ASCII ones named by the plain string steps.
+TEST(NamingReference, StableNamesOfMixedCharactersMatchThePlainForm) {
+    static const std::vector<std::string> kPieces = {
+        "a", "A", "b", "B", "~", ".", "1", "2", " ", "+", "\xc3\xa9", "\xc3\x89", "\xc3\xa4",
+        "\xc3\x84", "\xe6\x97\xa5", "\xff", "readme", "README", "con", "~1", "x"};
+    std::mt19937 random(18);
+    for (int round = 0; round < 30; ++round) {
+        std::set<std::string> taken;
+        std::vector<NamedEntry> entries;
+        while (entries.size() < 400) {
+            std::string name;
+            const int pieces = 1 + static_cast<int>(random() % 6);
+            for (int k = 0; k < pieces; ++k) name += kPieces[random() % kPieces.size()];
+            if (name.front() != '.' && taken.insert(name).second) entries.push_back({name, {}, 0});
+        }
+        ASSERT_EQ(Pairs(detail::NameEntries(entries)), Pairs(PlainNameEntries(entries)))
+            << "round " << round;
+    }
+}
+
 // From ~10 on an alias's stem is cut short, so the numbered aliases of two
 // host names whose first aliases differ may meet: with ~1 to ~9 of both held
 // by real 8.3 names, the one whose first alias sorts first takes ~10, the
