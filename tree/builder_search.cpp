@@ -220,7 +220,12 @@ class RecordBlock {
         try {
             file_.WriteRecords(first_, bytes_);
         } catch (const ErrorCode&) {
-            WriteEach();
+            try {
+                WriteEach();
+            } catch (...) {
+                bytes_.clear();  // written as far as it goes: never again
+                throw;
+            }
         }
         first_ += static_cast<long>(bytes_.size() / location_record::kLength);
         last_.assign(bytes_, bytes_.size() - location_record::kLength, location_record::kLength);

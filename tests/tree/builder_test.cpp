@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
@@ -218,10 +219,11 @@ TEST(BuilderTest, AFullDiskAfterManyProgramsKeepsEveryRecordBeforeTheRefusedOne)
         std::string digits = std::to_string(i);
         return "P" + std::string(4 - digits.size(), '0') + digits + ".BAS";
     };
-    for (int i = 1; i <= 400; ++i) s.Write(name(i), "");
+    for (int i = 1; i <= 600; ++i) s.Write(name(i), "");
     vtl::test::RunOptions options;
     options.keys = "C<Enter>a<Enter>";
-    options.env = {{"VTL_TOKEN", kToken}};
+    const std::filesystem::path changes = s.Root() / "changes";
+    options.env = {{"VTL_TOKEN", kToken}, {"VTL_TEST_CHANGES", changes.string()}};
     options.fileSizeLimit = 300 * location_record::kLength;
     options.keepVideo = true;
     std::ofstream(s.VideoFile(), std::ios::binary) << std::string(con::video::kFileSize, '\0');
@@ -233,6 +235,13 @@ TEST(BuilderTest, AFullDiskAfterManyProgramsKeepsEveryRecordBeforeTheRefusedOne)
     EXPECT_EQ(ScreenText(run.video, 0, 21, 13, 57), "Found: C:\\P0300.BAS" + std::string(38, ' '))
         << vtl::test::ScreenDump(run.video, 0);
     EXPECT_EQ(ScreenText(run.video, 0, 24, 1, 4), " 61 ");
+    // The refused record was tried once.
+    std::ifstream log(changes);
+    const std::string logged{std::istreambuf_iterator<char>(log), {}};
+    const std::string refused = "FLOC.DAT record 301\n";
+    const std::size_t at = logged.find(refused);
+    EXPECT_NE(at, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(refused, at + 1), std::string::npos) << logged;
 }
 
 TEST(BuilderTest, ADriveThatIsNotReadyIsSkippedAfterTheMessage) {
