@@ -397,6 +397,9 @@ void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
             while (next[b] < start[b + 1]) {
                 Listing::Entry held = first[next[b]];
                 for (unsigned d = KeyByte(held.dos, at); d != b; d = KeyByte(held.dos, at)) {
+                    // Each piece fills from its front: its next entries are
+                    // fetched before the piece comes round again.
+                    __builtin_prefetch(first + next[d] + 4, 1);
                     std::swap(held, first[next[d]++]);
                 }
                 first[next[b]++] = held;
