@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/dos/packed_name.h"
 #include "common/dos/short_names.h"
@@ -303,6 +304,11 @@ class GeneratedNames {
     // last generated name matching it from where the halving search first
     // hits one.
     int NextNumber(const Wanted& name) const {
+        if (order_.Size() == 0) return 1;
+        // When every name matches, the search hits the first it looks at
+        // and the walk goes on to the last name of all.
+        if (AllMatch(tree_[1], name))
+            return NumberOf(Name(order_.Block(order_.Blocks() - 1).back())) + 1;
         long low = 0;
         long high = static_cast<long>(order_.Size()) - 1;
         while (low <= high) {
@@ -668,10 +674,6 @@ class DosboxNumbering {
     std::string work_;
 };
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
 // What DOSBox sees of an entry whose read gave no kind (a symbolic link,
 // or a file system that tells no kinds): the kind of what it leads to, as
 // a look at it says. False when that look fails.
@@ -685,15 +687,6 @@ bool LookThrough(const fs::path& directory, const Listing& entries, Listing::Ent
 // Whether DOSBox could look at an entry (after LookThrough).
 bool Seen(const Listing::Entry& e) {
     return e.type != DT_LNK && e.type != DT_UNKNOWN;
-}
-
-// The entry names of `directory` in the order the host reads them.
-std::optional<std::vector<std::string>> ReadNames(const fs::path& directory) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir) return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(dir.get())) names.emplace_back(e->d_name);
-    return names;
 }
 
 // Where DOSBox's search for a name lands among `count` names in its order,
@@ -754,8 +747,13 @@ void NameInReadOrder(Listing& entries) {
 void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
     const std::size_t count = entries.size();
     if (count == 0) return;
-    // By name, those of one name in read order.
-    SortByDosName(entries);
+    // By name, those of one name in read order. Names numbered in the order
+    // they were read often stand so already.
+    const bool ordered = std::is_sorted(entries.begin(), entries.end(),
+                                        [](const Listing::Entry& a, const Listing::Entry& b) {
+                                            return a.dos == b.dos ? a.host < b.host : a.dos < b.dos;
+                                        });
+    if (!ordered) SortByDosName(entries);
     for (std::size_t i = 0; i < count; ++i) {
         Listing::Entry& e = entries.At(i);
         if (!Seen(e)) LookThrough(directory, entries, e);
@@ -869,9 +867,9 @@ bool DosboxGenerated(std::string_view hostName, std::string_view dosName) {
 
 namespace {
 
-// Each part of `host` below `root` in turn: the host names of its folder in
-// read order, DOSBox's names for them, and the part's place among them.
-// False when `host` is not below `root` or a part is missing.
+// Each part of `host` below `root` in turn: its folder, the entries of that
+// folder in read order with DOSBox's names, and the part's place among
+// them. False when `host` is not below `root` or a part is missing.
 template <class Visit>
 bool WalkDosboxPath(const fs::path& root, const fs::path& host, Visit visit) {
     auto [rootEnd, hostAt] = std::mismatch(root.begin(), root.end(), host.begin(), host.end());
@@ -880,13 +878,17 @@ bool WalkDosboxPath(const fs::path& root, const fs::path& host, Visit visit) {
     for (; hostAt != host.end(); ++hostAt) {
         const std::string part = hostAt->native();
         if (part.empty() || part == ".") continue;
-        std::optional<std::vector<std::string>> hostNames = ReadNames(folder);
-        if (!hostNames) return false;
-        auto at = std::find(hostNames->begin(), hostNames->end(), part);
-        if (at == hostNames->end()) return false;
-        const std::vector<std::string> names = DosboxNames(*hostNames);
-        if (!visit(folder, *hostNames, names, static_cast<std::size_t>(at - hostNames->begin())))
-            return true;
+        Listing entries;
+        try {
+            entries = detail::ReadListing(folder, true);
+        } catch (const ErrorCode&) {
+            return false;
+        }
+        std::size_t at = 0;
+        while (at < entries.size() && entries.Host(entries[at]) != part) ++at;
+        if (at == entries.size()) return false;
+        detail::NameInReadOrder(entries);
+        if (!visit(folder, entries, at)) return true;
         folder /= part;
     }
     return true;
@@ -896,31 +898,29 @@ bool WalkDosboxPath(const fs::path& root, const fs::path& host, Visit visit) {
 
 std::optional<std::string> DosboxPath(const fs::path& root, const fs::path& host) {
     std::string path;
-    bool found = WalkDosboxPath(root, host,
-                                [&](const fs::path&, const std::vector<std::string>&,
-                                    const std::vector<std::string>& names, std::size_t at) {
-                                    path += "\\" + names[at];
-                                    return true;
-                                });
+    bool found = WalkDosboxPath(root, host, [&](const fs::path&, Listing& entries, std::size_t at) {
+        path += "\\" + entries.Dos(entries[at]);
+        return true;
+    });
     if (!found) return std::nullopt;
     return path.empty() ? "\\" : path;
 }
 
 std::optional<DosboxMiss> DosboxMisses(const fs::path& root, const fs::path& host) {
     std::optional<DosboxMiss> miss;
-    WalkDosboxPath(root, host,
-                   [&](const fs::path& folder, const std::vector<std::string>& hostNames,
-                       const std::vector<std::string>& names, std::size_t at) {
-                       const std::vector<std::size_t> order = DosboxFolderOrder(names);
-                       std::vector<std::string> ordered;
-                       ordered.reserve(order.size());
-                       for (std::size_t i : order) ordered.push_back(names[i]);
-                       std::optional<std::size_t> reached = DosboxReach(ordered, names[at]);
-                       if (reached && order[*reached] == at) return true;
-                       miss = DosboxMiss{folder / hostNames[at], names[at], std::nullopt};
-                       if (reached) miss->reached = folder / hostNames[order[*reached]];
-                       return false;
-                   });
+    WalkDosboxPath(root, host, [&](const fs::path& folder, Listing& entries, std::size_t at) {
+        // The entry keeps its host name's place in the buffer as it moves.
+        const std::uint32_t part = entries[at].host;
+        detail::SortByDosName(entries);
+        at = 0;
+        while (entries[at].host != part) ++at;
+        std::optional<std::size_t> reached = ReachOf(entries, at);
+        if (reached && *reached == at) return true;
+        const Listing::Entry& e = entries[at];
+        miss = DosboxMiss{folder / entries.Host(e), entries.Dos(e), std::nullopt};
+        if (reached) miss->reached = folder / entries.Host(entries[*reached]);
+        return false;
+    });
     return miss;
 }
 
