@@ -147,8 +147,8 @@ class WorkFile {
     static unsigned WorkNumber() {
         unsigned value = 0;
         if (getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
-            value = static_cast<unsigned>(
-                std::chrono::steady_clock::now().time_since_epoch().count());
+            value =
+                static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
         }
         return value % kWorkNumbers;
     }
