@@ -10,6 +10,7 @@
 
 #include "common/dos/drives.h"
 #include "common/dos/files.h"
+#include "common/dos/testing.h"
 #include "common/location_record.h"
 #include "tests/common/in_child.h"
 #include "tests/tree/tree_run.h"
@@ -160,7 +161,7 @@ TEST(SearchTreeTest, EndsAtTheMostRecordsTheEditorReads) {
 // What the search holds for the folders on its path: their programs of the
 // wanted types and their subfolders, never their other files.
 TEST(SearchTreeTest, HoldsOnlyProgramsAndSubfoldersOfTheFoldersOnItsPath) {
-    auto held = [](int others) {
+    auto held = [](const char* rule, int others) {
         Scratch s;
         std::string folder;
         for (const char* level : {"a long folder name one", "a long folder name two", "THREE"}) {
@@ -170,7 +171,9 @@ TEST(SearchTreeTest, HoldsOnlyProgramsAndSubfoldersOfTheFoldersOnItsPath) {
             s.Write(folder + "GAME.EXE", "");
             s.Write(folder + "start the game.bas", "");
         }
-        auto result = vtl::test::InChild(s, [] {
+        auto result = vtl::test::InChild(s, [rule] {
+            setenv("VTL_NAMES", rule, 1);
+            dos::testing::Reset();
             TreeState state;
             state.locations.Open(kLocationFile, location_record::kLength);
             testing::LargestSearchPathBytes();
@@ -183,11 +186,14 @@ TEST(SearchTreeTest, HoldsOnlyProgramsAndSubfoldersOfTheFoldersOnItsPath) {
         EXPECT_EQ(result.status, 0) << result.out;
         return result.out;
     };
-    const std::string few = held(3);
-    EXPECT_EQ(few.substr(0, 2), "6 ") << "two programs in each of three folders";
-    EXPECT_EQ(held(2000), few) << "other files are not held";
-    // Eleven entries of 24 bytes, three subfolders' host names.
-    EXPECT_LE(std::stoul(few.substr(2)), 11 * 24 + 3 * 24);
+    for (const char* rule : {"stable", "dosbox"}) {
+        SCOPED_TRACE(rule);
+        const std::string few = held(rule, 3);
+        EXPECT_EQ(few.substr(0, 2), "6 ") << "two programs in each of three folders";
+        EXPECT_EQ(held(rule, 2000), few) << "other files are not held";
+        // Eleven entries of 24 bytes, three subfolders' host names.
+        EXPECT_LE(std::stoul(few.substr(2)), 11 * 24 + 3 * 24);
+    }
 }
 
 TEST(ReadinessProbeTest, NotReadyFlagsAndRestoresTheDefaultDrive) {
