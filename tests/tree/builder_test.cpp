@@ -76,6 +76,19 @@ TEST(BuilderTest, ALinkOutOfTheDriveIsNotSearchedUnderEitherRule) {
     }
 }
 
+// DOSBox keeps a folder name that holds a backslash ("x\\y" shows as X\\Y):
+// the search goes where DOS takes that path, part by part.
+TEST(BuilderTest, UnderDosboxNamesAFolderNamedWithABackslashIsWhereItsPathLeads) {
+    Scratch s;
+    s.Write("D/x\\y/HIDDEN.EXE", "");
+    s.Write("D/X/Y/SEEN.EXE", "");
+    auto run = RunTree(s, "BUILD", "D<Enter>e<Enter>",
+                       {{"VTL_NAMES", "dosbox"}, {"VTL_DRIVE_D", s.Path("D").string()}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.Read(kLocationFile),
+              Location("D:\\X\\Y", "SEEN.EXE") + Location("D:\\X\\Y", "SEEN.EXE"));
+}
+
 // A record holds 30 characters of path: programs deeper down are left out,
 // and the end of the search says how many and waits for a key.
 TEST(BuilderTest, ProgramsWhosePathARecordWouldCutAreLeftOutAndCounted) {
