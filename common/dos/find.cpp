@@ -158,6 +158,10 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
     }
     SearchPath path(*State().roots[where.drive], where.host);
     const bool dosbox = Naming() == NamingRule::kDosbox;
+    // One buffer for every entry's host path: no path is made per entry.
+    std::string full = where.host.native();
+    if (!full.empty() && full.back() != '/') full += '/';
+    const std::size_t folder = full.size();
     for (const Listing::Entry& entry : *names) {
         if (entry.hidden) continue;
         const std::string dos = names->Dos(entry);
@@ -168,7 +172,8 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
             continue;
         }
         // Under DOSBox's names an entry shows as the one its name reaches.
-        fs::path full = where.host / (dosbox ? DosboxShownHost(*names, entry) : names->Host(entry));
+        full.resize(folder);
+        full += dosbox ? DosboxShownHost(*names, entry) : names->Host(entry);
         struct stat st {};
         if (type == DT_UNKNOWN) {
             if (lstat(full.c_str(), &st) != 0) continue;
@@ -189,7 +194,12 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
         if (S_ISDIR(st.st_mode)) {
             if (!directories) continue;
             FindEntry e{dos, kAttrDirectory, 0};
-            e.searchable = path.MayDescend(st, type == DT_LNK ? &full : nullptr);
+            if (type == DT_LNK) {
+                const fs::path link(full);
+                e.searchable = path.MayDescend(st, &link);
+            } else {
+                e.searchable = path.MayDescend(st, nullptr);
+            }
             take(e);
         } else if (S_ISREG(st.st_mode)) {
             take({dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
