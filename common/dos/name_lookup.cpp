@@ -152,10 +152,10 @@ std::string DosNameIn(const fs::path& directory, const std::string& hostName) {
             if (listing->Host(e) == hostName) return listing->Dos(e);
         }
         // Not there (yet): the name DOSBox gives it read after the others.
-        std::vector<std::string> hosts;
-        for (const NamedEntry& e : ReadEntries(directory)) hosts.push_back(e.host);
-        hosts.push_back(hostName);
-        return DosboxNames(hosts).back();
+        Listing read = ReadListing(directory, true);
+        read.Add({{}, read.AddHost(hostName), 0, false});
+        NameInReadOrder(read);
+        return read.Dos(read[read.size() - 1]);
     }
     std::optional<std::string> cp437 = HostToCp437(hostName);
     std::optional<std::string> valid = cp437 ? ValidShortName(*cp437) : std::nullopt;
