@@ -2,8 +2,10 @@
 #include "common/dos/find.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,6 +125,39 @@ class FcbPattern {
 
 }  // namespace
 
+namespace {
+
+// What the entries of one folder are, looked at through the folder's
+// descriptor: a look resolves only the entry's name, not the whole path
+// again. Where the folder cannot be opened, the entry's whole path is used.
+class FolderLook {
+  public:
+    explicit FolderLook(const fs::path& folder) : folder_(folder) {}
+    ~FolderLook() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FolderLook(const FolderLook&) = delete;
+    FolderLook& operator=(const FolderLook&) = delete;
+
+    // stat (following a link) or lstat of entry `name`, whose whole path is `full`.
+    bool Stat(const std::string& full, const char* name, struct stat& st, bool follow) {
+        if (!opened_) {
+            opened_ = true;
+            fd_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
+        return fd_ >= 0 ? fstatat(fd_, name, &st, flags) == 0
+                        : fstatat(AT_FDCWD, full.c_str(), &st, flags) == 0;
+    }
+
+  private:
+    const fs::path& folder_;
+    bool opened_ = false;
+    int fd_ = -1;
+};
+
+}  // namespace
+
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return FcbPattern(pattern).Matches(name);
 }
@@ -162,6 +197,9 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
     std::string full = where.host.native();
     if (!full.empty() && full.back() != '/') full += '/';
     const std::size_t folder = full.size();
+    // Entries are looked at through the folder's descriptor, opened when the
+    // first is, so that each look finds only the entry's own name.
+    FolderLook look(where.host);
     for (const Listing::Entry& entry : *names) {
         if (entry.hidden) continue;
         const std::string dos = names->Dos(entry);
@@ -174,9 +212,10 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
         // Under DOSBox's names an entry shows as the one its name reaches.
         full.resize(folder);
         full += dosbox ? DosboxShownHost(*names, entry) : names->Host(entry);
+        const char* name = full.c_str() + folder;
         struct stat st {};
         if (type == DT_UNKNOWN) {
-            if (lstat(full.c_str(), &st) != 0) continue;
+            if (!look.Stat(full, name, st, false)) continue;
             type = S_ISLNK(st.st_mode)   ? DT_LNK
                    : S_ISDIR(st.st_mode) ? DT_DIR
                    : S_ISREG(st.st_mode) ? DT_REG
@@ -190,7 +229,7 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
         if (type == DT_DIR && !directories) continue;
         // stat follows links: a link shows as what it points to, a dangling
         // one not at all.
-        if (stat(full.c_str(), &st) != 0) continue;
+        if (!look.Stat(full, name, st, true)) continue;
         if (S_ISDIR(st.st_mode)) {
             if (!directories) continue;
             FindEntry e{dos, kAttrDirectory, 0};
