@@ -38,7 +38,11 @@ struct SearchCount {
 // A program whose path the record would cut is left out and counted: its
 // record would lead nowhere.
 // Each folder is read once; of the folders on the search's path only their
-// programs of those types and their subfolders are held.
+// programs of those types and their subfolders are held. A link is searched
+// as what it leads to, unless it leads back onto the search's own path (the
+// same device and inode: a link to "." or to a folder above) or out of the
+// drive's folder (a link to "/" would walk the whole host): no link can make
+// the search loop.
 void SearchTree(TreeState& state, std::string_view pattern, const std::vector<std::string>& types,
                 SearchCount& count);
 

@@ -8,13 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/dos/dos_paths.h"
-#include "common/dos/dos_state.h"
 #include "common/dos/dosbox_names.h"
 #include "common/dos/host_error.h"
 #include "common/dos/name_lookup.h"
@@ -54,50 +52,6 @@ std::string FcbForm(std::string_view name) {
     fill(extension, kNameWidth, kFcbWidth - kNameWidth);
     return fcb;
 }
-
-// The directories from a drive's root down to a searched directory, by
-// device and inode, read when the first directory entry needs them.
-class SearchPath {
-  public:
-    SearchPath(const fs::path& root, const fs::path& directory)
-        : root_(root), directory_(directory) {}
-
-    // Whether a search may descend into a directory entry (`st` of what it
-    // points to); `link` is the entry's path when it is a link.
-    bool MayDescend(const struct stat& st, const fs::path* link) {
-        if (!read_) Read();
-        for (const auto& [device, inode] : identities_) {
-            if (device == st.st_dev && inode == st.st_ino) return false;
-        }
-        if (!link) return inside_;
-        char* target = realpath(link->c_str(), nullptr);
-        bool inside = target && IsWithin(fs::path(target), root_);
-        std::free(target);
-        return inside;
-    }
-
-  private:
-    void Read() {
-        read_ = true;
-        fs::path p = root_;
-        struct stat st {};
-        if (stat(p.c_str(), &st) == 0) identities_.emplace_back(st.st_dev, st.st_ino);
-        for (const fs::path& part : directory_.lexically_relative(root_)) {
-            if (part.empty() || part == ".") continue;
-            p /= part;
-            if (stat(p.c_str(), &st) == 0) identities_.emplace_back(st.st_dev, st.st_ino);
-        }
-        char* real = realpath(directory_.c_str(), nullptr);
-        inside_ = real && IsWithin(fs::path(real), root_);
-        std::free(real);
-    }
-
-    fs::path root_;
-    fs::path directory_;
-    bool read_ = false;
-    bool inside_ = false;
-    std::vector<std::pair<dev_t, ino_t>> identities_;
-};
 
 }  // namespace
 
@@ -191,7 +145,6 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
             if (MatchesPattern(dot, namePart)) take({dot, kAttrDirectory, 0});
         }
     }
-    SearchPath path(*State().roots[where.drive], where.host);
     const bool dosbox = Naming() == NamingRule::kDosbox;
     // One buffer for every entry's host path: no path is made per entry.
     std::string full = where.host.native();
@@ -232,14 +185,7 @@ void ForEachFound(std::string_view pattern, std::uint8_t attributes, FindDetail 
         if (!look.Stat(full, name, st, true)) continue;
         if (S_ISDIR(st.st_mode)) {
             if (!directories) continue;
-            FindEntry e{dos, kAttrDirectory, 0};
-            if (type == DT_LNK) {
-                const fs::path link(full);
-                e.searchable = path.MayDescend(st, &link);
-            } else {
-                e.searchable = path.MayDescend(st, nullptr);
-            }
-            take(e);
+            take({dos, kAttrDirectory, 0});
         } else if (S_ISREG(st.st_mode)) {
             take({dos, IsReadOnly(st) ? kAttrReadOnly : std::uint8_t{0},
                   static_cast<std::uint64_t>(st.st_size)});

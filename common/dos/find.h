@@ -4,13 +4,6 @@
 // written; names starting with "." are hidden (02h) and never returned;
 // devices, pipes, sockets and dangling links never appear; a link appears as
 // what it points to. Entries come ordered by their DOS names, byte by byte.
-//
-// No link can make a search loop: a directory entry tells whether a search
-// may descend into it. It may not when the directory is already on the
-// searched directory's own path from the drive's root (the same device and
-// inode: a link to "." or to an ancestor), nor when it is a link that leads
-// out of the drive's folder (a link to "/" would walk the whole host). Such
-// entries are still listed, as what they point to.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +22,6 @@ struct FindEntry {
     std::string name;  // DOS name, "NAME.EXT"
     std::uint8_t attributes = 0;
     std::uint64_t size = 0;
-    // A directory a search may descend into (see above).
-    bool searchable = false;
 };
 
 // What a search reports of each file. kKinds tells files from directories

@@ -84,7 +84,7 @@ TEST_F(FindTest, FirstAndNextWalkTheEntries) {
     EXPECT_FALSE(search.First("Q:\\*.*", kAttrDirectory, entry));  // no such drive
 }
 
-TEST_F(FindTest, ADirectoryOnItsOwnPathOrOutOfTheDriveIsListedButNotSearched) {
+TEST_F(FindTest, LinksToDirectoriesAreListedAsDirectoriesAndDanglingLinksNotAtAll) {
     fs::create_directories(C() / "a" / "b");
     Write(C() / "a" / "b" / "x.exe", "");
     fs::create_directory_symlink(".", C() / "l1");
@@ -94,22 +94,19 @@ TEST_F(FindTest, ADirectoryOnItsOwnPathOrOutOfTheDriveIsListedButNotSearched) {
     fs::create_directory_symlink(Root(), C() / "above");
     fs::create_directory_symlink("a", C() / "side");
     fs::create_directory_symlink("nothing", C() / "dangling");
-    auto searchable = [](const char* pattern) {
-        std::vector<std::pair<std::string, bool>> out;
+    auto listed = [](const char* pattern) {
+        std::vector<std::pair<std::string, int>> out;
         for (const FindEntry& e : FindAll(pattern, kAttrDirectory)) {
-            if (e.name != "." && e.name != "..") out.emplace_back(e.name, e.searchable);
+            if (e.name != "." && e.name != "..") out.emplace_back(e.name, e.attributes);
         }
         return out;
     };
-    using P = std::pair<std::string, bool>;
-    EXPECT_EQ(searchable("*.*"),
-              (std::vector<P>{
-                  {"A", true}, {"ABOVE", false}, {"L1", false}, {"ROOT", false}, {"SIDE", true}}));
-    EXPECT_EQ(searchable("A\\B\\*.*"),
-              (std::vector<P>{{"TOP", false}, {"UP", false}, {"X.EXE", false}}));
-    // Through the side link the way is C:\SIDE\B: UP is on it again.
-    EXPECT_EQ(searchable("SIDE\\B\\*.*"),
-              (std::vector<P>{{"TOP", false}, {"UP", false}, {"X.EXE", false}}));
+    using P = std::pair<std::string, int>;
+    const int dir = kAttrDirectory;
+    EXPECT_EQ(listed("*.*"), (std::vector<P>{{"A", dir}, {"ABOVE", dir}, {"L1", dir}, {"ROOT", dir},
+                                             {"SIDE", dir}}));
+    EXPECT_EQ(listed("A\\B\\*.*"), (std::vector<P>{{"TOP", dir}, {"UP", dir}, {"X.EXE", 0}}));
+    EXPECT_EQ(listed("SIDE\\B\\*.*"), (std::vector<P>{{"TOP", dir}, {"UP", dir}, {"X.EXE", 0}}));
     // Only file or directory: the same entries, files without the rest.
     MakeReadOnly(C() / "a" / "b" / "x.exe");
     std::vector<FindEntry> kinds = FindAll("A\\B\\*.*", 0, FindDetail::kKinds);
