@@ -74,17 +74,15 @@ unsigned char ByteAt(const PackedName& p, std::size_t i) {
 }
 
 // The first `n` (at most 8) bytes of a first word, the rest zero.
-std::uint64_t Head(std::uint64_t word, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t Head(std::uint64_t word, std::size_t n) {
     return n == 0 ? 0 : word & ~std::uint64_t{0} << (64 - 8 * n);
 }
 
-// How many characters two names share from their start.
-std::size_t CommonLength(const PackedName& a, const PackedName& b) {
-    if (std::uint64_t d = a.high ^ b.high; d != 0)
-        return static_cast<std::size_t>(__builtin_clzll(d)) / 8;
-    if (std::uint64_t d = a.low ^ b.low; d != 0)
-        return 8 + static_cast<std::size_t>(__builtin_clzll(d)) / 8;
-    return LengthOf(a);
+// How many of their first 8 characters two names share from their start,
+// given their first words.
+std::size_t CommonLength(std::uint64_t a, std::uint64_t b) {
+    if (std::uint64_t d = a ^ b; d != 0) return static_cast<std::size_t>(__builtin_clzll(d)) / 8;
+    return std::min<std::size_t>(FirstByte(a, 0, 0), 8);
 }
 
 // Where a generated name's "~" stands (its first one) and how wide "~" and
@@ -123,21 +121,32 @@ struct Wanted {
     std::size_t size;
 };
 
+// A generated name as the numbering keeps it in order: the entry that holds
+// it, and the first word of the name with its shape, all that comparisons
+// with it read.
+struct GeneratedKey {
+    std::uint64_t head;
+    std::uint32_t position;
+    std::uint8_t tilde;
+    std::uint8_t numberWidth;
+};
+
 // Whether `name` starts like generated name `generated`: the characters
 // before its "~", or more when `name`'s part before the dot is longer than
 // that "~" and its number leave room for.
-int CompareWithGenerated(const Wanted& name, const PackedName& generated) {
-    const auto [tilde, numberWidth] = ShapeOf(generated);
-    std::size_t count = tilde;
-    if (name.base > tilde + numberWidth) count = name.base - numberWidth;
+[[gnu::always_inline]] inline int CompareWithGenerated(const Wanted& name,
+                                                       const GeneratedKey& generated) {
+    std::size_t count = generated.tilde;
+    if (name.base > generated.tilde + generated.numberWidth)
+        count = name.base - generated.numberWidth;
     const std::uint64_t a = Head(name.head, count);
-    const std::uint64_t b = Head(generated.high, count);
+    const std::uint64_t b = Head(generated.head, count);
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-// Positions of names kept ordered by name, those of one name in the order
-// they came, in blocks: inserting moves at most one block, and the name at
-// any rank is still found at once (a Fenwick tree counts the blocks), as the
+// Keys of names kept ordered by name, those of one name in the order they
+// came, in blocks: inserting moves at most one block, and the name at any
+// rank is still found at once (a Fenwick tree counts the blocks), as the
 // halving search over the whole list needs.
 class BlockedOrder {
   public:
@@ -160,11 +169,11 @@ class BlockedOrder {
         }
         return {block, rank - before};
     }
-    std::uint32_t At(std::size_t rank) const {
+    const GeneratedKey& At(std::size_t rank) const {
         Place p = Find(rank);
         return blocks_[p.block][p.offset];
     }
-    std::uint32_t At(Place p) const { return blocks_[p.block][p.offset]; }
+    const GeneratedKey& At(Place p) const { return blocks_[p.block][p.offset]; }
     // The place after `p`; false at the end.
     bool Advance(Place& p) const {
         if (++p.offset < blocks_[p.block].size()) return true;
@@ -173,7 +182,7 @@ class BlockedOrder {
     }
 
     std::size_t Blocks() const { return blocks_.size(); }
-    const std::vector<std::uint32_t>& Block(std::size_t b) const { return blocks_[b]; }
+    const std::vector<GeneratedKey>& Block(std::size_t b) const { return blocks_[b]; }
 
     // After the last position whose name is not greater; returns the block
     // or blocks it changed. A name that falls between two blocks goes to
@@ -182,7 +191,7 @@ class BlockedOrder {
     // starts with the new one, so that a run of names that come in order
     // fills whole blocks and stays apart from the names around it.
     template <class Less>
-    std::pair<std::size_t, std::size_t> Insert(std::uint32_t position, Less less) {
+    std::pair<std::size_t, std::size_t> Insert(const GeneratedKey& key, Less less) {
         if (blocks_.empty()) {
             blocks_.emplace_back();
             Recount();
@@ -192,23 +201,23 @@ class BlockedOrder {
         std::size_t high = blocks_.size() - 1;
         while (low < high) {
             std::size_t mid = (low + high + 1) / 2;
-            if (less(position, blocks_[mid].front())) {
+            if (less(key, blocks_[mid].front())) {
                 high = mid - 1;
             } else {
                 low = mid;
             }
         }
-        std::vector<std::uint32_t>& b = blocks_[low];
-        auto at = std::upper_bound(b.begin(), b.end(), position, less);
+        std::vector<GeneratedKey>& b = blocks_[low];
+        auto at = std::upper_bound(b.begin(), b.end(), key, less);
         ++size_;
         if (b.size() + 1 == kBlockSize && at == b.end()) {
             blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1,
-                           std::vector<std::uint32_t>(1, position));
+                           std::vector<GeneratedKey>(1, key));
             Recount();
             return {low + 1, low + 1};
         }
         const auto offset = static_cast<std::size_t>(at - b.begin());
-        b.insert(at, position);
+        b.insert(at, key);
         if (b.size() < kBlockSize) {
             for (std::size_t i = low + 1; i <= blocks_.size(); i += i & (~i + 1)) ++tree_[i - 1];
             return {low, low};
@@ -218,7 +227,7 @@ class BlockedOrder {
         // the blocks hold 64 names on average or more.
         std::size_t cut = kBlockSize / 2;
         if (offset >= kBlockSize - kBlockSize / 8 && blocks_.size() * 64 < size_) cut = offset + 1;
-        std::vector<std::uint32_t> upper(b.begin() + static_cast<long>(cut), b.end());
+        std::vector<GeneratedKey> upper(b.begin() + static_cast<long>(cut), b.end());
         b.resize(cut);
         blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1, std::move(upper));
         Recount();
@@ -239,14 +248,14 @@ class BlockedOrder {
         while (topStep_ * 2 <= blocks_.size()) topStep_ *= 2;
     }
 
-    std::vector<std::vector<std::uint32_t>> blocks_;
+    std::vector<std::vector<GeneratedKey>> blocks_;
     std::vector<std::size_t> tree_;
     std::size_t topStep_ = 1;
     std::size_t size_ = 0;
 };
 
-// The generated names given so far, in DOSBox's order: positions of the
-// entries of a listing in read order that hold them. A tree over the blocks
+// The generated names given so far, in DOSBox's order: keys of the entries
+// of a listing in read order that hold them. A tree over the blocks
 // of the order knows what the names of each run of blocks share, so that
 // the walk over the names that match passes at once every run of blocks
 // where every name must match.
@@ -256,8 +265,15 @@ class GeneratedNames {
 
     void Insert(std::uint32_t position) {
         const std::size_t blocksBefore = order_.Blocks();
-        auto [first, last] = order_.Insert(
-            position, [this](std::uint32_t a, std::uint32_t b) { return Name(a) < Name(b); });
+        const PackedName& name = Name(position);
+        const GeneratedShape shape = ShapeOf(name);
+        const GeneratedKey key{name.high, position, static_cast<std::uint8_t>(shape.tilde),
+                               static_cast<std::uint8_t>(shape.numberWidth)};
+        auto [first, last] =
+            order_.Insert(key, [this](const GeneratedKey& a, const GeneratedKey& b) {
+                if (a.head != b.head) return a.head < b.head;
+                return Name(a.position) < Name(b.position);
+            });
         if (order_.Blocks() != blocksBefore) {
             // A block split in two, or a new one started: the blocks that
             // changed are summarised afresh, the tree built again from the
@@ -268,12 +284,12 @@ class GeneratedNames {
             return;
         }
         // One more name in one block: its summary takes it in.
-        const std::vector<std::uint32_t>& block = order_.Block(first);
+        const std::vector<GeneratedKey>& block = order_.Block(first);
         Summary& leaf = blocks_[first];
-        leaf.first = Name(block.front());
-        leaf.last = Name(block.back());
+        leaf.first = block.front().head;
+        leaf.last = block.back().head;
         leaf.common = CommonLength(leaf.first, leaf.last);
-        TakeIn(leaf, Name(position));
+        TakeIn(leaf, key);
         tree_[leaves_ + first] = leaf;
         for (std::size_t node = (leaves_ + first) / 2; node >= 1; node /= 2) {
             tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
@@ -287,17 +303,17 @@ class GeneratedNames {
         std::size_t high = order_.Blocks() - 1;
         while (low < high) {
             const std::size_t mid = (low + high) / 2;
-            if (Name(order_.Block(mid).back()) < name) {
+            if (Name(order_.Block(mid).back().position) < name) {
                 low = mid + 1;
             } else {
                 high = mid;
             }
         }
-        const std::vector<std::uint32_t>& block = order_.Block(low);
-        auto at =
-            std::lower_bound(block.begin(), block.end(), name,
-                             [this](std::uint32_t p, const PackedName& n) { return Name(p) < n; });
-        return at != block.end() && Name(*at) == name;
+        const std::vector<GeneratedKey>& block = order_.Block(low);
+        auto at = std::lower_bound(
+            block.begin(), block.end(), name,
+            [this](const GeneratedKey& k, const PackedName& n) { return Name(k.position) < n; });
+        return at != block.end() && Name(at->position) == name;
     }
 
     // The number for a generated name of `name`: one more than that of the
@@ -308,18 +324,28 @@ class GeneratedNames {
         // When every name matches, the search hits the first it looks at
         // and the walk goes on to the last name of all.
         if (AllMatch(tree_[1], name))
-            return NumberOf(Name(order_.Block(order_.Blocks() - 1).back())) + 1;
+            return NumberOf(Name(order_.Block(order_.Blocks() - 1).back().position)) + 1;
         long low = 0;
         long high = static_cast<long>(order_.Size()) - 1;
+        // The block the last rank looked at stands in, and its first rank.
+        BlockedOrder::Place seen{0, 0};
+        std::size_t seenFirst = 0;
+        std::size_t seenEnd = 0;
         while (low <= high) {
             long mid = (low + high) / 2;
-            int res = CompareWithGenerated(name, Name(order_.At(static_cast<std::size_t>(mid))));
+            const auto rank = static_cast<std::size_t>(mid);
+            if (rank < seenFirst || rank >= seenEnd) {
+                seen = order_.Find(rank);
+                seenFirst = rank - seen.offset;
+                seenEnd = seenFirst + order_.Block(seen.block).size();
+            }
+            int res = CompareWithGenerated(name, order_.Block(seen.block)[rank - seenFirst]);
             if (res > 0) {
                 low = mid + 1;
             } else if (res < 0) {
                 high = mid - 1;
             } else {
-                BlockedOrder::Place at = order_.Find(static_cast<std::size_t>(mid));
+                BlockedOrder::Place at{seen.block, rank - seenFirst};
                 BlockedOrder::Place found = at;
                 bool hit = true;
                 do {
@@ -330,9 +356,8 @@ class GeneratedNames {
                     const std::size_t end = look ? MatchingBlocksEnd(at.block, name) : at.block;
                     if (end > at.block) at = {end - 1, order_.Block(end - 1).size() - 1};
                     found = at;
-                } while (order_.Advance(at) &&
-                         CompareWithGenerated(name, Name(order_.At(at))) == 0);
-                return NumberOf(Name(order_.At(found))) + 1;
+                } while (order_.Advance(at) && CompareWithGenerated(name, order_.At(at)) == 0);
+                return NumberOf(Name(order_.At(found).position)) + 1;
             }
         }
         return 1;
@@ -348,8 +373,8 @@ class GeneratedNames {
     // needs, so that joining runs reads nothing else.
     struct Summary {
         bool empty = true;
-        PackedName first;
-        PackedName last;
+        std::uint64_t first = 0;  // of the first and the last name, their first words
+        std::uint64_t last = 0;
         std::size_t common = 0;
         std::size_t largestTilde = 0;
         std::size_t narrowestNumber = kBaseWidth;
@@ -368,21 +393,21 @@ class GeneratedNames {
     }
 
     // `s` with one more name.
-    static void TakeIn(Summary& s, const PackedName& name) {
-        const GeneratedShape shape = ShapeOf(name);
-        s.largestTilde = std::max(s.largestTilde, shape.tilde);
-        s.narrowestNumber = std::min(s.narrowestNumber, shape.numberWidth);
-        s.nearestEnd = std::min(s.nearestEnd, shape.tilde + shape.numberWidth);
+    static void TakeIn(Summary& s, const GeneratedKey& key) {
+        const std::size_t tilde = key.tilde;
+        s.largestTilde = std::max(s.largestTilde, tilde);
+        s.narrowestNumber = std::min<std::size_t>(s.narrowestNumber, key.numberWidth);
+        s.nearestEnd = std::min<std::size_t>(s.nearestEnd, tilde + key.numberWidth);
         if (s.empty) {
             s.empty = false;
-            s.longestStem = name.high;
-            s.longestTilde = shape.tilde;
-        } else if (shape.tilde > s.longestTilde) {
-            s.nested = s.nested && StemStarts(s.longestStem, s.longestTilde, name.high);
-            s.longestStem = name.high;
-            s.longestTilde = shape.tilde;
+            s.longestStem = key.head;
+            s.longestTilde = tilde;
+        } else if (tilde > s.longestTilde) {
+            s.nested = s.nested && StemStarts(s.longestStem, s.longestTilde, key.head);
+            s.longestStem = key.head;
+            s.longestTilde = tilde;
         } else {
-            s.nested = s.nested && StemStarts(name.high, shape.tilde, s.longestStem);
+            s.nested = s.nested && StemStarts(key.head, tilde, s.longestStem);
         }
     }
 
@@ -409,11 +434,11 @@ class GeneratedNames {
         return s;
     }
 
-    Summary SummaryOf(const std::vector<std::uint32_t>& block) const {
+    Summary SummaryOf(const std::vector<GeneratedKey>& block) const {
         Summary s;
-        for (std::uint32_t p : block) TakeIn(s, Name(p));
-        s.first = Name(block.front());
-        s.last = Name(block.back());
+        for (const GeneratedKey& key : block) TakeIn(s, key);
+        s.first = block.front().head;
+        s.last = block.back().head;
         s.common = CommonLength(s.first, s.last);
         return s;
     }
@@ -453,7 +478,7 @@ class GeneratedNames {
         std::size_t widest = s.largestTilde;
         if (name.base > s.narrowestNumber) widest = std::max(widest, name.base - s.narrowestNumber);
         if (widest > s.common || widest > name.size) return false;
-        return Head(name.head, widest) == Head(s.first.high, widest);
+        return Head(name.head, widest) == Head(s.first, widest);
     }
 
     // The end of the longest run of blocks from `from` on whose names all
