@@ -3,7 +3,9 @@
 # two commands timed in turn in the same hyperfine run (warm cache on both
 # sides), on a tmpfs and on the disk's file system:
 #   - VTLTREE's browser, time to its first listed screen, on one folder of
-#     N long names and of N 8.3 names  vs  `ls -f` of it and the bare
+#     N long names sharing one prefix, of N 8.3 names and of N mixed names
+#     (varied words, prefixes and extensions, as in folders of photos,
+#     music and documents)  vs  `ls -f` of it and the bare
 #     getdents64 walker (bench/dir_walk.cpp --one), for N in $SIZES;
 #     with the peak memory of both (GNU time's maximum resident size);
 #   - VTLTREE's builder, all four types, on four shapes (two levels, wide,
@@ -12,7 +14,7 @@
 #
 #   bench/floor_process.sh [build directory]
 #   SIZES="10000 100000 300000 1000000" RUNS=5 PLACES="/dev/shm /tmp" RULES="stable dosbox"
-#   SHAPES="two-level wide deep long"
+#   FORMS="long short mixed" SHAPES="two-level wide deep long"
 #   BEFORE=<an earlier vtltree>: its builder is timed in the same runs as the
 #   builder's, on a row "builder before, <shape>" after each builder row.
 set -euo pipefail
@@ -25,6 +27,7 @@ runs=${RUNS:-5}
 sizes=${SIZES:-10000 100000 300000 1000000}
 places=${PLACES:-/dev/shm ${TMPDIR:-/tmp}}
 rules=${RULES:-stable dosbox}
+forms=${FORMS:-long short mixed}
 shapes=${SHAPES:-two-level wide deep long}
 for f in "$bin/vtltree" "$walk"; do
     [[ -x $f ]] || { echo "missing $f: build first" >&2; exit 1; }
@@ -59,13 +62,44 @@ VTL_DRIVE_C=$work/c VTL_DRIVE_D=$2 VTL_VIDEO=$work/video.mem VTL_TONES=$work/ton
 VTL_SOUND=off VTL_KEYS=${TMPDIR:-/tmp}/vtlfloor-$4.keys ${5:-$bin/vtltree} '$token $3'"
 }
 
-make_flat() { # folder, count, long|short
+make_flat() { # folder, count, long|short|mixed
     python3 - "$@" <<'PY'
-import os, sys
+import os, random, sys
 d, n, form = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 os.makedirs(d)
+words = ('amber falcon quiet river notes report summer winter holiday beach '
+         'garden project draft final copy letter invoice budget meeting minutes '
+         'song track live remix album cover scan photo family birthday party '
+         'trip mountain city night morning old new backup test data level map '
+         'save game music video school homework chapter story picture sketch').split()
+exts = ['txt', 'doc', 'docx', 'jpg', 'jpeg', 'png', 'mp3', 'flac', 'pdf', 'zip',
+        'exe', 'bat', 'c', 'h', 'cpp', 'html', 'tar.gz', 'xlsx', 'wav', 'dat']
+rand = random.Random(18)
+def mixed():    # a varied name, the same ones on every run
+    k = rand.random()
+    ext = rand.choice(exts)
+    if k < 0.15:    # a camera's or a program's numbered names
+        return f'{rand.choice(["IMG", "DSC", "Scan", "track"])}_{rand.randrange(10**6):06d}.{ext}'
+    if k < 0.25:    # an 8.3 name
+        return f'{rand.choice(words)[:6].upper()}{rand.randrange(100):02d}.{ext[:3].upper()}'
+    parts = [rand.choice(words) for _ in range(rand.randint(1, 4))]
+    if rand.random() < 0.6:
+        parts.append(str(rand.randrange(10 ** rand.randint(1, 5))))
+    name = ' '.join(parts)
+    if rand.random() < 0.2:
+        name = name.title()
+    return f'{name}.{ext}'
+seen = set()
 for i in range(n):
-    name = f'a rather long photo name {i:07d}.jpeg' if form == 'long' else f'P{i:07d}.JPG'
+    if form == 'long':
+        name = f'a rather long photo name {i:07d}.jpeg'
+    elif form == 'short':
+        name = f'P{i:07d}.JPG'
+    else:
+        name = mixed()
+        while name.lower() in seen:
+            name = mixed()
+        seen.add(name.lower())
     os.close(os.open(os.path.join(d, name), os.O_CREAT | os.O_WRONLY, 0o644))
 PY
 }
@@ -108,7 +142,7 @@ for place in $places; do
     mkdir -p "$work/c"
     fs=$(stat -f -c %T "$place")
     for n in $sizes; do
-        for form in long short; do
+        for form in $forms; do
             echo "making $n $form names in $work ..." >&2
             make_flat "$work/flat" "$n" "$form"
             sleep 2.1
