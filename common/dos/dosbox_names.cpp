@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "common/base/error_code.h"
 #include "common/base/text.h"
@@ -742,6 +743,13 @@ std::optional<std::size_t> HalvingSearch(const Listing& entries, const PackedNam
     });
 }
 
+// Whether a name is looked up without its trailing dot ("GY." as GY), so
+// that it reaches an entry of another name.
+bool LooksUpShorter(const PackedName& name) {
+    const std::size_t size = LengthOf(name);
+    return size >= 2 && ByteAt(name, size - 1) == '.' && !(size == 2 && ByteAt(name, 0) == '.');
+}
+
 // The entry DOSBox reaches under the name of entry `i` of a listing in its
 // order: the entry itself when no other holds its name, else the one the
 // halving search hits; for a name ending in a dot, the one holding it
@@ -749,7 +757,7 @@ std::optional<std::size_t> HalvingSearch(const Listing& entries, const PackedNam
 std::optional<std::size_t> ReachOf(const Listing& entries, std::size_t i) {
     const PackedName& name = entries[i].dos;
     const std::size_t size = LengthOf(name);
-    if (size >= 2 && ByteAt(name, size - 1) == '.' && !(size == 2 && ByteAt(name, 0) == '.')) {
+    if (LooksUpShorter(name)) {
         PackedName shorter = name;
         std::uint64_t& word = size - 1 < 8 ? shorter.high : shorter.low;
         word &= ~(std::uint64_t{0xFF} << (56 - 8 * ((size - 1) % 8)));
@@ -785,21 +793,41 @@ void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
     }
     // Each entry shows as what its name reaches, or not at all; the
     // entries of one name all reach the same one, whose kind stays its own.
-    for (std::size_t i = 0; i < count;) {
-        std::size_t end = i + 1;
-        while (end < count && entries[end].dos == entries[i].dos) ++end;
-        const std::optional<std::size_t> reached = ReachOf(entries, i);
+    // A name with a trailing dot reaches an entry of another name, which may
+    // end in a dot too and show as what it reaches in turn: DOSBox finds that
+    // entry's own kind there, so the few such runs change theirs last. (An
+    // entry the halving search hits keeps its own kind: it reaches itself.)
+    struct Shown {
+        std::size_t first, end;
+        bool shows;
+        unsigned char type;
+    };
+    std::vector<Shown> dotted;
+    const auto shownAs = [&](std::size_t first, std::size_t end) {
+        const std::optional<std::size_t> reached = ReachOf(entries, first);
         const bool shows = reached && Seen(entries[*reached]);
-        const unsigned char type = shows ? entries[*reached].type : 0;
-        for (; i < end; ++i) {
+        return Shown{first, end, shows,
+                     shows ? entries[*reached].type : static_cast<unsigned char>(0)};
+    };
+    const auto show = [&](const Shown& s) {
+        for (std::size_t i = s.first; i < s.end; ++i) {
             Listing::Entry& e = entries.At(i);
-            if (shows) {
-                e.type = type;
+            if (s.shows) {
+                e.type = s.type;
             } else {
                 e.hidden = true;
             }
         }
+    };
+    for (std::size_t i = 0, end = 0; i < count; i = end) {
+        for (end = i + 1; end < count && entries[end].dos == entries[i].dos;) ++end;
+        if (LooksUpShorter(entries[i].dos)) {
+            dotted.push_back(shownAs(i, end));
+        } else {
+            show(shownAs(i, end));
+        }
     }
+    for (const Shown& s : dotted) show(s);
 }
 
 namespace {

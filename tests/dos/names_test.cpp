@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/base/exit_status.h"
 #include "common/dos/command.h"
@@ -586,6 +589,49 @@ TEST_F(NamesTest, DosboxNamesReachTheirEntriesAndNewFilesNeedAValidName) {
     unsetenv("VTL_NAMES");
     testing::Reset();
     EXPECT_EQ(FindProgram("ZETATO~1"), "");
+}
+
+// Under DOSBox's naming a name that ends in a dot is looked up without it,
+// and shows as the kind of the entry it reaches there, even when that
+// entry's own name ends in a dot and shows as something else: DOSBox looks
+// at the host entry, not at what its name shows. Folders end in "/"; what
+// DOSBox 0.74 lists (DIR /AD /B and DIR /B) for each, at the drive's root.
+TEST_F(NamesTest, ANameEndingInADotShowsAsTheKindOfTheEntryItReaches) {
+    struct Case {
+        std::vector<std::string> hosts;
+        std::vector<std::string> folders, files;
+    } cases[] = {
+        {{"a...", "a../", "A."}, {"A.."}, {"A", "A."}},
+        {{"a.../", "a..", "A./"}, {"A", "A."}, {"A.."}},
+        {{"b....", "b.../", "b..", "B./"}, {"B", "B.", "B..."}, {"B.."}},
+    };
+    setenv("VTL_NAMES", "dosbox", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hosts[0]);
+        fs::remove_all(Root() / "d");
+        for (const std::string& host : c.hosts) {
+            if (host.back() == '/') {
+                fs::create_directories(Root() / "d" / host.substr(0, host.size() - 1));
+            } else {
+                Write(Root() / "d" / host, "");
+            }
+        }
+        setenv("VTL_DRIVE_D", (Root() / "d").c_str(), 1);
+        testing::Reset();
+        // Looking at each entry, and going by the kinds the folder's read gives.
+        for (FindDetail detail : {FindDetail::kFull, FindDetail::kKinds}) {
+            std::vector<std::string> folders, files;
+            for (const FindEntry& e : FindAll("D:\\*.*", kAttrDirectory, detail)) {
+                ((e.attributes & kAttrDirectory) ? folders : files).push_back(e.name);
+            }
+            std::sort(folders.begin(), folders.end());
+            std::sort(files.begin(), files.end());
+            EXPECT_EQ(folders, c.folders) << (detail == FindDetail::kFull ? "full" : "kinds");
+            EXPECT_EQ(files, c.files) << (detail == FindDetail::kFull ? "full" : "kinds");
+        }
+    }
+    unsetenv("VTL_NAMES");
+    testing::Reset();
 }
 
 }  // namespace
