@@ -79,6 +79,17 @@ unsigned char ByteAt(const PackedName& p, std::size_t i) {
     return n == 0 ? 0 : word & ~std::uint64_t{0} << (64 - 8 * n);
 }
 
+// Head(word, n) is word & kHeadMasks[n].
+constexpr std::array<std::uint64_t, 9> kHeadMasks = {0,
+                                                     0xFF00000000000000ull,
+                                                     0xFFFF000000000000ull,
+                                                     0xFFFFFF0000000000ull,
+                                                     0xFFFFFFFF00000000ull,
+                                                     0xFFFFFFFFFF000000ull,
+                                                     0xFFFFFFFFFFFF0000ull,
+                                                     0xFFFFFFFFFFFFFF00ull,
+                                                     ~std::uint64_t{0}};
+
 // How many of their first 8 characters two names share from their start,
 // given their first words.
 std::size_t CommonLength(std::uint64_t a, std::uint64_t b) {
@@ -169,17 +180,6 @@ class BlockedOrder {
             }
         }
         return {block, rank - before};
-    }
-    const GeneratedKey& At(std::size_t rank) const {
-        Place p = Find(rank);
-        return blocks_[p.block][p.offset];
-    }
-    const GeneratedKey& At(Place p) const { return blocks_[p.block][p.offset]; }
-    // The place after `p`; false at the end.
-    bool Advance(Place& p) const {
-        if (++p.offset < blocks_[p.block].size()) return true;
-        p.offset = 0;
-        return ++p.block < blocks_.size();
     }
 
     std::size_t Blocks() const { return blocks_.size(); }
@@ -346,19 +346,8 @@ class GeneratedNames {
             } else if (res < 0) {
                 high = mid - 1;
             } else {
-                BlockedOrder::Place at{seen.block, rank - seenFirst};
-                BlockedOrder::Place found = at;
-                bool hit = true;
-                do {
-                    // Blocks whose names all match are passed whole, the
-                    // rest of the one the search hit included.
-                    const bool look = hit || at.offset == 0;
-                    hit = false;
-                    const std::size_t end = look ? MatchingBlocksEnd(at.block, name) : at.block;
-                    if (end > at.block) at = {end - 1, order_.Block(end - 1).size() - 1};
-                    found = at;
-                } while (order_.Advance(at) && CompareWithGenerated(name, order_.At(at)) == 0);
-                return NumberOf(Name(order_.At(found).position)) + 1;
+                return NumberOf(Name(LastMatching(seen.block, rank - seenFirst, name).position)) +
+                       1;
             }
         }
         return 1;
@@ -366,6 +355,38 @@ class GeneratedNames {
 
   private:
     const PackedName& Name(std::uint32_t position) const { return entries_[position].dos; }
+
+    // The last name of the walk from the one at `offset` of `block`, which
+    // matches `name`, on while the names still match. Blocks whose names
+    // all match are passed whole, the rest of the one the walk starts in
+    // included; within a block the walk reads the keys one after another.
+    const GeneratedKey& LastMatching(std::size_t block, std::size_t offset,
+                                     const Wanted& name) const {
+        for (;;) {
+            const std::size_t end = MatchingBlocksEnd(block, name);
+            if (end > block) {
+                block = end - 1;
+                offset = order_.Block(block).size() - 1;
+            }
+            const std::vector<GeneratedKey>& keys = order_.Block(block);
+            const std::size_t size = keys.size();
+            std::size_t next = offset + 1;
+            while (next < size && Matches(name, keys[next])) ++next;
+            if (next < size || block + 1 == order_.Blocks() ||
+                !Matches(name, order_.Block(block + 1).front()))
+                return keys[next - 1];
+            ++block;
+            offset = 0;
+        }
+    }
+
+    // CompareWithGenerated(name, generated) == 0, with no branch.
+    [[gnu::always_inline]] static bool Matches(const Wanted& name, const GeneratedKey& generated) {
+        const std::size_t wide =
+            name.base > generated.numberWidth ? name.base - generated.numberWidth : 0;
+        const std::size_t count = std::max<std::size_t>(generated.tilde, wide);
+        return ((name.head ^ generated.head) & kHeadMasks[count]) == 0;
+    }
 
     // What the names of a run of blocks share: the first `common`
     // characters (of its first and last name, and so of all between), and

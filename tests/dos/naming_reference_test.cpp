@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -388,6 +389,56 @@ TEST(NamingReference, DosboxNamesMatchThePlainNumberingOnRandomFolders) {
     EXPECT_EQ(DosboxNames(photos), PlainDosboxNames(photos));
 }
 
+// Random host names of a folder of many kinds, as photos, music and
+// documents: one to four words of a few dozen, some numbered, in small
+// letters or capitals, beside a camera's numbered names and 8.3
+// names, with extensions of several kinds: many prefixes, each shared by
+// runs of names whose numbers reach far beyond 10 and 100.
+std::vector<std::string> VariedFolder(std::mt19937& random, std::size_t count) {
+    static const std::vector<std::string> kWords = {
+        "amber", "falcon", "quiet",   "river",  "notes", "report", "summer", "winter",  "holiday",
+        "beach", "garden", "project", "draft",  "final", "copy",   "letter", "invoice", "budget",
+        "song",  "track",  "live",    "remix",  "album", "scan",   "photo",  "trip",    "old",
+        "new",   "map",    "a",       "backup", "back",  "bac",    "level",  "game"};
+    static const std::vector<std::string> kExtensions = {
+        ".txt", ".doc", ".docx", ".jpg", ".jpeg", ".mp3", ".pdf", ".c", ".tar.gz", "", ".html"};
+    auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    while (names.size() < count) {
+        std::string name;
+        const unsigned kind = random() % 10;
+        if (kind == 0) {
+            name = (random() % 2 ? "IMG_" : "DSC") + std::to_string(random() % 100000);
+        } else if (kind == 1) {
+            name = pick(kWords).substr(0, 6) + std::to_string(random() % 100);
+        } else {
+            const unsigned words = 1 + random() % 4;
+            for (unsigned w = 0; w < words; ++w) name += (w ? " " : "") + pick(kWords);
+            if (random() % 5 < 3) name += " " + std::to_string(random() % 100000);
+        }
+        if (random() % 5 == 0) {
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        name += pick(kExtensions);
+        if (taken.insert(name).second) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(NamingReference, DosboxNamesMatchThePlainNumberingOnVariedFolders) {
+    std::mt19937 random(18);
+    for (std::size_t count : {300u, 3000u, 12000u, 60000u}) {
+        for (int round = 0; round < 2; ++round) {
+            const std::vector<std::string> hosts = VariedFolder(random, count);
+            ASSERT_EQ(DosboxNames(hosts), PlainDosboxNames(hosts))
+                << count << " names, round " << round;
+        }
+    }
+}
+
 // Host name and DOS name of each entry, in the order given.
 std::vector<std::pair<std::string, std::string>> Pairs(const std::vector<NamedEntry>& entries) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -444,8 +495,11 @@ TEST(NamingReference, StableAliasesMatchThePlainFormOnRandomFolders) {
 // form side by side, the non-ASCII ones named by the plain string steps.
 TEST(NamingReference, StableNamesOfMixedCharactersMatchThePlainForm) {
     static const std::vector<std::string> kPieces = {
-        "a", "A", "b", "B", "~", ".", "1", "2", " ", "+", "\xc3\xa9", "\xc3\x89", "\xc3\xa4",
-        "\xc3\x84", "\xe6\x97\xa5", "\xff", "readme", "README", "con", "~1", "x"};
+        "a",        "A",        "b",        "B",        "~",
+        ".",        "1",        "2",        " ",        "+",
+        "\xc3\xa9", "\xc3\x89", "\xc3\xa4", "\xc3\x84", "\xe6\x97\xa5",
+        "\xff",     "readme",   "README",   "con",      "~1",
+        "x"};
     std::mt19937 random(18);
     for (int round = 0; round < 30; ++round) {
         std::set<std::string> taken;
