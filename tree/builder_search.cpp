@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/base/error_code.h"
@@ -131,6 +133,21 @@ struct Identity {
 
 Identity IdentityOf(const struct stat& st) {
     return {st.st_dev, st.st_ino};
+}
+
+// Whether DOS enters the folder `host` of a listing in DOSBox's order under
+// the name `dos`, as the path layer looks a part up: "NAME." is NAME, and
+// the lookup drops a trailing dot of its own. "GY." enters GY; "B.." (of a
+// file "B...", shown as the folder "b.." it reaches) is looked up as B, and
+// DOSBox cannot enter it either. A name with no trailing dot is looked up as
+// it stands and reaches what it shows.
+bool Enterable(const Listing& listing, std::string_view dos, std::string_view host) {
+    if (dos.size() < 2 || dos.back() != '.') return true;
+    dos.remove_suffix(1);
+    const std::optional<std::string> wanted = dos::detail::LookupName(dos);
+    if (!wanted) return false;
+    const std::optional<std::size_t> at = dos::detail::DosboxReachEntry(listing, *wanted);
+    return at && listing.Host(listing[*at]) == host;
 }
 
 // Whether host path `path` leads, links resolved, into the drive's folder.
@@ -363,15 +380,16 @@ class DriveSearch {
             char name[PackedName::kWidth];
             const std::string_view dos(name, e.dos.CopyTo(name));
             const bool byPath = dos.find_first_of("\\/") != std::string_view::npos;
+            const bool enterable = !dosbox_ || Enterable(listing, dos, host);
             if (type == DT_REG) {
                 if (program) keep(e, Kept::kProgram, {});
             } else if (type == DT_DIR) {
-                keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
+                if (enterable) keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
             } else if (type == DT_LNK) {
                 // A link shows as what it leads to, a dangling one not at all.
                 if (fstatat(fd, hostName, &st, 0) != 0) continue;
                 if (S_ISDIR(st.st_mode)) {
-                    keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
+                    if (enterable) keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
                 } else if (S_ISREG(st.st_mode) && program) {
                     keep(e, Kept::kProgram, {});
                 }

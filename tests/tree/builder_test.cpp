@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "common/base/exit_status.h"
 #include "common/console/video_memory.h"
@@ -87,6 +89,30 @@ TEST(BuilderTest, UnderDosboxNamesAFolderNamedWithABackslashIsWhereItsPathLeads)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(s.Read(kLocationFile),
               Location("D:\\X\\Y", "SEEN.EXE") + Location("D:\\X\\Y", "SEEN.EXE"));
+}
+
+// Under DOSBox's names a folder is searched where DOS enters it: "GY." is
+// read as GY, while "B.." (the name of "B...", which DOSBox shows as the
+// folder "b.." it reaches) is no DOS path at all, and DOSBox cannot enter it.
+TEST(BuilderTest, UnderDosboxNamesAFolderIsSearchedOnlyUnderANameDosEnters) {
+    struct Case {
+        std::vector<const char*> files;
+        std::string records;
+    } cases[] = {
+        {{"D/B...", "D/b../X.EXE"}, ""},
+        {{"D/gy../X.EXE", "D/GY/Y.EXE"},
+         Location("D:\\GY", "Y.EXE") + Location("D:\\GY.", "Y.EXE")},
+        {{"D/ab./X.EXE"}, Location("D:\\AB", "X.EXE")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files[0]);
+        Scratch s;
+        for (const char* file : c.files) s.Write(file, "");
+        auto run = RunTree(s, "BUILD", "D<Enter>e<Enter>",
+                           {{"VTL_NAMES", "dosbox"}, {"VTL_DRIVE_D", s.Path("D").string()}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(s.Read(kLocationFile), c.records);
+    }
 }
 
 // A record holds 30 characters of path: programs deeper down are left out,
