@@ -133,14 +133,16 @@ struct Wanted {
     std::size_t size;
 };
 
-// A generated name as the numbering keeps it in order: the entry that holds
-// it, and the first word of the name with its shape, all that comparisons
-// with it read.
+// A generated name as the numbering keeps it in order: the name itself
+// (its first word, and the top half of the second, all a packed name
+// holds there) with its shape, all that comparisons with it read.
 struct GeneratedKey {
     std::uint64_t head;
-    std::uint32_t position;
+    std::uint32_t tail;
     std::uint8_t tilde;
     std::uint8_t numberWidth;
+
+    PackedName Name() const { return {head, std::uint64_t{tail} << 32}; }
 };
 
 // Whether `name` starts like generated name `generated`: the characters
@@ -255,26 +257,21 @@ class BlockedOrder {
     std::size_t size_ = 0;
 };
 
-// The generated names given so far, in DOSBox's order: keys of the entries
-// of a listing in read order that hold them. A tree over the blocks
+// The generated names given so far, in DOSBox's order, as keys that hold
+// each name and its shape. A tree over the blocks
 // of the order knows what the names of each run of blocks share, so that
 // the walk over the names that match passes at once every run of blocks
 // where every name must match.
 class GeneratedNames {
   public:
-    explicit GeneratedNames(const Listing& entries) : entries_(entries) {}
-
-    void Insert(std::uint32_t position) {
+    void Insert(const PackedName& name) {
         const std::size_t blocksBefore = order_.Blocks();
-        const PackedName& name = Name(position);
         const GeneratedShape shape = ShapeOf(name);
-        const GeneratedKey key{name.high, position, static_cast<std::uint8_t>(shape.tilde),
+        const GeneratedKey key{name.high, static_cast<std::uint32_t>(name.low >> 32),
+                               static_cast<std::uint8_t>(shape.tilde),
                                static_cast<std::uint8_t>(shape.numberWidth)};
-        auto [first, last] =
-            order_.Insert(key, [this](const GeneratedKey& a, const GeneratedKey& b) {
-                if (a.head != b.head) return a.head < b.head;
-                return Name(a.position) < Name(b.position);
-            });
+        auto [first, last] = order_.Insert(
+            key, [](const GeneratedKey& a, const GeneratedKey& b) { return a.Name() < b.Name(); });
         if (order_.Blocks() != blocksBefore) {
             // A block split in two, or a new one started: the blocks that
             // changed are summarised afresh, the tree built again from the
@@ -304,7 +301,7 @@ class GeneratedNames {
         std::size_t high = order_.Blocks() - 1;
         while (low < high) {
             const std::size_t mid = (low + high) / 2;
-            if (Name(order_.Block(mid).back().position) < name) {
+            if (order_.Block(mid).back().Name() < name) {
                 low = mid + 1;
             } else {
                 high = mid;
@@ -313,8 +310,8 @@ class GeneratedNames {
         const std::vector<GeneratedKey>& block = order_.Block(low);
         auto at = std::lower_bound(
             block.begin(), block.end(), name,
-            [this](const GeneratedKey& k, const PackedName& n) { return Name(k.position) < n; });
-        return at != block.end() && Name(at->position) == name;
+            [](const GeneratedKey& k, const PackedName& n) { return k.Name() < n; });
+        return at != block.end() && at->Name() == name;
     }
 
     // The number for a generated name of `name`: one more than that of the
@@ -325,7 +322,7 @@ class GeneratedNames {
         // When every name matches, the search hits the first it looks at
         // and the walk goes on to the last name of all.
         if (AllMatch(tree_[1], name))
-            return NumberOf(Name(order_.Block(order_.Blocks() - 1).back().position)) + 1;
+            return NumberOf(order_.Block(order_.Blocks() - 1).back().Name()) + 1;
         long low = 0;
         long high = static_cast<long>(order_.Size()) - 1;
         // The block the last rank looked at stands in, and its first rank.
@@ -346,16 +343,13 @@ class GeneratedNames {
             } else if (res < 0) {
                 high = mid - 1;
             } else {
-                return NumberOf(Name(LastMatching(seen.block, rank - seenFirst, name).position)) +
-                       1;
+                return NumberOf(LastMatching(seen.block, rank - seenFirst, name).Name()) + 1;
             }
         }
         return 1;
     }
 
   private:
-    const PackedName& Name(std::uint32_t position) const { return entries_[position].dos; }
-
     // The last name of the walk from the one at `offset` of `block`, which
     // matches `name`, on while the names still match. Blocks whose names
     // all match are passed whole, the rest of the one the walk starts in
@@ -530,7 +524,6 @@ class GeneratedNames {
         return count;
     }
 
-    const Listing& entries_;
     BlockedOrder order_;
     std::vector<Summary> blocks_;  // one for each block of the order
     std::size_t leaves_ = 1;
@@ -604,8 +597,7 @@ class KeptNames {
 // knowing only the names given before it, as DOSBox does.
 class DosboxNumbering {
   public:
-    explicit DosboxNumbering(Listing& entries)
-        : entries_(entries), kept_(entries), generated_(entries) {}
+    explicit DosboxNumbering(Listing& entries) : entries_(entries), kept_(entries) {}
 
     void NameAll() {
         const std::size_t count = entries_.size();
@@ -711,7 +703,7 @@ class DosboxNumbering {
         }
         if (DropsDot(std::string_view(name, size))) --size;
         entries_.At(i).dos = PackedName::Of(std::string_view(name, size));
-        generated_.Insert(i);
+        generated_.Insert(entries_[i].dos);
     }
 
     Listing& entries_;
