@@ -160,8 +160,10 @@ struct GeneratedKey {
 
 // Keys of names kept ordered by name, those of one name in the order they
 // came, in blocks: inserting moves at most one block, and the name at any
-// rank is still found at once (a Fenwick tree counts the blocks), as the
-// halving search over the whole list needs.
+// rank is still found at once, as the halving search over the whole list
+// needs: the blocks stand in groups of 64, and the first rank of each group
+// and of each block within its group are counted, not searched, so that
+// finding a rank's block waits on no comparison before it.
 class BlockedOrder {
   public:
     std::size_t Size() const { return size_; }
@@ -172,16 +174,15 @@ class BlockedOrder {
         std::size_t offset;
     };
     Place Find(std::size_t rank) const {
-        // The block holding `rank`: the Fenwick tree's descent over the counts.
-        std::size_t block = 0;
-        std::size_t before = 0;
-        for (std::size_t step = topStep_; step != 0; step >>= 1) {
-            if (block + step <= blocks_.size() && before + tree_[block + step - 1] <= rank) {
-                block += step;
-                before += tree_[block - 1];
-            }
-        }
-        return {block, rank - before};
+        // The groups that start at or before `rank`, then the blocks of its
+        // group that do (the unused ones start after every rank).
+        const std::size_t groups =
+            CountUpTo(groupStarts_.data(), groupStarts_.size(), static_cast<std::int32_t>(rank));
+        const std::size_t group = groups - 1;
+        const std::size_t within = rank - static_cast<std::size_t>(groupStarts_[group]);
+        const std::int16_t* starts = &blockStarts_[group * kGroup];
+        const std::size_t blocks = CountUpTo(starts, kGroup, static_cast<std::int16_t>(within));
+        return {group * kGroup + blocks - 1, within - static_cast<std::size_t>(starts[blocks - 1])};
     }
 
     std::size_t Blocks() const { return blocks_.size(); }
@@ -222,7 +223,13 @@ class BlockedOrder {
         const auto offset = static_cast<std::size_t>(at - b.begin());
         b.insert(at, key);
         if (b.size() < kBlockSize) {
-            for (std::size_t i = low + 1; i <= blocks_.size(); i += i & (~i + 1)) ++tree_[i - 1];
+            // The blocks after it in its group, and the groups after it,
+            // start one rank later.
+            const std::size_t group = low / kGroup;
+            const std::size_t groupEnd = std::min(blocks_.size(), (group + 1) * kGroup);
+            for (std::size_t i = low + 1; i < groupEnd; ++i) ++blockStarts_[i];
+            const std::size_t groups = (blocks_.size() + kGroup - 1) / kGroup;
+            for (std::size_t g = group + 1; g < groups; ++g) ++groupStarts_[g];
             return {low, low};
         }
         // A name that came just before the last few of its block takes the
@@ -240,20 +247,49 @@ class BlockedOrder {
   private:
     static constexpr std::size_t kBlockSize = 512;
 
-    void Recount() {
-        tree_.assign(blocks_.size(), 0);
-        for (std::size_t i = 1; i <= blocks_.size(); ++i) {
-            tree_[i - 1] += blocks_[i - 1].size();
-            std::size_t parent = i + (i & (~i + 1));
-            if (parent <= blocks_.size()) tree_[parent - 1] += tree_[i - 1];
+    static constexpr std::size_t kGroup = 64;
+
+    // How many of the `count` values at `values` (a whole number of 16 bytes) are at
+    // most `limit`, counted 16 bytes at a time.
+    template <class Value>
+    static std::size_t CountUpTo(const Value* values, std::size_t count, Value limit) {
+        using Lanes [[gnu::vector_size(16)]] = Value;
+        constexpr std::size_t kLanes = 16 / sizeof(Value);
+        Lanes wanted;
+        for (std::size_t l = 0; l < kLanes; ++l) wanted[l] = limit;
+        Lanes below{};
+        for (std::size_t i = 0; i < count; i += kLanes) {
+            Lanes v;
+            std::memcpy(&v, values + i, sizeof v);
+            below += v <= wanted;  // each lane that is: -1
         }
-        topStep_ = 1;
-        while (topStep_ * 2 <= blocks_.size()) topStep_ *= 2;
+        std::size_t n = 0;
+        for (std::size_t l = 0; l < kLanes; ++l) n -= static_cast<std::size_t>(below[l]);
+        return n;
     }
 
+    void Recount() {
+        const std::size_t groups = (blocks_.size() + kGroup - 1) / kGroup;
+        groupStarts_.assign((groups + kGroup - 1) / kGroup * kGroup, kNoRank);
+        blockStarts_.assign(groups * kGroup, kNoOffset);
+        std::size_t rank = 0;
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            if (b % kGroup == 0) groupStarts_[b / kGroup] = static_cast<std::int32_t>(rank);
+            blockStarts_[b] = static_cast<std::int16_t>(
+                rank - static_cast<std::size_t>(groupStarts_[b / kGroup]));
+            rank += blocks_[b].size();
+        }
+    }
+
+    // Where an unused group or block starts: after every rank.
+    static constexpr std::int32_t kNoRank = 0x7FFFFFFF;
+    static constexpr std::int16_t kNoOffset = 0x7FFF;
+    static_assert(kGroup * (kBlockSize - 1) < kNoOffset);  // a block holds fewer than kBlockSize
+
     std::vector<std::vector<GeneratedKey>> blocks_;
-    std::vector<std::size_t> tree_;
-    std::size_t topStep_ = 1;
+    // The first rank of each group, and of each block within its group.
+    std::vector<std::int32_t> groupStarts_;
+    std::vector<std::int16_t> blockStarts_;
     std::size_t size_ = 0;
 };
 
