@@ -140,7 +140,8 @@ for place in $places; do
     work=$(mktemp -d "$place/vtlfloor-XXXXXX")
     trap 'rm -rf "$work"' EXIT
     mkdir -p "$work/c"
-    fs=$(stat -f -c %T "$place")
+    # The file system by its own name ("ext4", where stat says "ext2/ext3").
+    fs=$(findmnt -n -o FSTYPE -T "$place" 2>/dev/null || stat -f -c %T "$place")
     for n in $sizes; do
         for form in $forms; do
             echo "making $n $form names in $work ..." >&2
