@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vtl::dos::detail {
 
@@ -64,70 +63,6 @@ struct PackedName {
         h *= 0xBF58476D1CE4E5B9ull;
         return h ^ (h >> 32);
     }
-};
-
-// Numbers (an entry's position) in an open table, found by the packed name
-// each stands for in `names`: four bytes a slot, no allocation per name.
-// A number must have its name in `names` before it is put in.
-class PackedNameTable {
-  public:
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
-    PackedNameTable(const std::vector<PackedName>& names, std::size_t expected) : names_(names) {
-        Grow(expected);
-    }
-
-    // The number held for `name`, or kNone.
-    std::uint32_t Find(const PackedName& name) const {
-        for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
-            const std::uint32_t v = slots_[at];
-            if (v == kNone || names_[v] == name) return v;
-        }
-    }
-    bool Holds(const PackedName& name) const { return Find(name) != kNone; }
-
-    // Holds `value` unless a number of its name is held already; returns
-    // the number held.
-    std::uint32_t Insert(std::uint32_t value) {
-        std::uint32_t& slot = SlotOf(names_[value]);
-        if (slot != kNone) return slot;
-        slot = value;
-        if (++count_ * 4 > slots_.size() * 3) Grow(count_ + 1);
-        return value;
-    }
-    // Holds `value` in place of any number held for its name.
-    void Set(std::uint32_t value) {
-        std::uint32_t& slot = SlotOf(names_[value]);
-        const bool fresh = slot == kNone;
-        slot = value;
-        if (fresh && ++count_ * 4 > slots_.size() * 3) Grow(count_ + 1);
-    }
-
-  private:
-    std::uint32_t& SlotOf(const PackedName& name) {
-        for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
-            std::uint32_t& v = slots_[at];
-            if (v == kNone || names_[v] == name) return v;
-        }
-    }
-
-    // Room for `wanted` numbers at most three quarters full.
-    void Grow(std::size_t wanted) {
-        std::size_t size = 16;
-        while (size * 3 < wanted * 4) size *= 2;
-        if (size <= slots_.size()) return;
-        std::vector<std::uint32_t> old = std::move(slots_);
-        slots_.assign(size, kNone);
-        mask_ = size - 1;
-        for (std::uint32_t v : old) {
-            if (v != kNone) SlotOf(names_[v]) = v;
-        }
-    }
-
-    const std::vector<PackedName>& names_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t mask_ = 0;
-    std::size_t count_ = 0;
 };
 
 }  // namespace vtl::dos::detail

@@ -579,19 +579,6 @@ std::vector<NamedEntry> NameEntries(std::vector<NamedEntry> entries) {
     return named;
 }
 
-Listing Listing::Of(std::vector<NamedEntry> entries) {
-    Listing listing;
-    std::size_t hostBytes = 0;
-    for (const NamedEntry& e : entries) hostBytes += e.host.size() + 1;
-    listing.Reserve(entries.size(), hostBytes);
-    for (NamedEntry& e : entries) {
-        listing.Add({PackedName::Of(e.dos), listing.AddHost(e.host), e.type, e.hidden});
-        e = {};
-    }
-    listing.Shrink();
-    return listing;
-}
-
 namespace {
 
 // Hands `take` each entry of the directory open as `fd` as the host reads
@@ -662,16 +649,6 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
 
 Listing ReadListing(int fd, bool keepHidden) {
     return ReadListingOf(fd, keepHidden);
-}
-
-std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory) {
-    const Listing read = ReadListing(directory, true);
-    std::vector<NamedEntry> entries;
-    entries.reserve(read.size());
-    for (const Listing::Entry& e : read) {
-        entries.push_back({std::string(read.Host(e)), {}, e.type, e.hidden});
-    }
-    return entries;
 }
 
 Listing ListDosNames(const std::filesystem::path& directory) {

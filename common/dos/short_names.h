@@ -127,8 +127,6 @@ public:
         entries_.Shrink();
         hosts_.Shrink();
     }
-    // Named entries (DOS names of at most 12 bytes) in their order.
-    static Listing Of(std::vector<NamedEntry> entries);
 
 private:
     MappedArray<char> hosts_;
@@ -144,9 +142,6 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden);
 // The same from a directory open as `fd`, read from where it stands; the
 // directory stays open.
 Listing ReadListing(int fd, bool keepHidden);
-
-// ReadListing with the hidden entries, as strings.
-std::vector<NamedEntry> ReadEntries(const std::filesystem::path& directory);
 
 // The entries of a host directory with their DOS names, ordered by DOS name
 // byte by byte. Names starting with "." are left out (hidden). Costs one
