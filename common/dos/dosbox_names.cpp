@@ -185,6 +185,23 @@ class BlockedOrder {
         return {group * kGroup + blocks - 1, within - static_cast<std::size_t>(starts[blocks - 1])};
     }
 
+    // Find(rank), looked for first in block `near` and the blocks next to
+    // it: where the same rank was found before, the order has moved little.
+    Place FindNear(std::size_t rank, std::size_t near) const {
+        std::size_t b = std::min(near, blocks_.size() - 1);
+        for (int step = 0; step < 4; ++step) {
+            const std::size_t first = FirstOf(b);
+            if (rank < first) {
+                --b;
+            } else if (rank - first >= blocks_[b].size()) {
+                ++b;
+            } else {
+                return {b, rank - first};
+            }
+        }
+        return Find(rank);
+    }
+
     std::size_t Blocks() const { return blocks_.size(); }
     const std::vector<GeneratedKey>& Block(std::size_t b) const { return blocks_[b]; }
 
@@ -198,6 +215,7 @@ class BlockedOrder {
     std::pair<std::size_t, std::size_t> Insert(const GeneratedKey& key, Less less) {
         if (blocks_.empty()) {
             blocks_.emplace_back();
+            fronts_.push_back(key);
             Recount();
         }
         // The last block whose first name is not greater, else the first.
@@ -205,7 +223,7 @@ class BlockedOrder {
         std::size_t high = blocks_.size() - 1;
         while (low < high) {
             std::size_t mid = (low + high + 1) / 2;
-            if (less(key, blocks_[mid].front())) {
+            if (less(key, fronts_[mid])) {
                 high = mid - 1;
             } else {
                 low = mid;
@@ -217,11 +235,13 @@ class BlockedOrder {
         if (b.size() + 1 == kBlockSize && at == b.end()) {
             blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1,
                            std::vector<GeneratedKey>(1, key));
+            fronts_.insert(fronts_.begin() + static_cast<long>(low) + 1, key);
             Recount();
             return {low + 1, low + 1};
         }
         const auto offset = static_cast<std::size_t>(at - b.begin());
         b.insert(at, key);
+        fronts_[low] = b.front();
         if (b.size() < kBlockSize) {
             // The blocks after it in its group, and the groups after it,
             // start one rank later.
@@ -239,6 +259,7 @@ class BlockedOrder {
         if (offset >= kBlockSize - kBlockSize / 8 && blocks_.size() * 64 < size_) cut = offset + 1;
         std::vector<GeneratedKey> upper(b.begin() + static_cast<long>(cut), b.end());
         b.resize(cut);
+        fronts_.insert(fronts_.begin() + static_cast<long>(low) + 1, upper.front());
         blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1, std::move(upper));
         Recount();
         return {low, low + 1};
@@ -246,6 +267,12 @@ class BlockedOrder {
 
   private:
     static constexpr std::size_t kBlockSize = 512;
+
+    // The first rank of block `b`.
+    std::size_t FirstOf(std::size_t b) const {
+        return static_cast<std::size_t>(groupStarts_[b / kGroup]) +
+               static_cast<std::size_t>(blockStarts_[b]);
+    }
 
     static constexpr std::size_t kGroup = 64;
 
@@ -287,6 +314,8 @@ class BlockedOrder {
     static_assert(kGroup * (kBlockSize - 1) < kNoOffset);  // a block holds fewer than kBlockSize
 
     std::vector<std::vector<GeneratedKey>> blocks_;
+    // The first key of each block, side by side for the search of a place.
+    std::vector<GeneratedKey> fronts_;
     // The first rank of each group, and of each block within its group.
     std::vector<std::int32_t> groupStarts_;
     std::vector<std::int16_t> blockStarts_;
@@ -322,11 +351,15 @@ class GeneratedNames {
         Summary& leaf = blocks_[first];
         leaf.first = block.front().head;
         leaf.last = block.back().head;
-        leaf.common = CommonLength(leaf.first, leaf.last);
+        leaf.common = static_cast<std::uint8_t>(CommonLength(leaf.first, leaf.last));
         TakeIn(leaf, key);
+        // The summaries above it change only as far as it changed them.
+        if (tree_[leaves_ + first] == leaf) return;
         tree_[leaves_ + first] = leaf;
         for (std::size_t node = (leaves_ + first) / 2; node >= 1; node /= 2) {
-            tree_[node] = Join(tree_[2 * node], tree_[2 * node + 1]);
+            const Summary joined = Join(tree_[2 * node], tree_[2 * node + 1]);
+            if (tree_[node] == joined) break;
+            tree_[node] = joined;
         }
     }
 
@@ -365,15 +398,25 @@ class GeneratedNames {
         BlockedOrder::Place seen{0, 0};
         std::size_t seenFirst = 0;
         std::size_t seenEnd = 0;
+        // Where the search stands in the tree of its steps, its root 1: a
+        // step's rank moves little from one name to the next, so the block
+        // it was found in last time is looked at first.
+        std::size_t step = 1;
         while (low <= high) {
             long mid = (low + high) / 2;
             const auto rank = static_cast<std::size_t>(mid);
             if (rank < seenFirst || rank >= seenEnd) {
-                seen = order_.Find(rank);
+                if (step < kSteps) {
+                    seen = order_.FindNear(rank, stepBlocks_[step]);
+                    stepBlocks_[step] = static_cast<std::uint32_t>(seen.block);
+                } else {
+                    seen = order_.Find(rank);
+                }
                 seenFirst = rank - seen.offset;
                 seenEnd = seenFirst + order_.Block(seen.block).size();
             }
             int res = CompareWithGenerated(name, order_.Block(seen.block)[rank - seenFirst]);
+            step = 2 * step + (res > 0 ? 1 : 0);
             if (res > 0) {
                 low = mid + 1;
             } else if (res < 0) {
@@ -386,6 +429,10 @@ class GeneratedNames {
     }
 
   private:
+    // The steps of the search whose last block is kept (the first 11 levels).
+    static constexpr std::size_t kSteps = 2048;
+    mutable std::vector<std::uint32_t> stepBlocks_ = std::vector<std::uint32_t>(kSteps);
+
     // The last name of the walk from the one at `offset` of `block`, which
     // matches `name`, on while the names still match. Blocks whose names
     // all match are passed whole, the rest of the one the walk starts in
@@ -393,10 +440,11 @@ class GeneratedNames {
     const GeneratedKey& LastMatching(std::size_t block, std::size_t offset,
                                      const Wanted& name) const {
         for (;;) {
-            const std::size_t end = MatchingBlocksEnd(block, name);
-            if (end > block) {
-                block = end - 1;
-                offset = order_.Block(block).size() - 1;
+            if (AllMatch(blocks_[block], name)) {
+                if (const std::size_t end = MatchingBlocksEnd(block, name); end > block) {
+                    block = end - 1;
+                    offset = order_.Block(block).size() - 1;
+                }
             }
             const std::vector<GeneratedKey>& keys = order_.Block(block);
             const std::size_t size = keys.size();
@@ -424,19 +472,21 @@ class GeneratedNames {
     // or the name's base less "~" and the number. It holds the names it
     // needs, so that joining runs reads nothing else.
     struct Summary {
-        bool empty = true;
         std::uint64_t first = 0;  // of the first and the last name, their first words
         std::uint64_t last = 0;
-        std::size_t common = 0;
-        std::size_t largestTilde = 0;
-        std::size_t narrowestNumber = kBaseWidth;
         // The first word of the name with the longest part before its "~"
         // (and where that "~" stands), whether every other such part starts
         // it, and the least "~" and number reach.
         std::uint64_t longestStem = 0;
-        std::size_t longestTilde = 0;
+        bool empty = true;
+        std::uint8_t common = 0;
+        std::uint8_t largestTilde = 0;
+        std::uint8_t narrowestNumber = kBaseWidth;
+        std::uint8_t longestTilde = 0;
         bool nested = true;
-        std::size_t nearestEnd = kBaseWidth + 1;
+        std::uint8_t nearestEnd = kBaseWidth + 1;
+
+        bool operator==(const Summary&) const = default;
     };
 
     // The first `tilde` characters of `shorter` start `longer` (first words).
@@ -446,10 +496,10 @@ class GeneratedNames {
 
     // `s` with one more name.
     static void TakeIn(Summary& s, const GeneratedKey& key) {
-        const std::size_t tilde = key.tilde;
+        const std::uint8_t tilde = key.tilde;
         s.largestTilde = std::max(s.largestTilde, tilde);
-        s.narrowestNumber = std::min<std::size_t>(s.narrowestNumber, key.numberWidth);
-        s.nearestEnd = std::min<std::size_t>(s.nearestEnd, tilde + key.numberWidth);
+        s.narrowestNumber = std::min(s.narrowestNumber, key.numberWidth);
+        s.nearestEnd = std::min(s.nearestEnd, static_cast<std::uint8_t>(tilde + key.numberWidth));
         if (s.empty) {
             s.empty = false;
             s.longestStem = key.head;
@@ -466,16 +516,16 @@ class GeneratedNames {
     static Summary Join(const Summary& a, const Summary& b) {
         if (a.empty) return b;
         if (b.empty) return a;
-        Summary s{false,
-                  a.first,
-                  b.last,
-                  CommonLength(a.first, b.last),
-                  std::max(a.largestTilde, b.largestTilde),
-                  std::min(a.narrowestNumber, b.narrowestNumber),
-                  a.longestStem,
-                  a.longestTilde,
-                  a.nested && b.nested,
-                  std::min(a.nearestEnd, b.nearestEnd)};
+        Summary s{.first = a.first,
+                  .last = b.last,
+                  .longestStem = a.longestStem,
+                  .empty = false,
+                  .common = static_cast<std::uint8_t>(CommonLength(a.first, b.last)),
+                  .largestTilde = std::max(a.largestTilde, b.largestTilde),
+                  .narrowestNumber = std::min(a.narrowestNumber, b.narrowestNumber),
+                  .longestTilde = a.longestTilde,
+                  .nested = a.nested && b.nested,
+                  .nearestEnd = std::min(a.nearestEnd, b.nearestEnd)};
         const bool longer = b.longestTilde > a.longestTilde;
         if (longer) {
             s.longestStem = b.longestStem;
@@ -491,7 +541,7 @@ class GeneratedNames {
         for (const GeneratedKey& key : block) TakeIn(s, key);
         s.first = block.front().head;
         s.last = block.back().head;
-        s.common = CommonLength(s.first, s.last);
+        s.common = static_cast<std::uint8_t>(CommonLength(s.first, s.last));
         return s;
     }
 
