@@ -618,10 +618,10 @@ class GeneratedNames {
 
 // The names kept as they stand: the positions of the entries holding them
 // (one more than each) beside a part of their names' hash, in an open table
-// sized at once for every entry of the folder, so that a name looked for
-// is compared only with names of its hash. A large table stands in pages of
-// its own, taken as they are written: a folder of generated names leaves it
-// all but empty.
+// kept at most three quarters full, so that a name looked for is compared
+// only with names of its hash. A large table stands in pages of its own,
+// taken as they are written: a folder of generated names leaves it all but
+// empty.
 class KeptNames {
   public:
     struct Slot {
@@ -629,23 +629,11 @@ class KeptNames {
         std::uint32_t tag = 0;
     };
 
-    explicit KeptNames(const Listing& entries) : entries_(entries) {
+    // A table for `expected` names, growing when more come.
+    KeptNames(const Listing& entries, std::size_t expected) : entries_(entries) {
         std::size_t size = 16;
-        while (size * 3 < entries.size() * 4) size *= 2;
-        mask_ = size - 1;
-        bytes_ = size * sizeof(Slot);
-        if (bytes_ < kMappedFrom) {
-            small_.assign(size, Slot{});
-            slots_ = small_.data();
-            return;
-        }
-        void* at =
-            mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED) throw std::bad_alloc();
-        slots_ = static_cast<Slot*>(at);
-    }
-    ~KeptNames() {
-        if (small_.empty()) munmap(slots_, bytes_);
+        while (size * 3 < expected * 4) size *= 2;
+        table_ = Table(size);
     }
     KeptNames(const KeptNames&) = delete;
     KeptNames& operator=(const KeptNames&) = delete;
@@ -654,72 +642,133 @@ class KeptNames {
     Slot& SlotOf(const PackedName& name) {
         const std::uint64_t hash = name.Hash();
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
-            Slot& slot = slots_[at];
+        for (std::size_t at = hash & table_.mask;; at = (at + 1) & table_.mask) {
+            Slot& slot = table_.slots[at];
             if (slot.entry == 0) return slot;
             if (slot.tag == tag && entries_[slot.entry - 1].dos == name) return slot;
         }
     }
-    // Takes entry `position` into `slot` (SlotOf its name, empty).
+    // Takes entry `position` into `slot` (SlotOf its name, empty); the
+    // table grows when it is three quarters full.
     void Hold(Slot& slot, std::uint32_t position) {
         slot = {position + 1, static_cast<std::uint32_t>(entries_[position].dos.Hash() >> 32)};
+        if (++held_ * 4 <= (table_.mask + 1) * 3) return;
+        Table larger(2 * (table_.mask + 1));
+        for (std::size_t i = 0; i <= table_.mask; ++i) {
+            const Slot& old = table_.slots[i];
+            if (old.entry == 0) continue;
+            std::size_t at = entries_[old.entry - 1].dos.Hash() & larger.mask;
+            while (larger.slots[at].entry != 0) at = (at + 1) & larger.mask;
+            larger.slots[at] = old;
+        }
+        table_ = std::move(larger);
     }
     // Asks for the memory where `name` will be looked for.
     void Prefetch(const PackedName& name) const {
-        __builtin_prefetch(&slots_[name.Hash() & mask_]);
+        __builtin_prefetch(&table_.slots[name.Hash() & table_.mask]);
     }
 
   private:
     static constexpr std::size_t kMappedFrom = 64 * 1024;
 
+    // `size` empty slots (a power of two).
+    struct Table {
+        Table() = default;
+        explicit Table(std::size_t size)
+            : mask(size - 1), bytes(size * sizeof(Slot)), mapped(bytes >= kMappedFrom) {
+            if (!mapped) {
+                slots = new Slot[size]();
+                return;
+            }
+            void* at =
+                mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (at == MAP_FAILED) throw std::bad_alloc();
+            slots = static_cast<Slot*>(at);
+        }
+        Table(const Table&) = delete;
+        Table& operator=(Table&& other) noexcept {
+            std::swap(slots, other.slots);
+            std::swap(mask, other.mask);
+            std::swap(bytes, other.bytes);
+            std::swap(mapped, other.mapped);
+            return *this;
+        }
+        ~Table() {
+            if (mapped) {
+                munmap(slots, bytes);
+            } else {
+                delete[] slots;
+            }
+        }
+
+        Slot* slots = nullptr;
+        std::size_t mask = 0;
+        std::size_t bytes = 0;
+        bool mapped = false;
+    };
+
     const Listing& entries_;
-    std::vector<Slot> small_;
-    Slot* slots_ = nullptr;
-    std::size_t bytes_ = 0;
-    std::size_t mask_ = 0;
+    Table table_;
+    std::size_t held_ = 0;
 };
 
 // Names a folder's entries one by one in the order the host read them, each
 // knowing only the names given before it, as DOSBox does.
 class DosboxNumbering {
   public:
-    explicit DosboxNumbering(Listing& entries) : entries_(entries), kept_(entries) {}
+    // Numbers the entries of `entries` as they are added to it (Took), or
+    // those it holds (NameAll); `expected` of them, or more.
+    DosboxNumbering(Listing& entries, std::size_t expected)
+        : entries_(entries), kept_(entries, expected) {}
 
-    void NameAll() {
+    // Entry `i` (the last) was added: it is readied, and the one a few
+    // entries before it named, the table's memory for a name being asked
+    // for a few entries ahead.
+    void Took(std::uint32_t i) {
+        Ready(i);
+        if (entries_[i].naming == kMayKeep) kept_.Prefetch(entries_[i].dos);
+        if (i >= kAhead) Name(i - kAhead);
+    }
+    // Names the entries not named yet.
+    void Finish() {
         const std::size_t count = entries_.size();
-        // First the name each entry keeps if no entry before it holds it.
-        for (std::uint32_t i = 0; i < count; ++i) {
-            Listing::Entry& e = entries_.At(i);
-            const bool generate = MustGenerate(entries_.Host(e));
-            e.naming = generate ? kGenerates : kMayKeep;
-            if (generate) continue;
-            Work(i);
-            // At most 8 characters, a dot and 3: the name packs.
-            std::string_view plain = work_;
-            if (DropsDot(plain)) plain.remove_suffix(1);
-            e.dos = PackedName::Of(plain);
-        }
-        // Then each in read order, knowing the names before it; the table's
-        // memory for a name is asked for a few entries ahead.
-        constexpr std::size_t kAhead = 16;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (i + kAhead < count && entries_[i + kAhead].naming == kMayKeep)
-                kept_.Prefetch(entries_[i + kAhead].dos);
-            Listing::Entry& e = entries_.At(i);
-            if (e.naming == kMayKeep) {
-                KeptNames::Slot& slot = kept_.SlotOf(e.dos);
-                if (slot.entry == 0 && !generated_.Holds(e.dos)) {
-                    kept_.Hold(slot, i);
-                    continue;
-                }
-            }
-            Generate(i, Work(i));
-        }
+        for (std::size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i)
+            Name(static_cast<std::uint32_t>(i));
+    }
+    void NameAll() {
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) Took(i);
+        Finish();
     }
 
   private:
     static constexpr std::uint8_t kMayKeep = 0;
     static constexpr std::uint8_t kGenerates = 1;
+    static constexpr std::size_t kAhead = 16;
+
+    // The name entry `i` keeps if no entry before it holds it.
+    void Ready(std::uint32_t i) {
+        Listing::Entry& e = entries_.At(i);
+        const bool generate = MustGenerate(entries_.Host(e));
+        e.naming = generate ? kGenerates : kMayKeep;
+        if (generate) return;
+        Work(i);
+        // At most 8 characters, a dot and 3: the name packs.
+        std::string_view plain = work_;
+        if (DropsDot(plain)) plain.remove_suffix(1);
+        e.dos = PackedName::Of(plain);
+    }
+    // Entry `i`'s name, knowing the names before it.
+    void Name(std::uint32_t i) {
+        Listing::Entry& e = entries_.At(i);
+        if (e.naming == kMayKeep) {
+            KeptNames::Slot& slot = kept_.SlotOf(e.dos);
+            if (slot.entry == 0 && !generated_.Holds(e.dos)) {
+                kept_.Hold(slot, i);
+                return;
+            }
+        }
+        Generate(i, Work(i));
+    }
 
     // Whether a host name is given a generated name whatever the names
     // before it (as Work tells): it holds a blank, more than 3 characters
@@ -873,7 +922,7 @@ std::optional<std::size_t> ReachOf(const Listing& entries, std::size_t i) {
 namespace detail {
 
 void NameInReadOrder(Listing& entries) {
-    DosboxNumbering(entries).NameAll();
+    DosboxNumbering(entries, entries.size()).NameAll();
 }
 
 void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
@@ -931,8 +980,15 @@ void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
 
 namespace {
 
-Listing NamedByDosbox(Listing entries, const fs::path& directory) {
-    NameInReadOrder(entries);
+// A folder's entries read (from `read`, its path or descriptor) and named as
+// they come, in DOSBox's order.
+template <typename Read>
+Listing NamedAsRead(const Read& read, const fs::path& directory) {
+    Listing entries;
+    DosboxNumbering numbering(entries, 0);
+    ReadListingInto(read, true, entries,
+                    [&](std::size_t i) { numbering.Took(static_cast<std::uint32_t>(i)); });
+    numbering.Finish();
     PutInDosboxOrder(entries, directory);
     entries.Shrink();
     return entries;
@@ -941,11 +997,11 @@ Listing NamedByDosbox(Listing entries, const fs::path& directory) {
 }  // namespace
 
 Listing DosboxListing(const fs::path& directory) {
-    return NamedByDosbox(ReadListing(directory, true), directory);
+    return NamedAsRead(directory, directory);
 }
 
 Listing DosboxListing(int fd, const fs::path& directory) {
-    return NamedByDosbox(ReadListing(fd, true), directory);
+    return NamedAsRead(fd, directory);
 }
 
 }  // namespace detail

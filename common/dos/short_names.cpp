@@ -15,6 +15,7 @@
 #include "common/base/error_code.h"
 #include "common/base/text.h"
 #include "common/console/cp437.h"
+#include "common/dos/directory_read.h"
 #include "common/dos/host_error.h"
 #include "common/dos/packed_name.h"
 #include "common/dos/testing.h"
@@ -587,18 +588,7 @@ namespace {
 template <typename Take>
 void ReadDirectory(int fd, const Take& take) {
     ++g_directoryReads;
-    alignas(dirent64) char records[64 * 1024];
-    for (;;) {
-        const ssize_t got = getdents64(fd, records, sizeof records);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Throw(CodeForErrno(errno));
-        if (got == 0) break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* record = reinterpret_cast<const dirent64*>(records + at);
-            at += record->d_reclen;
-            take(std::string_view(record->d_name), record->d_type);
-        }
-    }
+    ForEachRecord(fd, take);
 }
 
 // The same for a directory named by its path, opened for the read.
@@ -615,14 +605,21 @@ void ReadDirectory(const std::filesystem::path& directory, const Take& take) {
 }
 
 // `directory` is a path or an open descriptor.
-template <typename Directory>
-Listing ReadListingOf(const Directory& directory, bool keepHidden) {
-    Listing listing;
+template <typename Directory, typename Added>
+void ReadListingOf(const Directory& directory, bool keepHidden, Listing& listing,
+                   const Added& added) {
     ReadDirectory(directory, [&](std::string_view name, unsigned char type) {
         const bool hidden = name.front() == '.';
         if (hidden && !keepHidden) return;
         listing.Add({{}, listing.AddHost(name), type, hidden});
+        added(listing.size() - 1);
     });
+}
+
+template <typename Directory>
+Listing ReadListingOf(const Directory& directory, bool keepHidden) {
+    Listing listing;
+    ReadListingOf(directory, keepHidden, listing, [](std::size_t) {});
     return listing;
 }
 
@@ -649,6 +646,16 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
 
 Listing ReadListing(int fd, bool keepHidden) {
     return ReadListingOf(fd, keepHidden);
+}
+
+void ReadListingInto(const std::filesystem::path& directory, bool keepHidden, Listing& listing,
+                     const std::function<void(std::size_t)>& added) {
+    ReadListingOf(directory, keepHidden, listing, added);
+}
+
+void ReadListingInto(int fd, bool keepHidden, Listing& listing,
+                     const std::function<void(std::size_t)>& added) {
+    ReadListingOf(fd, keepHidden, listing, added);
 }
 
 Listing ListDosNames(const std::filesystem::path& directory) {

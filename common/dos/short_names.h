@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,6 +143,12 @@ Listing ReadListing(const std::filesystem::path& directory, bool keepHidden);
 // The same from a directory open as `fd`, read from where it stands; the
 // directory stays open.
 Listing ReadListing(int fd, bool keepHidden);
+// The same into `listing`, handing `added` the position of each entry as
+// soon as it stands there, while the rest is still being read.
+void ReadListingInto(const std::filesystem::path& directory, bool keepHidden, Listing& listing,
+                     const std::function<void(std::size_t)>& added);
+void ReadListingInto(int fd, bool keepHidden, Listing& listing,
+                     const std::function<void(std::size_t)>& added);
 
 // The entries of a host directory with their DOS names, ordered by DOS name
 // byte by byte. Names starting with "." are left out (hidden). Costs one

@@ -616,5 +616,35 @@ TEST(NamingReference, DosboxListingMatchesThePlainListingOfARealFolder) {
     }
 }
 
+// A folder too large for one read is named while the rest of it is still
+// being read, its table of kept names growing as they come.
+TEST(NamingReference, DosboxListingOfALargeFolderMatchesThePlainListing) {
+    std::mt19937 random(18);
+    test::Scratch scratch;
+    const std::filesystem::path folder = scratch.Path("folder");
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> hosts = VariedFolder(random, 20000);
+    // Names that stay as they are, their twins in small letters, and names
+    // a generated name holds.
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "K" + std::to_string(i) + ".TXT";
+        hosts.push_back(name);
+        if (i % 3 == 0) hosts.push_back(SmallLetterHostName(name));
+    }
+    for (const char* name : {"AMBER~1.TXT", "SONG~1", "IMG_~1"}) hosts.push_back(name);
+    for (const std::string& host : hosts) {
+        if (!std::filesystem::exists(folder / host)) scratch.Write("folder/" + host, "");
+    }
+    const std::vector<PlainEntry> expected = PlainDosboxListing(folder);
+    const detail::Listing listing = detail::DosboxListing(folder);
+    ASSERT_EQ(listing.size(), expected.size());
+    std::size_t i = 0;
+    for (const detail::Listing::Entry& e : listing) {
+        const PlainEntry got{std::string(listing.Host(e)), listing.Dos(e), e.type, e.hidden};
+        ASSERT_EQ(got, expected[i]) << "entry " << i << " " << expected[i].host;
+        ++i;
+    }
+}
+
 }  // namespace
 }  // namespace vtl::dos
