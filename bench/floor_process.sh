@@ -15,6 +15,7 @@
 #   bench/floor_process.sh [build directory]
 #   SIZES="10000 100000 300000 1000000" RUNS=5 PLACES="/dev/shm /tmp" RULES="stable dosbox"
 #   FORMS="long short mixed" SHAPES="two-level wide deep long"
+#   An empty SIZES, FORMS or SHAPES (SIZES=) runs none of its rows.
 #   BEFORE=<an earlier vtltree>: its builder is timed in the same runs as the
 #   builder's, on a row "builder before, <shape>" after each builder row.
 set -euo pipefail
@@ -24,11 +25,11 @@ build=$(cd "${1:-$here/build}" && pwd)
 bin=$build/bin
 walk=$build/bench/dir_walk
 runs=${RUNS:-5}
-sizes=${SIZES:-10000 100000 300000 1000000}
+sizes=${SIZES-10000 100000 300000 1000000}
 places=${PLACES:-/dev/shm ${TMPDIR:-/tmp}}
 rules=${RULES:-stable dosbox}
-forms=${FORMS:-long short mixed}
-shapes=${SHAPES:-two-level wide deep long}
+forms=${FORMS-long short mixed}
+shapes=${SHAPES-two-level wide deep long}
 for f in "$bin/vtltree" "$walk"; do
     [[ -x $f ]] || { echo "missing $f: build first" >&2; exit 1; }
 done
@@ -140,8 +141,9 @@ for place in $places; do
     work=$(mktemp -d "$place/vtlfloor-XXXXXX")
     trap 'rm -rf "$work"' EXIT
     mkdir -p "$work/c"
-    # The file system by its own name ("ext4", where stat says "ext2/ext3").
-    fs=$(findmnt -n -o FSTYPE -T "$place" 2>/dev/null || stat -f -c %T "$place")
+    # The file system by its own name ("ext4", where stat says "ext2/ext3");
+    # of mounts stacked on one place, the last is the one seen there.
+    fs=$(findmnt -n -o FSTYPE -T "$place" 2>/dev/null | tail -n 1 || stat -f -c %T "$place")
     for n in $sizes; do
         for form in $forms; do
             echo "making $n $form names in $work ..." >&2

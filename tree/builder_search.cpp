@@ -8,7 +8,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,7 +55,7 @@ std::size_t g_largestPathBytes = 0;
 // 128 bits, so its last bytes are a shift away.
 class ProgramTypes {
   public:
-    explicit ProgramTypes(const std::vector<std::string>& types) {
+    explicit ProgramTypes(const std::vector<std::string>& types) : types_(types) {
         for (const std::string& type : types) {
             if (type.empty() || type.size() > PackedName::kWidth) {
                 if (type.empty()) anyName_ = true;
@@ -62,6 +64,21 @@ class ProgramTypes {
             tails_.push_back({Wide(PackedName::Of(type)) >> (128 - 8 * type.size()),
                               static_cast<unsigned>(type.size())});
         }
+    }
+
+    // The types as the DOS extensions they are ("BAS" of ".BAS"), when each
+    // is a dot and one to three characters: then a name matches only if its
+    // extension is one of them.
+    std::optional<std::vector<std::string>> Extensions() const {
+        if (anyName_) return std::nullopt;
+        std::vector<std::string> extensions;
+        for (const std::string& type : types_) {
+            if (type.size() < 2 || type.size() > 4 || type[0] != '.' ||
+                type.find('.', 1) != std::string::npos)
+                return std::nullopt;
+            extensions.push_back(type.substr(1));
+        }
+        return extensions;
     }
 
     // Whether the name, blanks at its end aside, ends in one of the types.
@@ -108,6 +125,7 @@ class ProgramTypes {
         return false;
     }
 
+    std::vector<std::string> types_;
     std::vector<Tail> tails_;
     bool anyName_ = false;
 };
@@ -133,6 +151,31 @@ struct Identity {
 
 Identity IdentityOf(const struct stat& st) {
     return {st.st_dev, st.st_ino};
+}
+
+// A folder on the search's path: its device and inode, or until they are
+// asked for, the descriptor it is open as.
+struct PathFolder {
+    int fd = -1;
+    bool known = false;
+    Identity id{};
+};
+
+// Opens subfolder `host` of the folder open as `fd` when it is a folder of
+// that folder's own mount, reached by no link: such a folder is no folder
+// above it (a folder has one parent and no second name), so it is searched
+// without asking where it stands. -1 for any other entry, and where the
+// kernel cannot open so: the caller then opens it as before and looks.
+int OpenPlainSubfolder(int fd, const char* host) {
+    static bool refused = false;
+    if (refused) return -1;
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS;
+    const int opened = static_cast<int>(syscall(SYS_openat2, fd, host, &how, sizeof how));
+    if (opened < 0 && (errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == E2BIG))
+        refused = true;
+    return opened;
 }
 
 // Whether DOS enters the folder `host` of a listing in DOSBox's order under
@@ -306,6 +349,7 @@ class DriveSearch {
     DriveSearch(TreeState& state, const std::vector<std::string>& types, SearchCount& count,
                 fs::path root)
         : types_(types),
+          extensions_(types_.Extensions()),
           count_(count),
           root_(std::move(root)),
           dosbox_(dos::Naming() == dos::NamingRule::kDosbox),
@@ -332,7 +376,8 @@ class DriveSearch {
     void SearchByPath(const std::string& directory, const fs::path& host) {
         Descriptor folder(open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder.get() < 0) return;
-        std::vector<Identity> path = PathIdentities(root_, host);
+        std::vector<PathFolder> path;
+        for (const Identity& id : PathIdentities(root_, host)) path.push_back({-1, true, id});
         path.swap(path_);
         std::string hostPath = host.native();
         std::string dos = directory;
@@ -345,7 +390,10 @@ class DriveSearch {
         Folder kept;
         Listing listing;
         try {
-            listing = dos::detail::NamedListing(fd, hostPath);
+            // Under the stable rule only the entries the search needs are named.
+            listing = dosbox_       ? dos::detail::DosboxListing(fd, hostPath)
+                      : extensions_ ? dos::detail::ListDosNames(fd, *extensions_)
+                                    : dos::detail::ListDosNames(fd);
         } catch (const ErrorCode&) {
             return kept;  // a folder that cannot be read looks empty
         }
@@ -400,9 +448,14 @@ class DriveSearch {
         return kept;
     }
 
-    bool OnPath(const Identity& id) const {
-        for (const Identity& p : path_) {
-            if (p.device == id.device && p.inode == id.inode) return true;
+    bool OnPath(const Identity& id) {
+        for (PathFolder& p : path_) {
+            struct stat st {};
+            if (!p.known && fstat(p.fd, &st) == 0) {
+                p.id = IdentityOf(st);
+                p.known = true;
+            }
+            if (p.known && p.id.device == id.device && p.id.inode == id.inode) return true;
         }
         return false;
     }
@@ -468,6 +521,15 @@ class DriveSearch {
             SearchByPath(dos, where.host);
             return;
         }
+        const int plain = OpenPlainSubfolder(fd, host);
+        if (plain >= 0) {
+            Descriptor sub(plain);
+            if (!inside) return;
+            path_.push_back({plain, false, {}});
+            Search(plain, dos, hostPath, true);
+            path_.pop_back();
+            return;
+        }
         // A link is opened only by the second try: a link leads into the
         // drive's folder or is not searched.
         bool linked = false;
@@ -483,7 +545,7 @@ class DriveSearch {
         const Identity id = IdentityOf(st);
         if (OnPath(id)) return;
         if (!(linked ? LeadsInside(hostPath, root_) : inside)) return;
-        path_.push_back(id);
+        path_.push_back({sub.get(), true, id});
         Search(sub.get(), dos, hostPath, true);
         path_.pop_back();
     }
@@ -494,12 +556,13 @@ class DriveSearch {
     }
 
     const ProgramTypes types_;
+    const std::optional<std::vector<std::string>> extensions_;
     SearchCount& count_;
     const fs::path root_;
     const bool dosbox_;
     FoundLine found_;
     RecordBlock block_;
-    std::vector<Identity> path_;  // the folders from the root to the one searched
+    std::vector<PathFolder> path_;  // the folders from the root to the one searched
     std::size_t held_ = 0;
 };
 

@@ -348,6 +348,31 @@ std::uint8_t WantedName(std::string_view host, PackedName& out) {
     return kWantsAlias;
 }
 
+// The DOS extension a host name shows under, as its own 8.3 name or as its
+// alias: both take up to 3 characters DOS accepts, in DOS capitals, from the
+// text after the last dot (a leading dot aside). Packed a byte each, 0 for
+// none; the numbered aliases of a name keep it too.
+std::uint32_t ExtensionKey(std::string_view host) {
+    const std::size_t dot = host.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) return 0;
+    const std::string_view tail = host.substr(dot + 1);
+    std::uint32_t key = 0;
+    std::size_t taken = 0;
+    for (char ch : tail) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            key = 0;
+            for (char c : ValidCharacters(tail, kExtensionWidth))
+                key = key << 8 | static_cast<unsigned char>(c);
+            return key;
+        }
+        const char c = AsciiCapital(ch);
+        if (!kNameCharacters[static_cast<unsigned char>(c)]) continue;
+        key = key << 8 | static_cast<unsigned char>(c);
+        if (++taken == kExtensionWidth) break;
+    }
+    return key;
+}
+
 // Alias number `n` (2 to 9) of the host names whose first alias is `first`:
 // below 10 the stem is never cut, so only the digit after "~" changes.
 PackedName AliasNumber(const PackedName& first, int n) {
@@ -638,7 +663,52 @@ Listing ListDosNamesOf(const Directory& directory) {
     return listing;
 }
 
+bool Holds(const std::vector<std::uint32_t>& keys, std::uint32_t key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 }  // namespace
+
+Listing ListDosNames(int fd, const std::vector<std::string>& extensions) {
+    std::vector<std::uint32_t> wanted;
+    for (const std::string& extension : extensions)
+        wanted.push_back(ExtensionKey("X." + extension));  // of a name that has it
+    Listing listing;
+    auto add = [&](std::string_view name, unsigned char type) {
+        Listing::Entry e{{}, listing.AddHost(name), type, false};
+        e.naming = WantedName(name, e.dos);
+        listing.Add(e);
+    };
+    // The extensions of the entries that are no plain files, and the plain
+    // files of other extensions than those wanted, set aside (key, name,
+    // zero byte) until the whole folder has told which of them a kept
+    // entry's name depends on.
+    std::vector<std::uint32_t> others;
+    std::string aside;
+    ReadDirectory(fd, [&](std::string_view name, unsigned char type) {
+        if (name.front() == '.') return;
+        const std::uint32_t key = ExtensionKey(name);
+        if (type != DT_REG) {
+            if (!Holds(others, key)) others.push_back(key);
+        } else if (!Holds(wanted, key)) {
+            aside.append(reinterpret_cast<const char*>(&key), sizeof key)
+                .append(name)
+                .push_back('\0');
+            return;
+        }
+        add(name, type);
+    });
+    for (std::size_t at = 0; at < aside.size();) {
+        std::uint32_t key = 0;
+        std::memcpy(&key, aside.data() + at, sizeof key);
+        const std::string_view name(aside.data() + at + sizeof key);
+        at += sizeof key + name.size() + 1;
+        if (Holds(others, key)) add(name, DT_REG);
+    }
+    OrderByDosName(listing);
+    listing.Shrink();
+    return listing;
+}
 
 Listing ReadListing(const std::filesystem::path& directory, bool keepHidden) {
     return ReadListingOf(directory, keepHidden);

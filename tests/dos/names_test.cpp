@@ -1,5 +1,7 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -268,6 +270,63 @@ TEST_F(NamesTest, AFolderIsReadInTheHostsOrderWithItsHiddenEntriesWhenAsked) {
         EXPECT_EQ(got, expected) << keepHidden;
     }
     EXPECT_EQ(CodeOf([&] { detail::ReadListing(C() / "none", true); }), err::kPathNotFound);
+}
+
+// A search for files of some extensions names only the entries it needs:
+// each shows as in the listing of the whole folder, in the same order.
+TEST_F(NamesTest, TheEntriesASearchForSomeExtensionsNeedsShowAsInTheWholeFolder) {
+    // Eleven host names of one alias: ~10 and ~11 cut the stem.
+    for (const char* n : {"17500", "146975", "372773", "523193", "565505", "814395", "948957",
+                          "1329614", "2373553", "2662357", "2982919"})
+        Write(C() / ("ab name " + std::string(n) + ".exe"), "");
+    Write(C() / "AB6IPU~3.EXE", "");               // a real name the others step past
+    Write(C() / "report 1170.txt", "");            // REROSY~1.TXT, and so
+    fs::create_directory(C() / "report 472.txt");  // the folder is REROSY~2.TXT
+    for (const char* n : {"readme.exe", "README.EXE", "ReadMe.exe", "a.e x e", "file.\xc3\xabxe",
+                          "noext", "NOEXT2", "x.exe.jpg", "y.jpg.exe", "GAME.BAS"})
+        Write(C() / n, "");
+    for (int i = 0; i < 100; ++i) Write(C() / ("a photo " + std::to_string(i) + ".jpg"), "");
+    fs::create_directory(C() / "SUB");
+
+    struct Named {
+        std::string host, dos;
+        bool folder;
+        std::string Extension() const {
+            const std::size_t dot = dos.find('.');
+            return dot == std::string::npos ? "" : dos.substr(dot + 1);
+        }
+        bool operator==(const Named&) const = default;
+    };
+    auto list = [&](const std::vector<std::string>* extensions) {
+        const int fd = open(C().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        detail::Listing listing =
+            extensions ? detail::ListDosNames(fd, *extensions) : detail::ListDosNames(fd);
+        close(fd);
+        std::vector<Named> named;
+        for (const detail::Listing::Entry& e : listing)
+            named.push_back({std::string(listing.Host(e)), listing.Dos(e), e.type == DT_DIR});
+        return named;
+    };
+    const std::vector<Named> whole = list(nullptr);
+    ASSERT_EQ(whole.size(), 125u);
+    std::set<std::string> folderExtensions;
+    for (const Named& n : whole) {
+        if (n.folder) folderExtensions.insert(n.Extension());
+    }
+    EXPECT_EQ(folderExtensions, (std::set<std::string>{"", "TXT"}));
+    for (const std::vector<std::string>& extensions :
+         std::vector<std::vector<std::string>>{{"EXE"}, {"TXT"}, {"EXE", "BAS"}, {"COM"}}) {
+        SCOPED_TRACE(extensions.front() + " and " + std::to_string(extensions.size() - 1));
+        // The folders, the files of those extensions, and the files of a
+        // folder's extension, whose names the folder's depends on.
+        std::vector<Named> needed;
+        for (const Named& n : whole) {
+            if (n.folder || folderExtensions.count(n.Extension()) ||
+                std::find(extensions.begin(), extensions.end(), n.Extension()) != extensions.end())
+                needed.push_back(n);
+        }
+        EXPECT_EQ(list(&extensions), needed);
+    }
 }
 
 TEST_F(NamesTest, TheKeptListingsDoNotGrowWithTheFoldersVisited) {
