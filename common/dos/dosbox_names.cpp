@@ -1,7 +1,6 @@
 #include "common/dos/dosbox_names.h"
 
 #include <dirent.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "common/base/error_code.h"
@@ -616,170 +616,70 @@ class GeneratedNames {
     std::vector<Summary> tree_ = std::vector<Summary>(2);
 };
 
-// The names kept as they stand: the positions of the entries holding them
-// (one more than each) beside a part of their names' hash, in an open table
-// kept at most three quarters full, so that a name looked for is compared
-// only with names of its hash. A large table stands in pages of its own,
-// taken as they are written: a folder of generated names leaves it all but
-// empty.
+// Whether a packed name holds a "~", as every generated name does.
+bool HasTilde(const PackedName& name) {
+    return FirstByte(name.high, '~', 0) < 8 || FirstByte(name.low, '~', 0) < 8;
+}
+
+// The names kept as they stand that hold a "~": only those can equal a
+// generated name, so only those are looked for as the entries are named.
+// Few folders hold many.
 class KeptNames {
   public:
-    struct Slot {
-        std::uint32_t entry = 0;  // the position + 1, 0 for none
-        std::uint32_t tag = 0;
-    };
-
-    // A table for `expected` names, growing when more come.
-    KeptNames(const Listing& entries, std::size_t expected) : entries_(entries) {
-        std::size_t size = 16;
-        while (size * 3 < expected * 4) size *= 2;
-        table_ = Table(size);
-    }
-    KeptNames(const KeptNames&) = delete;
-    KeptNames& operator=(const KeptNames&) = delete;
-
-    // The slot of `name`: where it is held, or the empty one where it goes.
-    Slot& SlotOf(const PackedName& name) {
-        const std::uint64_t hash = name.Hash();
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t at = hash & table_.mask;; at = (at + 1) & table_.mask) {
-            Slot& slot = table_.slots[at];
-            if (slot.entry == 0) return slot;
-            if (slot.tag == tag && entries_[slot.entry - 1].dos == name) return slot;
-        }
-    }
-    // Takes entry `position` into `slot` (SlotOf its name, empty); the
-    // table grows when it is three quarters full.
-    void Hold(Slot& slot, std::uint32_t position) {
-        slot = {position + 1, static_cast<std::uint32_t>(entries_[position].dos.Hash() >> 32)};
-        if (++held_ * 4 <= (table_.mask + 1) * 3) return;
-        Table larger(2 * (table_.mask + 1));
-        for (std::size_t i = 0; i <= table_.mask; ++i) {
-            const Slot& old = table_.slots[i];
-            if (old.entry == 0) continue;
-            std::size_t at = entries_[old.entry - 1].dos.Hash() & larger.mask;
-            while (larger.slots[at].entry != 0) at = (at + 1) & larger.mask;
-            larger.slots[at] = old;
-        }
-        table_ = std::move(larger);
-    }
-    // Asks for the memory where `name` will be looked for.
-    void Prefetch(const PackedName& name) const {
-        __builtin_prefetch(&table_.slots[name.Hash() & table_.mask]);
-    }
+    bool Holds(const PackedName& name) const { return names_.count(name) != 0; }
+    void Hold(const PackedName& name) { names_.insert(name); }
 
   private:
-    static constexpr std::size_t kMappedFrom = 64 * 1024;
-
-    // `size` empty slots (a power of two).
-    struct Table {
-        Table() = default;
-        explicit Table(std::size_t size)
-            : mask(size - 1), bytes(size * sizeof(Slot)), mapped(bytes >= kMappedFrom) {
-            if (!mapped) {
-                slots = new Slot[size]();
-                return;
-            }
-            void* at =
-                mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (at == MAP_FAILED) throw std::bad_alloc();
-            slots = static_cast<Slot*>(at);
-        }
-        Table(const Table&) = delete;
-        Table& operator=(Table&& other) noexcept {
-            std::swap(slots, other.slots);
-            std::swap(mask, other.mask);
-            std::swap(bytes, other.bytes);
-            std::swap(mapped, other.mapped);
-            return *this;
-        }
-        ~Table() {
-            if (mapped) {
-                munmap(slots, bytes);
-            } else {
-                delete[] slots;
-            }
-        }
-
-        Slot* slots = nullptr;
-        std::size_t mask = 0;
-        std::size_t bytes = 0;
-        bool mapped = false;
+    struct Hash {
+        std::size_t operator()(const PackedName& p) const { return p.Hash(); }
     };
-
-    const Listing& entries_;
-    Table table_;
-    std::size_t held_ = 0;
+    std::unordered_set<PackedName, Hash> names_;
 };
 
 // Names a folder's entries one by one in the order the host read them, each
-// knowing only the names given before it, as DOSBox does.
+// knowing only the names given before it, as DOSBox does: an entry keeps
+// its name as it stands unless an entry before it holds that name, kept or
+// generated. A generated name holds a "~", so a name without one is held
+// before only by an entry that keeps the same name: those twins are found
+// afterwards, side by side in the sort by name (MarkRepeated), and only the
+// names with a "~" are looked for as they come.
 class DosboxNumbering {
   public:
-    // Numbers the entries of `entries` as they are added to it (Took), or
-    // those it holds (NameAll); `expected` of them, or more.
-    DosboxNumbering(Listing& entries, std::size_t expected)
-        : entries_(entries), kept_(entries, expected) {}
+    explicit DosboxNumbering(Listing& entries) : entries_(entries) {}
 
-    // Entry `i` (the last) was added: it is readied, and the one a few
-    // entries before it named, the table's memory for a name being asked
-    // for a few entries ahead.
-    void Took(std::uint32_t i) {
-        Ready(i);
-        if (entries_[i].naming == kMayKeep) kept_.Prefetch(entries_[i].dos);
-        if (i >= kAhead) Name(i - kAhead);
-    }
-    // Names the entries not named yet.
-    void Finish() {
-        const std::size_t count = entries_.size();
-        for (std::size_t i = count > kAhead ? count - kAhead : 0; i < count; ++i)
-            Name(static_cast<std::uint32_t>(i));
-    }
-    void NameAll() {
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) Took(i);
-        Finish();
-    }
-
-  private:
-    static constexpr std::uint8_t kMayKeep = 0;
-    static constexpr std::uint8_t kGenerates = 1;
-    static constexpr std::size_t kAhead = 16;
-
-    // The name entry `i` keeps if no entry before it holds it.
-    void Ready(std::uint32_t i) {
+    // Names entry `i` (of those the listing holds, or the last added to it)
+    // knowing the names of the entries before it, as if no two names
+    // without a "~" were the same; `again`: an entry marked kRepeated is
+    // given a generated name.
+    void Name(std::uint32_t i, bool again = false) {
         Listing::Entry& e = entries_.At(i);
-        const bool generate = MustGenerate(entries_.Host(e));
-        e.naming = generate ? kGenerates : kMayKeep;
-        if (generate) return;
-        Work(i);
-        // At most 8 characters, a dot and 3: the name packs.
-        std::string_view plain = work_;
-        if (DropsDot(plain)) plain.remove_suffix(1);
-        e.dos = PackedName::Of(plain);
-    }
-    // Entry `i`'s name, knowing the names before it.
-    void Name(std::uint32_t i) {
-        Listing::Entry& e = entries_.At(i);
-        if (e.naming == kMayKeep) {
-            KeptNames::Slot& slot = kept_.SlotOf(e.dos);
-            if (slot.entry == 0 && !generated_.Holds(e.dos)) {
-                kept_.Hold(slot, i);
+        const WorkName w = Work(i);
+        if (!w.generate && !(again && e.naming == kRepeated)) {
+            // At most 8 characters, a dot and 3: the name packs.
+            std::string_view plain = work_;
+            if (DropsDot(plain)) plain.remove_suffix(1);
+            const PackedName name = PackedName::Of(plain);
+            if (!HasTilde(name)) {
+                e.dos = name;
+                return;
+            }
+            if (!kept_.Holds(name) && !generated_.Holds(name)) {
+                kept_.Hold(name);
+                e.dos = name;
                 return;
             }
         }
-        Generate(i, Work(i));
+        Generate(i, w);
+    }
+    void NameAll(bool again) {
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) Name(i, again);
     }
 
-    // Whether a host name is given a generated name whatever the names
-    // before it (as Work tells): it holds a blank, more than 3 characters
-    // follow its first dot, or more than 8 come before it.
-    static bool MustGenerate(std::string_view host) {
-        if (host.find(' ') != std::string_view::npos) return true;
-        const std::size_t dot = host.find('.');
-        if (dot == std::string_view::npos) return host.size() > kBaseWidth;
-        return host.size() - dot > kExtensionWidth + 1 || dot > kBaseWidth;
-    }
+    // The mark of an entry whose name without a "~" an entry before it
+    // keeps: it must be given a generated name.
+    static constexpr std::uint8_t kRepeated = 1;
 
+  private:
     // An entry's host name as the numbering works on it (in work_): in
     // capitals, blanks taken out, and leading dots too when more than 3
     // characters follow its first dot; where that dot stands, the part
@@ -842,7 +742,8 @@ class DosboxNumbering {
     }
 
     Listing& entries_;
-    // The names kept as they stand, and the generated ones in order.
+    // The names kept as they stand that hold a "~", and the generated ones
+    // in order.
     KeptNames kept_;
     GeneratedNames generated_;
     std::string work_;
@@ -917,24 +818,61 @@ std::optional<std::size_t> ReachOf(const Listing& entries, std::size_t i) {
     return HalvingSearch(entries, name);
 }
 
-}  // namespace
-
-namespace detail {
-
-void NameInReadOrder(Listing& entries) {
-    DosboxNumbering(entries, entries.size()).NameAll();
-}
-
-void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
-    const std::size_t count = entries.size();
-    if (count == 0) return;
-    // By name, those of one name in read order. Names numbered in the order
-    // they were read often stand so already.
+// By name, those of one name in read order. Names read in that order (or
+// numbered in the order they were read) often stand so already.
+void SortByName(Listing& entries) {
     const bool ordered = std::is_sorted(entries.begin(), entries.end(),
                                         [](const Listing::Entry& a, const Listing::Entry& b) {
                                             return a.dos == b.dos ? a.host < b.host : a.dos < b.dos;
                                         });
-    if (!ordered) SortByDosName(entries);
+    if (!ordered) detail::SortByDosName(entries);
+}
+
+// Back in the order the host read them: by where their host names stand.
+void PutInReadOrder(Listing& entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const Listing::Entry& a, const Listing::Entry& b) { return a.host < b.host; });
+}
+
+// In a listing in order by name, marks kRepeated each entry whose name
+// without a "~" the entry before it holds too, the others 0; tells whether
+// any was marked.
+bool MarkRepeated(Listing& entries) {
+    bool any = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Listing::Entry& e = entries.At(i);
+        const bool repeated = i > 0 && entries[i - 1].dos == e.dos && !HasTilde(e.dos);
+        e.naming = repeated ? DosboxNumbering::kRepeated : 0;
+        any = any || repeated;
+    }
+    return any;
+}
+
+// Puts a folder's entries, each named once in read order as if no two
+// names without a "~" were the same, in order by name, those of one name in
+// read order, as DOSBox names them: the sort shows whether two such names
+// are the same. When some are, the later ones of each such name are given
+// generated names, and the numbering of every entry after the first of them
+// may change: the folder is named again from the start.
+void PutNamedInNameOrder(Listing& entries) {
+    SortByName(entries);
+    if (!MarkRepeated(entries)) return;
+    PutInReadOrder(entries);
+    DosboxNumbering(entries).NameAll(true);
+    SortByName(entries);
+}
+
+// Names a folder's entries (in read order) as DOSBox does and puts them in
+// order by name.
+void NameInNameOrder(Listing& entries) {
+    DosboxNumbering(entries).NameAll(false);
+    PutNamedInNameOrder(entries);
+}
+
+// Gives each entry of a listing in DOSBox's order the kind of what its name
+// reaches, or hides it when that is nothing DOSBox can look at.
+void ShowAsReached(Listing& entries, const fs::path& directory) {
+    const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Listing::Entry& e = entries.At(i);
         if (!Seen(e)) LookThrough(directory, entries, e);
@@ -978,23 +916,33 @@ void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
     for (const Shown& s : dotted) show(s);
 }
 
-namespace {
-
-// A folder's entries read (from `read`, its path or descriptor) and named as
-// they come, in DOSBox's order.
+// A folder's entries read (from `read`, its path or descriptor) and named
+// as they come, in DOSBox's order.
 template <typename Read>
 Listing NamedAsRead(const Read& read, const fs::path& directory) {
     Listing entries;
-    DosboxNumbering numbering(entries, 0);
+    DosboxNumbering numbering(entries);
     ReadListingInto(read, true, entries,
-                    [&](std::size_t i) { numbering.Took(static_cast<std::uint32_t>(i)); });
-    numbering.Finish();
-    PutInDosboxOrder(entries, directory);
+                    [&](std::size_t i) { numbering.Name(static_cast<std::uint32_t>(i)); });
+    PutNamedInNameOrder(entries);
+    ShowAsReached(entries, directory);
     entries.Shrink();
     return entries;
 }
 
 }  // namespace
+
+namespace detail {
+
+void NameInReadOrder(Listing& entries) {
+    NameInNameOrder(entries);
+    PutInReadOrder(entries);
+}
+
+void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
+    SortByName(entries);
+    ShowAsReached(entries, directory);
+}
 
 Listing DosboxListing(const fs::path& directory) {
     return NamedAsRead(directory, directory);

@@ -439,6 +439,57 @@ TEST(NamingReference, DosboxNamesMatchThePlainNumberingOnVariedFolders) {
     }
 }
 
+// Names that stay as they stand are told apart by the sort by name, and
+// only those holding a "~" are looked for in read order: folders where that
+// could go wrong, each in read order.
+TEST(NamingReference, DosboxNamesMatchThePlainNumberingWhereNamesThatStayMeet) {
+    std::vector<std::string> photos;  // many distinct 8.3 names, then a twin of one
+    for (int i = 0; i < 3000; ++i) photos.push_back("P" + std::to_string(1000000 + i) + ".JPG");
+    photos.push_back("a b.jpg");
+    photos.push_back("p1000007.jpg");
+    photos.push_back("a c.jpg");
+    photos.push_back("AC~2.JPG");
+    const std::vector<std::vector<std::string>> folders = {
+        // case twins: the first keeps the name, the others are generated
+        {"readme.txt", "README.TXT", "ReadMe.txt", "read me.txt"},
+        // a twin's generated name comes before the numbers of later names
+        // and takes a name an 8.3 name after it holds
+        {"AB", "ab", "a b", "AB~2", "a b c", "AB~3"},
+        {"AB", "a b", "ab", "AB~2", "AB~1"},
+        // an 8.3 name equal to an earlier generated name is generated too;
+        // a generated name equal to an earlier 8.3 name stands beside it
+        {"abc def.txt", "ABCDEF~1.TXT", "abcdef~1.txt"},
+        {"ABCDEF~1.TXT", "abc def.txt", "abcdef~1.txt", "ABCDEF~2.TXT"},
+        {"a b", "AB~1", "ab~1", "ab", "AB"},
+        // twins holding a "~", with no generated name of theirs before them
+        {"X~1", "x~1", "x y", "X~1.TXT", "x~1.txt"},
+        // trailing dots: "FOO." is FOO
+        {"FOO.", "foo", "FOO", "foo..", "x.", "X", "x y."},
+        {".", "..", "FOO", "FOO.", ".foo", "foo.", "F~1", "f o o"},
+        photos,
+    };
+    for (const std::vector<std::string>& hosts : folders) {
+        const std::vector<std::string> expected = PlainDosboxNames(hosts);
+        ASSERT_EQ(DosboxNames(hosts), expected) << hosts.front() << " ... " << hosts.back();
+    }
+    // The same as read from a folder, in the order the host reads it.
+    for (const std::vector<std::string>& hosts : folders) {
+        test::Scratch scratch;
+        const std::filesystem::path folder = scratch.Path("folder");
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : hosts) {
+            if (name != "." && name != ".." && !std::filesystem::exists(folder / name))
+                scratch.Write("folder/" + name, "");
+        }
+        const std::vector<PlainEntry> expected = PlainDosboxListing(folder);
+        const detail::Listing listing = detail::DosboxListing(folder);
+        std::vector<PlainEntry> got;
+        for (const detail::Listing::Entry& e : listing)
+            got.push_back({std::string(listing.Host(e)), listing.Dos(e), e.type, e.hidden});
+        EXPECT_EQ(got, expected) << hosts.front() << " ... " << hosts.back();
+    }
+}
+
 // Host name and DOS name of each entry, in the order given.
 std::vector<std::pair<std::string, std::string>> Pairs(const std::vector<NamedEntry>& entries) {
     std::vector<std::pair<std::string, std::string>> out;
