@@ -69,7 +69,7 @@ class ProgramTypes {
     // The types as the DOS extensions they are ("BAS" of ".BAS"), when each
     // is a dot and one to three characters: then a name matches only if its
     // extension is one of them.
-    std::optional<std::vector<std::string>> Extensions() const {
+    std::optional<std::vector<std::uint32_t>> Extensions() const {
         if (anyName_) return std::nullopt;
         std::vector<std::string> extensions;
         for (const std::string& type : types_) {
@@ -78,7 +78,7 @@ class ProgramTypes {
                 return std::nullopt;
             extensions.push_back(type.substr(1));
         }
-        return extensions;
+        return dos::detail::ExtensionKeys(extensions);
     }
 
     // Whether the name, blanks at its end aside, ends in one of the types.
@@ -397,55 +397,71 @@ class DriveSearch {
         } catch (const ErrorCode&) {
             return kept;  // a folder that cannot be read looks empty
         }
-        auto keep = [&](const Listing::Entry& e, Kept::Kind kind, std::string_view host) {
-            Kept k{e.dos, 0, kind};
-            if (kind != Kept::kProgram) k.host = static_cast<std::uint32_t>(kept.hosts.size());
-            kept.entries.push_back(k);
-            if (kind != Kept::kProgram) kept.hosts.append(host).push_back('\0');
+        // Under DOSBox's names an entry shows as the one its name reaches.
+        auto hostOf = [&](const Listing::Entry& e) {
+            return dosbox_ ? dos::detail::DosboxShownHost(listing, e) : listing.Host(e);
         };
-        for (const Listing::Entry& e : listing) {
-            if (e.hidden) continue;
-            const auto first = static_cast<char>(e.dos.high >> 56);
-            if (first == '\0' || first == '.') continue;
-            unsigned char type = e.type;
-            const bool program = types_.Match(e.dos);
-            if (type == DT_REG) {
-                if (program) keep(e, Kept::kProgram, {});
-                continue;
-            }
-            // Under DOSBox's names an entry shows as the one its name reaches.
-            const std::string_view host =
-                dosbox_ ? dos::detail::DosboxShownHost(listing, e) : listing.Host(e);
-            const char* hostName = host.data();  // each host name ends in a zero byte
-            struct stat st {};
-            if (type == DT_UNKNOWN) {
-                if (fstatat(fd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISLNK(st.st_mode)   ? DT_LNK
-                       : S_ISDIR(st.st_mode) ? DT_DIR
-                       : S_ISREG(st.st_mode) ? DT_REG
-                                             : DT_UNKNOWN;
-            }
-            char name[PackedName::kWidth];
-            const std::string_view dos(name, e.dos.CopyTo(name));
-            const bool byPath = dos.find_first_of("\\/") != std::string_view::npos;
-            const bool enterable = !dosbox_ || Enterable(listing, dos, host);
-            if (type == DT_REG) {
-                if (program) keep(e, Kept::kProgram, {});
-            } else if (type == DT_DIR) {
-                if (enterable) keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
-            } else if (type == DT_LNK) {
-                // A link shows as what it leads to, a dangling one not at all.
-                if (fstatat(fd, hostName, &st, 0) != 0) continue;
-                if (S_ISDIR(st.st_mode)) {
-                    if (enterable) keep(e, byPath ? Kept::kFolderByPath : Kept::kFolder, host);
-                } else if (S_ISREG(st.st_mode) && program) {
-                    keep(e, Kept::kProgram, {});
-                }
-            }
+        // What each entry is to the search is marked on it first, so that
+        // the room for those kept is taken once.
+        constexpr std::uint8_t kLeft = 0xFF;
+        std::size_t count = 0;
+        std::size_t hostBytes = 0;
+        for (Listing::Entry& e : listing) {
+            e.naming = kLeft;
+            const std::optional<Kept::Kind> kind = KindOf(fd, listing, e, hostOf);
+            if (!kind) continue;
+            e.naming = *kind;
+            ++count;
+            if (*kind != Kept::kProgram) hostBytes += hostOf(e).size() + 1;
         }
-        kept.entries.shrink_to_fit();
-        kept.hosts.shrink_to_fit();
+        kept.entries.reserve(count);
+        kept.hosts.reserve(hostBytes);
+        for (const Listing::Entry& e : listing) {
+            if (e.naming == kLeft) continue;
+            Kept k{e.dos, 0, static_cast<Kept::Kind>(e.naming)};
+            if (k.kind != Kept::kProgram) {
+                k.host = static_cast<std::uint32_t>(kept.hosts.size());
+                kept.hosts.append(hostOf(e)).push_back('\0');
+            }
+            kept.entries.push_back(k);
+        }
         return kept;
+    }
+
+    // What the search keeps of an entry of the folder open as `fd`, if anything.
+    template <typename HostOf>
+    std::optional<Kept::Kind> KindOf(int fd, const Listing& listing, const Listing::Entry& e,
+                                     const HostOf& hostOf) const {
+        if (e.hidden) return std::nullopt;
+        const auto first = static_cast<char>(e.dos.high >> 56);
+        if (first == '\0' || first == '.') return std::nullopt;
+        unsigned char type = e.type;
+        const bool program = types_.Match(e.dos);
+        if (type == DT_REG) return program ? std::optional(Kept::kProgram) : std::nullopt;
+        const std::string_view host = hostOf(e);
+        const char* hostName = host.data();  // each host name ends in a zero byte
+        struct stat st {};
+        if (type == DT_UNKNOWN) {
+            if (fstatat(fd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+            type = S_ISLNK(st.st_mode)   ? DT_LNK
+                   : S_ISDIR(st.st_mode) ? DT_DIR
+                   : S_ISREG(st.st_mode) ? DT_REG
+                                         : DT_UNKNOWN;
+        }
+        char name[PackedName::kWidth];
+        const std::string_view dos(name, e.dos.CopyTo(name));
+        const Kept::Kind folder = dos.find_first_of("\\/") != std::string_view::npos
+                                      ? Kept::kFolderByPath
+                                      : Kept::kFolder;
+        const bool enterable = !dosbox_ || Enterable(listing, dos, host);
+        if (type == DT_REG) return program ? std::optional(Kept::kProgram) : std::nullopt;
+        if (type == DT_DIR) return enterable ? std::optional(folder) : std::nullopt;
+        if (type != DT_LNK) return std::nullopt;
+        // A link shows as what it leads to, a dangling one not at all.
+        if (fstatat(fd, hostName, &st, 0) != 0) return std::nullopt;
+        if (S_ISDIR(st.st_mode)) return enterable ? std::optional(folder) : std::nullopt;
+        if (S_ISREG(st.st_mode) && program) return Kept::kProgram;
+        return std::nullopt;
     }
 
     bool OnPath(const Identity& id) {
@@ -556,7 +572,7 @@ class DriveSearch {
     }
 
     const ProgramTypes types_;
-    const std::optional<std::vector<std::string>> extensions_;
+    const std::optional<std::vector<std::uint32_t>> extensions_;
     SearchCount& count_;
     const fs::path root_;
     const bool dosbox_;

@@ -36,12 +36,13 @@ DirectoryRecords::~DirectoryRecords() {
 std::string_view DirectoryRecords::Next() {
     if (!started_) {
         started_ = true;
-        first_ = std::make_unique<char[]>(kBufferSize);
+        first_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
         const ssize_t got = ReadRecords(fd_, first_.get(), kBufferSize);
         if (got < 0) Throw(CodeForErrno(errno));
         if (static_cast<std::size_t>(got) > kReadAheadFrom) {
             ahead_ = std::make_unique<Ahead>();
-            for (auto& buffer : ahead_->buffers) buffer = std::make_unique<char[]>(kBufferSize);
+            for (auto& buffer : ahead_->buffers)
+                buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
             // The reader takes no signal: they stay with the threads that
             // wait for them.
             sigset_t all;

@@ -663,16 +663,23 @@ Listing ListDosNamesOf(const Directory& directory) {
     return listing;
 }
 
+// The room for files set aside that stays for the next folder.
+constexpr std::size_t kKeptAsideBytes = 1 << 20;
+
 bool Holds(const std::vector<std::uint32_t>& keys, std::uint32_t key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace
 
-Listing ListDosNames(int fd, const std::vector<std::string>& extensions) {
-    std::vector<std::uint32_t> wanted;
+std::vector<std::uint32_t> ExtensionKeys(const std::vector<std::string>& extensions) {
+    std::vector<std::uint32_t> keys;
     for (const std::string& extension : extensions)
-        wanted.push_back(ExtensionKey("X." + extension));  // of a name that has it
+        keys.push_back(ExtensionKey("X." + extension));  // of a name that has it
+    return keys;
+}
+
+Listing ListDosNames(int fd, const std::vector<std::uint32_t>& wanted) {
     Listing listing;
     auto add = [&](std::string_view name, unsigned char type) {
         Listing::Entry e{{}, listing.AddHost(name), type, false};
@@ -684,7 +691,8 @@ Listing ListDosNames(int fd, const std::vector<std::string>& extensions) {
     // zero byte) until the whole folder has told which of them a kept
     // entry's name depends on.
     std::vector<std::uint32_t> others;
-    std::string aside;
+    thread_local std::string aside;  // its room serves the next folder
+    aside.clear();
     ReadDirectory(fd, [&](std::string_view name, unsigned char type) {
         if (name.front() == '.') return;
         const std::uint32_t key = ExtensionKey(name);
@@ -705,8 +713,8 @@ Listing ListDosNames(int fd, const std::vector<std::string>& extensions) {
         at += sizeof key + name.size() + 1;
         if (Holds(others, key)) add(name, DT_REG);
     }
+    if (aside.capacity() > kKeptAsideBytes) std::string().swap(aside);
     OrderByDosName(listing);
-    listing.Shrink();
     return listing;
 }
 

@@ -158,14 +158,17 @@ Listing ListDosNames(const std::filesystem::path& directory);
 // The same for a directory open as `fd`, which stays open.
 Listing ListDosNames(int fd);
 // Of the directory open as `fd`, the entries a search for plain files of
-// the DOS extensions `extensions` ("BAS", ...) needs, named and ordered as
-// ListDosNames names and orders them: every entry that is no plain file
-// (DT_REG), and the plain files whose DOS extension is one of those or that
-// of an entry kept for being no plain file. A name and its alias keep the
-// host name's extension and only equal names meet, so a name depends on
-// those of its own extension alone: the files left out change no name kept,
-// nor their order; only they cost no naming.
-Listing ListDosNames(int fd, const std::vector<std::string>& extensions);
+// some DOS extensions needs (`extensions`, as ExtensionKeys gives them),
+// named and ordered as ListDosNames names and orders them: every entry that
+// is no plain file (DT_REG), and the plain files whose DOS extension is one
+// of those or that of an entry kept for being no plain file. A name and its
+// alias keep the host name's extension and only equal names meet, so a name
+// depends on those of its own extension alone: the files left out change
+// no name kept, nor their order; only they cost no naming. The listing is
+// for the search's own use: it keeps the room it grew to.
+Listing ListDosNames(int fd, const std::vector<std::uint32_t>& extensions);
+// DOS extensions ("BAS", ...) as ListDosNames takes them.
+std::vector<std::uint32_t> ExtensionKeys(const std::vector<std::string>& extensions);
 // Puts the entries of `listing` in the order of their packed DOS names,
 // where they stand; those of one name in the order of their host names in
 // the buffer (the order they were read in).

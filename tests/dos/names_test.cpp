@@ -299,8 +299,9 @@ TEST_F(NamesTest, TheEntriesASearchForSomeExtensionsNeedsShowAsInTheWholeFolder)
     };
     auto list = [&](const std::vector<std::string>* extensions) {
         const int fd = open(C().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        detail::Listing listing =
-            extensions ? detail::ListDosNames(fd, *extensions) : detail::ListDosNames(fd);
+        detail::Listing listing = extensions
+                                      ? detail::ListDosNames(fd, detail::ExtensionKeys(*extensions))
+                                      : detail::ListDosNames(fd);
         close(fd);
         std::vector<Named> named;
         for (const detail::Listing::Entry& e : listing)
