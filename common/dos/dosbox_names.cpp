@@ -828,12 +828,6 @@ void SortByName(Listing& entries) {
     if (!ordered) detail::SortByDosName(entries);
 }
 
-// Back in the order the host read them: by where their host names stand.
-void PutInReadOrder(Listing& entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const Listing::Entry& a, const Listing::Entry& b) { return a.host < b.host; });
-}
-
 // In a listing in order by name, marks kRepeated each entry whose name
 // without a "~" the entry before it holds too, the others 0; tells whether
 // any was marked.
@@ -857,7 +851,7 @@ bool MarkRepeated(Listing& entries) {
 void PutNamedInNameOrder(Listing& entries) {
     SortByName(entries);
     if (!MarkRepeated(entries)) return;
-    PutInReadOrder(entries);
+    detail::SortByHostPlace(entries);
     DosboxNumbering(entries).NameAll(true);
     SortByName(entries);
 }
@@ -936,7 +930,7 @@ namespace detail {
 
 void NameInReadOrder(Listing& entries) {
     NameInNameOrder(entries);
-    PutInReadOrder(entries);
+    detail::SortByHostPlace(entries);
 }
 
 void PutInDosboxOrder(Listing& entries, const fs::path& directory) {

@@ -397,23 +397,38 @@ unsigned KeyByte(const PackedName& name, std::size_t at) {
     return at < 8 ? name.high >> (56 - 8 * at) & 0xFF : name.low >> (56 - 8 * (at - 8)) & 0xFF;
 }
 
-// Sorts [first, last) by packed name from byte `at` on, where all agree
-// before it: a radix sort that moves the entries in place a byte at a time
-// (no second buffer), down to pieces small enough for a comparison sort.
-// Its cost grows with the entries, not with their logarithm, and it makes
-// no guess a branch can miss.
-void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
+// The keys the entries are sorted by: their packed names, or where their
+// host names stand (the order they were read in); byte `at` of a key, the
+// first on top, and the order of two keys.
+struct ByName {
+    static constexpr std::size_t kWidth = PackedName::kWidth;
+    static unsigned Byte(const Listing::Entry& e, std::size_t at) { return KeyByte(e.dos, at); }
+    static bool Less(const Listing::Entry& a, const Listing::Entry& b) { return a.dos < b.dos; }
+};
+struct ByHostPlace {
+    static constexpr std::size_t kWidth = sizeof(std::uint32_t);
+    static unsigned Byte(const Listing::Entry& e, std::size_t at) {
+        return e.host >> (24 - 8 * at) & 0xFF;
+    }
+    static bool Less(const Listing::Entry& a, const Listing::Entry& b) { return a.host < b.host; }
+};
+
+// Sorts [first, last) by `Key` from byte `at` on, where all agree before
+// it: a radix sort that moves the entries in place a byte at a time (no
+// second buffer), down to pieces small enough for a comparison sort. Its
+// cost grows with the entries, not with their logarithm, and it makes no
+// guess a branch can miss.
+template <typename Key>
+void RadixSort(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
     constexpr std::ptrdiff_t kSmall = 48;
-    for (; at < PackedName::kWidth; ++at) {
+    for (; at < Key::kWidth; ++at) {
         const std::ptrdiff_t size = last - first;
         if (size <= kSmall) {
-            std::sort(first, last, [](const Listing::Entry& a, const Listing::Entry& b) {
-                return a.dos < b.dos;
-            });
+            std::sort(first, last, Key::Less);
             return;
         }
         std::array<std::size_t, 257> start{};
-        for (const Listing::Entry* e = first; e != last; ++e) ++start[KeyByte(e->dos, at) + 1];
+        for (const Listing::Entry* e = first; e != last; ++e) ++start[Key::Byte(*e, at) + 1];
         if (std::find(start.begin(), start.end(), static_cast<std::size_t>(size)) != start.end())
             continue;  // all alike here: on to the next byte
         for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
@@ -422,7 +437,7 @@ void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
         for (std::size_t b = 0; b < 256; ++b) {
             while (next[b] < start[b + 1]) {
                 Listing::Entry held = first[next[b]];
-                for (unsigned d = KeyByte(held.dos, at); d != b; d = KeyByte(held.dos, at)) {
+                for (unsigned d = Key::Byte(held, at); d != b; d = Key::Byte(held, at)) {
                     // Each piece fills from its front: its next entries are
                     // fetched before the piece comes round again.
                     __builtin_prefetch(first + next[d] + 4, 1);
@@ -433,10 +448,15 @@ void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
         }
         for (std::size_t b = 0; b < 256; ++b) {
             if (start[b + 1] - start[b] > 1)
-                SortByName(first + start[b], first + start[b + 1], at + 1);
+                RadixSort<Key>(first + start[b], first + start[b + 1], at + 1);
         }
         return;
     }
+}
+
+// Sorts [first, last) by packed name.
+void SortByName(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
+    RadixSort<ByName>(first, last, at);
 }
 
 // Orders each run of one name by `tied`, which reads host names: those of
@@ -581,6 +601,10 @@ void SortByDosName(Listing& listing) {
         }
         run = end;
     }
+}
+
+void SortByHostPlace(Listing& listing) {
+    RadixSort<ByHostPlace>(listing.begin(), listing.end(), 0);
 }
 
 void NameListing(Listing& listing) {

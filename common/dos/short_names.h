@@ -173,6 +173,9 @@ std::vector<std::uint32_t> ExtensionKeys(const std::vector<std::string>& extensi
 // where they stand; those of one name in the order of their host names in
 // the buffer (the order they were read in).
 void SortByDosName(Listing& listing);
+// Puts the entries of `listing` back in the order they were read, where
+// they stand: by where their host names stand in the buffer.
+void SortByHostPlace(Listing& listing);
 // Gives each entry of `listing` its DOS name and puts the entries in DOS-name
 // order, where they stand.
 void NameListing(Listing& listing);
