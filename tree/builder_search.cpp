@@ -11,6 +11,7 @@
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,11 +219,47 @@ std::vector<Identity> PathIdentities(const fs::path& root, const fs::path& folde
 
 // The "Found:" line of the builder's window. Each program found replaces
 // the line; only the characters that change are written, and the screen
-// ends as if the whole line had been blanked and written again.
+// ends as if the whole line had been blanked and written again. A line that
+// ends before the blanks do, over one that did, leaves nothing of itself
+// behind the next: such a line is written only once kShowEvery has passed
+// since the last write (the terminal shows the screen every 50 ms), or
+// when the search ends (Flush), and the screen is then as if each had been.
 class FoundLine {
   public:
     void Show(std::string_view directory, std::string_view name) {
         line_.assign("Found: ").append(directory).append("\\").append(name);
+        pending_ = true;
+        if (!shown_.empty() && std::max(line_.size(), shown_.size()) <= kWidest && !Due()) return;
+        Write();
+    }
+    // Writes the line shown last, if it is not yet.
+    void Flush() {
+        if (pending_) Write();
+    }
+    // The line as the builder left it before the search.
+    void Clear(const TreeState& state) {
+        ClearFoundLine(state);
+        shown_.clear();
+        pending_ = false;
+    }
+
+  private:
+    static constexpr int kRow = 21;
+    static constexpr int kColumn = 13;
+    static constexpr int kBlankFrom = 20;
+    static constexpr int kBlanks = 50;
+    // A line that ends before the blanks do.
+    static constexpr std::size_t kWidest = kBlankFrom + kBlanks - kColumn;
+    static constexpr long long kShowEvery = 20'000'000;  // nanoseconds
+
+    static long long Now() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
+    bool Due() const { return Now() - written_ >= kShowEvery; }
+
+    void Write() {
         if (shown_.empty() || std::max(line_.size(), shown_.size()) > kWidest) {
             con::Locate(kRow, kBlankFrom);
             con::PrintBlanks(kBlanks);
@@ -239,24 +276,15 @@ class FoundLine {
                 con::Locate(kRow, kColumn + static_cast<int>(line_.size()));
             }
         }
-        shown_.swap(line_);
+        shown_ = line_;
+        pending_ = false;
+        written_ = Now();
     }
-    // The line as the builder left it before the search.
-    void Clear(const TreeState& state) {
-        ClearFoundLine(state);
-        shown_.clear();
-    }
-
-  private:
-    static constexpr int kRow = 21;
-    static constexpr int kColumn = 13;
-    static constexpr int kBlankFrom = 20;
-    static constexpr int kBlanks = 50;
-    // A line that ends before the blanks do.
-    static constexpr std::size_t kWidest = kBlankFrom + kBlanks - kColumn;
 
     std::string shown_;  // what the line shows from kColumn on, when written here
-    std::string line_;
+    std::string line_;   // the line of the program found last
+    bool pending_ = false;
+    long long written_ = 0;
 };
 
 // The records found, written to FLOC.DAT a block at a time. A block whose
@@ -306,6 +334,7 @@ class RecordBlock {
                 } else {
                     const LocationRecord record = LocationRecord::FromBytes(shown);
                     found_.Show(TrimRight(record.Path()), TrimRight(record.File()));
+                    found_.Flush();
                 }
                 throw;
             }
@@ -365,9 +394,14 @@ class DriveSearch {
                 block_.Flush();
             } catch (...) {
             }
+            try {
+                found_.Flush();
+            } catch (...) {
+            }
             throw;
         }
         block_.Flush();
+        found_.Flush();
     }
 
   private:

@@ -21,9 +21,15 @@ ssize_t ReadRecords(int fd, char* buffer, std::size_t size) {
     }
 }
 
+// The first buffer of the thread's last reader, kept for its next one: a
+// walk over thousands of folders takes it once (freeing a buffer this large
+// also costs the heap a sweep of its small free pieces).
+thread_local std::unique_ptr<char[]> t_spareBuffer;
+
 }  // namespace
 
 DirectoryRecords::~DirectoryRecords() {
+    if (first_ && !t_spareBuffer) t_spareBuffer = std::move(first_);
     if (!ahead_) return;
     {
         std::lock_guard lock(ahead_->mutex);
@@ -36,7 +42,8 @@ DirectoryRecords::~DirectoryRecords() {
 std::string_view DirectoryRecords::Next() {
     if (!started_) {
         started_ = true;
-        first_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        first_ = t_spareBuffer ? std::move(t_spareBuffer)
+                               : std::make_unique_for_overwrite<char[]>(kBufferSize);
         const ssize_t got = ReadRecords(fd_, first_.get(), kBufferSize);
         if (got < 0) Throw(CodeForErrno(errno));
         if (static_cast<std::size_t>(got) > kReadAheadFrom) {
