@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "common/base/error_code.h"
 #include "common/dos/host_error.h"
@@ -56,7 +57,11 @@ std::string_view DirectoryRecords::Next() {
             sigset_t before;
             sigfillset(&all);
             pthread_sigmask(SIG_SETMASK, &all, &before);
-            ahead_->reader = std::thread([this] { ReadAhead(); });
+            try {
+                ahead_->reader = std::thread([this] { ReadAhead(); });
+            } catch (const std::system_error&) {
+                ahead_.reset();  // no thread to be had: the rest is read here
+            }
             pthread_sigmask(SIG_SETMASK, &before, nullptr);
         }
         return {first_.get(), static_cast<std::size_t>(got)};
