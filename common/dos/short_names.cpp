@@ -715,17 +715,20 @@ Listing ListDosNames(int fd, const std::vector<std::uint32_t>& wanted) {
     // zero byte) until the whole folder has told which of them a kept
     // entry's name depends on.
     std::vector<std::uint32_t> others;
-    thread_local std::string aside;  // its room serves the next folder
-    aside.clear();
+    // Its room serves the next folder; pages of their own when it is large,
+    // given back whole.
+    thread_local MappedArray<char> aside;
+    aside.Truncate(0);
     ReadDirectory(fd, [&](std::string_view name, unsigned char type) {
         if (name.front() == '.') return;
         const std::uint32_t key = ExtensionKey(name);
         if (type != DT_REG) {
             if (!Holds(others, key)) others.push_back(key);
         } else if (!Holds(wanted, key)) {
-            aside.append(reinterpret_cast<const char*>(&key), sizeof key)
-                .append(name)
-                .push_back('\0');
+            char* to = aside.Extend(sizeof key + name.size() + 1);
+            std::memcpy(to, &key, sizeof key);
+            std::memcpy(to + sizeof key, name.data(), name.size());
+            to[sizeof key + name.size()] = '\0';
             return;
         }
         add(name, type);
@@ -737,7 +740,7 @@ Listing ListDosNames(int fd, const std::vector<std::uint32_t>& wanted) {
         at += sizeof key + name.size() + 1;
         if (Holds(others, key)) add(name, DT_REG);
     }
-    if (aside.capacity() > kKeptAsideBytes) std::string().swap(aside);
+    if (aside.Bytes() > kKeptAsideBytes) aside = MappedArray<char>();
     OrderByDosName(listing);
     return listing;
 }
