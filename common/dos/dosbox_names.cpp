@@ -818,28 +818,20 @@ std::optional<std::size_t> ReachOf(const Listing& entries, std::size_t i) {
     return HalvingSearch(entries, name);
 }
 
-// By name, those of one name in read order. Names read in that order (or
-// numbered in the order they were read) often stand so already.
-void SortByName(Listing& entries) {
-    const bool ordered = std::is_sorted(entries.begin(), entries.end(),
-                                        [](const Listing::Entry& a, const Listing::Entry& b) {
-                                            return a.dos == b.dos ? a.host < b.host : a.dos < b.dos;
-                                        });
-    if (!ordered) detail::SortByDosName(entries);
-}
-
 // In a listing in order by name, marks kRepeated each entry whose name
 // without a "~" the entry before it holds too, the others 0; tells whether
-// any was marked.
+// any was marked. A folder of distinct names is only read.
 bool MarkRepeated(Listing& entries) {
-    bool any = false;
+    const auto repeated = [&](std::size_t i) {
+        return entries[i - 1].dos == entries[i].dos && !HasTilde(entries[i].dos);
+    };
+    std::size_t first = 1;
+    while (first < entries.size() && !repeated(first)) ++first;
+    if (first >= entries.size()) return false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        Listing::Entry& e = entries.At(i);
-        const bool repeated = i > 0 && entries[i - 1].dos == e.dos && !HasTilde(e.dos);
-        e.naming = repeated ? DosboxNumbering::kRepeated : 0;
-        any = any || repeated;
+        entries.At(i).naming = i >= first && repeated(i) ? DosboxNumbering::kRepeated : 0;
     }
-    return any;
+    return true;
 }
 
 // Puts a folder's entries, each named once in read order as if no two
@@ -849,11 +841,11 @@ bool MarkRepeated(Listing& entries) {
 // generated names, and the numbering of every entry after the first of them
 // may change: the folder is named again from the start.
 void PutNamedInNameOrder(Listing& entries) {
-    SortByName(entries);
+    detail::SortByDosName(entries);
     if (!MarkRepeated(entries)) return;
     detail::SortByHostPlace(entries);
     DosboxNumbering(entries).NameAll(true);
-    SortByName(entries);
+    detail::SortByDosName(entries);
 }
 
 // Names a folder's entries (in read order) as DOSBox does and puts them in
@@ -867,16 +859,14 @@ void NameInNameOrder(Listing& entries) {
 // reaches, or hides it when that is nothing DOSBox can look at.
 void ShowAsReached(Listing& entries, const fs::path& directory) {
     const std::size_t count = entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Listing::Entry& e = entries.At(i);
-        if (!Seen(e)) LookThrough(directory, entries, e);
-    }
     // Each entry shows as what its name reaches, or not at all; the
     // entries of one name all reach the same one, whose kind stays its own.
     // A name with a trailing dot reaches an entry of another name, which may
     // end in a dot too and show as what it reaches in turn: DOSBox finds that
     // entry's own kind there, so the few such runs change theirs last. (An
     // entry the halving search hits keeps its own kind: it reaches itself.)
+    // What a link leads to is looked at first, run by run: a run reaches
+    // among its own entries, or is one of those changed last.
     struct Shown {
         std::size_t first, end;
         bool shows;
@@ -892,15 +882,18 @@ void ShowAsReached(Listing& entries, const fs::path& directory) {
     const auto show = [&](const Shown& s) {
         for (std::size_t i = s.first; i < s.end; ++i) {
             Listing::Entry& e = entries.At(i);
-            if (s.shows) {
-                e.type = s.type;
-            } else {
+            if (!s.shows) {
                 e.hidden = true;
+            } else if (e.type != s.type) {
+                e.type = s.type;
             }
         }
     };
     for (std::size_t i = 0, end = 0; i < count; i = end) {
         for (end = i + 1; end < count && entries[end].dos == entries[i].dos;) ++end;
+        for (std::size_t k = i; k < end; ++k) {
+            if (!Seen(entries[k])) LookThrough(directory, entries, entries.At(k));
+        }
         if (LooksUpShorter(entries[i].dos)) {
             dotted.push_back(shownAs(i, end));
         } else {
@@ -934,7 +927,7 @@ void NameInReadOrder(Listing& entries) {
 }
 
 void PutInDosboxOrder(Listing& entries, const fs::path& directory) {
-    SortByName(entries);
+    detail::SortByDosName(entries);
     ShowAsReached(entries, directory);
 }
 

@@ -405,6 +405,17 @@ struct ByName {
     static unsigned Byte(const Listing::Entry& e, std::size_t at) { return KeyByte(e.dos, at); }
     static bool Less(const Listing::Entry& a, const Listing::Entry& b) { return a.dos < b.dos; }
 };
+// Those of one name as they were read: by where their host names stand.
+struct ByNameThenPlace {
+    static constexpr std::size_t kWidth = PackedName::kWidth + sizeof(std::uint32_t);
+    static unsigned Byte(const Listing::Entry& e, std::size_t at) {
+        return at < PackedName::kWidth ? KeyByte(e.dos, at)
+                                       : e.host >> (8 * (kWidth - 1 - at)) & 0xFF;
+    }
+    static bool Less(const Listing::Entry& a, const Listing::Entry& b) {
+        return a.dos == b.dos ? a.host < b.host : a.dos < b.dos;
+    }
+};
 struct ByHostPlace {
     static constexpr std::size_t kWidth = sizeof(std::uint32_t);
     static unsigned Byte(const Listing::Entry& e, std::size_t at) {
@@ -424,7 +435,9 @@ void RadixSort(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
     for (; at < Key::kWidth; ++at) {
         const std::ptrdiff_t size = last - first;
         if (size <= kSmall) {
-            std::sort(first, last, Key::Less);
+            std::sort(first, last, [](const Listing::Entry& a, const Listing::Entry& b) {
+                return Key::Less(a, b);
+            });
             return;
         }
         std::array<std::size_t, 257> start{};
@@ -589,18 +602,26 @@ void OrderByDosName(Listing& listing) {
 }  // namespace
 
 void SortByDosName(Listing& listing) {
-    SortByName(listing.begin(), listing.end(), 0);
-    // Those of one name as they were read: by where their host names stand.
-    for (Listing::Entry* run = listing.begin(); run != listing.end();) {
-        Listing::Entry* end = run + 1;
-        while (end != listing.end() && end->dos == run->dos) ++end;
-        if (end - run > 1) {
-            std::sort(run, end, [](const Listing::Entry& a, const Listing::Entry& b) {
-                return a.host < b.host;
-            });
-        }
-        run = end;
+    Listing::Entry* const first = listing.begin();
+    Listing::Entry* const last = listing.end();
+    if (first == last) return;
+    // One look over the entries tells whether they stand in order already
+    // and how many bytes every name shares from its start, where the sort
+    // begins.
+    bool ordered = true;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    for (const Listing::Entry* e = first + 1; e != last; ++e) {
+        ordered = ordered && ByNameThenPlace::Less(e[-1], *e);
+        high |= e->dos.high ^ first->dos.high;
+        low |= e->dos.low ^ first->dos.low;
     }
+    if (ordered) return;
+    const std::size_t shared =
+        high != 0 ? static_cast<std::size_t>(__builtin_clzll(high)) / 8
+        : low != 0 ? 8 + static_cast<std::size_t>(__builtin_clzll(low)) / 8
+                   : PackedName::kWidth;
+    RadixSort<ByNameThenPlace>(first, last, shared);
 }
 
 void SortByHostPlace(Listing& listing) {
