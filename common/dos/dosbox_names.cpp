@@ -211,26 +211,30 @@ class BlockedOrder {
     // and one that grew at its end keeps its names while the next block
     // starts with the new one, so that a run of names that come in order
     // fills whole blocks and stays apart from the names around it.
+    // The place is looked for first at `near` and a few places after it.
     template <class Less>
-    std::pair<std::size_t, std::size_t> Insert(const GeneratedKey& key, Less less) {
+    std::pair<std::size_t, std::size_t> Insert(const GeneratedKey& key, Less less, Place near) {
         if (blocks_.empty()) {
             blocks_.emplace_back();
             fronts_.push_back(key);
             Recount();
         }
-        // The last block whose first name is not greater, else the first.
         std::size_t low = 0;
-        std::size_t high = blocks_.size() - 1;
-        while (low < high) {
-            std::size_t mid = (low + high + 1) / 2;
-            if (less(key, fronts_[mid])) {
-                high = mid - 1;
-            } else {
-                low = mid;
+        std::vector<GeneratedKey>::iterator at;
+        if (!PlaceNear(key, less, near, low, at)) {
+            // The last block whose first name is not greater, else the first.
+            std::size_t high = blocks_.size() - 1;
+            while (low < high) {
+                std::size_t mid = (low + high + 1) / 2;
+                if (less(key, fronts_[mid])) {
+                    high = mid - 1;
+                } else {
+                    low = mid;
+                }
             }
+            at = std::upper_bound(blocks_[low].begin(), blocks_[low].end(), key, less);
         }
         std::vector<GeneratedKey>& b = blocks_[low];
-        auto at = std::upper_bound(b.begin(), b.end(), key, less);
         ++size_;
         if (b.size() + 1 == kBlockSize && at == b.end()) {
             blocks_.insert(blocks_.begin() + static_cast<long>(low) + 1,
@@ -267,6 +271,28 @@ class BlockedOrder {
 
   private:
     static constexpr std::size_t kBlockSize = 512;
+
+    // Whether `key`'s place, as Insert's search finds it, is at `near` or
+    // a few places after it: its block and where in it, when it is.
+    template <class Less>
+    bool PlaceNear(const GeneratedKey& key, Less less, Place near, std::size_t& block,
+                   std::vector<GeneratedKey>::iterator& at) {
+        if (near.block >= blocks_.size()) return false;
+        std::vector<GeneratedKey>& b = blocks_[near.block];
+        std::size_t offset = std::min(near.offset, b.size());
+        if (offset > 0 && less(key, b[offset - 1])) return false;
+        for (int step = 0; offset < b.size() && !less(key, b[offset]); ++offset) {
+            if (++step > 8) return false;
+        }
+        // A name before a block's first goes to the end of the block before.
+        if (offset == 0 && near.block > 0) return false;
+        if (offset == b.size() && near.block + 1 < blocks_.size() &&
+            !less(key, fronts_[near.block + 1]))
+            return false;
+        block = near.block;
+        at = b.begin() + static_cast<long>(offset);
+        return true;
+    }
 
     // The first rank of block `b`.
     std::size_t FirstOf(std::size_t b) const {
@@ -335,8 +361,11 @@ class GeneratedNames {
         const GeneratedKey key{name.high, static_cast<std::uint32_t>(name.low >> 32),
                                static_cast<std::uint8_t>(shape.tilde),
                                static_cast<std::uint8_t>(shape.numberWidth)};
+        const BlockedOrder::Place near = next_;
+        next_.block = kNowhere;
         auto [first, last] = order_.Insert(
-            key, [](const GeneratedKey& a, const GeneratedKey& b) { return a.Name() < b.Name(); });
+            key, [](const GeneratedKey& a, const GeneratedKey& b) { return a.Name() < b.Name(); },
+            near);
         if (order_.Blocks() != blocksBefore) {
             // A block split in two, or a new one started: the blocks that
             // changed are summarised afresh, the tree built again from the
@@ -390,8 +419,10 @@ class GeneratedNames {
         if (order_.Size() == 0) return 1;
         // When every name matches, the search hits the first it looks at
         // and the walk goes on to the last name of all.
-        if (AllMatch(tree_[1], name))
+        if (AllMatch(tree_[1], name)) {
+            next_ = {order_.Blocks() - 1, order_.Block(order_.Blocks() - 1).size()};
             return NumberOf(order_.Block(order_.Blocks() - 1).back().Name()) + 1;
+        }
         long low = 0;
         long high = static_cast<long>(order_.Size()) - 1;
         // The block the last rank looked at stands in, and its first rank.
@@ -415,20 +446,36 @@ class GeneratedNames {
                 seenFirst = rank - seen.offset;
                 seenEnd = seenFirst + order_.Block(seen.block).size();
             }
-            int res = CompareWithGenerated(name, order_.Block(seen.block)[rank - seenFirst]);
+            const GeneratedKey* keys = order_.Block(seen.block).data();
+            // The two ranks the search may look at next, asked for now.
+            const auto left = static_cast<std::size_t>((low + mid - 1) / 2);
+            const auto right = static_cast<std::size_t>((mid + 1 + high) / 2);
+            if (mid > low && left >= seenFirst) __builtin_prefetch(keys + (left - seenFirst));
+            if (mid < high && right < seenEnd) __builtin_prefetch(keys + (right - seenFirst));
+            int res = CompareWithGenerated(name, keys[rank - seenFirst]);
             step = 2 * step + (res > 0 ? 1 : 0);
             if (res > 0) {
                 low = mid + 1;
             } else if (res < 0) {
                 high = mid - 1;
             } else {
-                return NumberOf(LastMatching(seen.block, rank - seenFirst, name).Name()) + 1;
+                const BlockedOrder::Place last = LastMatching(seen.block, rank - seenFirst, name);
+                // The new name, numbered one more, goes in just after it.
+                next_ = {last.block, last.offset + 1};
+                return NumberOf(order_.Block(last.block)[last.offset].Name()) + 1;
             }
         }
+        // A name numbered 1 goes in about where the search ended.
+        if (static_cast<std::size_t>(low) >= seenFirst && static_cast<std::size_t>(low) <= seenEnd)
+            next_ = {seen.block, static_cast<std::size_t>(low) - seenFirst};
         return 1;
     }
 
   private:
+    // Where the name numbered last is likely to stand in the order.
+    static constexpr std::size_t kNowhere = ~std::size_t{0};
+    mutable BlockedOrder::Place next_{kNowhere, 0};
+
     // The steps of the search whose last block is kept (the first 11 levels).
     static constexpr std::size_t kSteps = 2048;
     mutable std::vector<std::uint32_t> stepBlocks_ = std::vector<std::uint32_t>(kSteps);
@@ -437,7 +484,7 @@ class GeneratedNames {
     // matches `name`, on while the names still match. Blocks whose names
     // all match are passed whole, the rest of the one the walk starts in
     // included; within a block the walk reads the keys one after another.
-    const GeneratedKey& LastMatching(std::size_t block, std::size_t offset,
+    BlockedOrder::Place LastMatching(std::size_t block, std::size_t offset,
                                      const Wanted& name) const {
         for (;;) {
             if (AllMatch(blocks_[block], name)) {
@@ -452,7 +499,7 @@ class GeneratedNames {
             while (next < size && Matches(name, keys[next])) ++next;
             if (next < size || block + 1 == order_.Blocks() ||
                 !Matches(name, order_.Block(block + 1).front()))
-                return keys[next - 1];
+                return {block, next - 1};
             ++block;
             offset = 0;
         }
