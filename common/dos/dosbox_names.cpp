@@ -454,10 +454,11 @@ class GeneratedNames {
             if (mid < high && right < seenEnd) __builtin_prefetch(keys + (right - seenFirst));
             int res = CompareWithGenerated(name, keys[rank - seenFirst]);
             step = 2 * step + (res > 0 ? 1 : 0);
-            if (res > 0) {
-                low = mid + 1;
-            } else if (res < 0) {
-                high = mid - 1;
+            if (__builtin_expect(res != 0, 1)) {
+                // Either way, chosen with no guess at the way.
+                const bool greater = res > 0;
+                low = greater ? mid + 1 : low;
+                high = greater ? high : mid - 1;
             } else {
                 const BlockedOrder::Place last = LastMatching(seen.block, rank - seenFirst, name);
                 // The new name, numbered one more, goes in just after it.
