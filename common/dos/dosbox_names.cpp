@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "common/base/error_code.h"
@@ -671,17 +670,42 @@ bool HasTilde(const PackedName& name) {
 
 // The names kept as they stand that hold a "~": only those can equal a
 // generated name, so only those are looked for as the entries are named.
-// Few folders hold many.
+// An open table of the names themselves (no name is empty), grown twice
+// over when three quarters full.
 class KeptNames {
   public:
-    bool Holds(const PackedName& name) const { return names_.count(name) != 0; }
-    void Hold(const PackedName& name) { names_.insert(name); }
+    bool Holds(const PackedName& name) const {
+        if (held_ == 0) return false;
+        for (std::size_t at = name.Hash() & mask_;; at = (at + 1) & mask_) {
+            if (slots_[at] == name) return true;
+            if (slots_[at].Empty()) return false;
+        }
+    }
+    // Takes in `name`, not held yet.
+    void Hold(const PackedName& name) {
+        if ((held_ + 1) * 4 > slots_.size() * 3) Grow();
+        Place(name);
+        ++held_;
+    }
 
   private:
-    struct Hash {
-        std::size_t operator()(const PackedName& p) const { return p.Hash(); }
-    };
-    std::unordered_set<PackedName, Hash> names_;
+    void Place(const PackedName& name) {
+        std::size_t at = name.Hash() & mask_;
+        while (!slots_[at].Empty()) at = (at + 1) & mask_;
+        slots_[at] = name;
+    }
+    void Grow() {
+        std::vector<PackedName> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const PackedName& name : old) {
+            if (!name.Empty()) Place(name);
+        }
+    }
+
+    std::vector<PackedName> slots_;
+    std::size_t mask_ = 0;
+    std::size_t held_ = 0;
 };
 
 // Names a folder's entries one by one in the order the host read them, each
