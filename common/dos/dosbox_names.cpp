@@ -451,7 +451,22 @@ class GeneratedNames {
             const auto right = static_cast<std::size_t>((mid + 1 + high) / 2);
             if (mid > low && left >= seenFirst) __builtin_prefetch(keys + (left - seenFirst));
             if (mid < high && right < seenEnd) __builtin_prefetch(keys + (right - seenFirst));
-            int res = CompareWithGenerated(name, keys[rank - seenFirst]);
+            // Where `name` stands before the block's first name (after its
+            // last) and shares with it fewer characters than a comparison
+            // with any name of the block counts, it stands before (after)
+            // every one of them: the name looked at is not read.
+            const Summary& around = blocks_[seen.block];
+            const std::size_t least = std::max<std::size_t>(
+                around.smallestTilde,
+                name.base > around.widestNumber ? name.base - around.widestNumber : 0);
+            int res;
+            if (name.head < around.first && CommonLength(name.head, around.first) < least) {
+                res = -1;
+            } else if (name.head > around.last && CommonLength(name.head, around.last) < least) {
+                res = 1;
+            } else {
+                res = CompareWithGenerated(name, keys[rank - seenFirst]);
+            }
             step = 2 * step + (res > 0 ? 1 : 0);
             if (__builtin_expect(res != 0, 1)) {
                 // Either way, chosen with no guess at the way.
@@ -532,6 +547,10 @@ class GeneratedNames {
         std::uint8_t longestTilde = 0;
         bool nested = true;
         std::uint8_t nearestEnd = kBaseWidth + 1;
+        // The least "~" and the widest number, for the least any comparison
+        // with one of the names counts.
+        std::uint8_t smallestTilde = kBaseWidth;
+        std::uint8_t widestNumber = 0;
 
         bool operator==(const Summary&) const = default;
     };
@@ -545,7 +564,9 @@ class GeneratedNames {
     static void TakeIn(Summary& s, const GeneratedKey& key) {
         const std::uint8_t tilde = key.tilde;
         s.largestTilde = std::max(s.largestTilde, tilde);
+        s.smallestTilde = std::min(s.smallestTilde, tilde);
         s.narrowestNumber = std::min(s.narrowestNumber, key.numberWidth);
+        s.widestNumber = std::max(s.widestNumber, key.numberWidth);
         s.nearestEnd = std::min(s.nearestEnd, static_cast<std::uint8_t>(tilde + key.numberWidth));
         if (s.empty) {
             s.empty = false;
@@ -572,7 +593,9 @@ class GeneratedNames {
                   .narrowestNumber = std::min(a.narrowestNumber, b.narrowestNumber),
                   .longestTilde = a.longestTilde,
                   .nested = a.nested && b.nested,
-                  .nearestEnd = std::min(a.nearestEnd, b.nearestEnd)};
+                  .nearestEnd = std::min(a.nearestEnd, b.nearestEnd),
+                  .smallestTilde = std::min(a.smallestTilde, b.smallestTilde),
+                  .widestNumber = std::max(a.widestNumber, b.widestNumber)};
         const bool longer = b.longestTilde > a.longestTilde;
         if (longer) {
             s.longestStem = b.longestStem;
