@@ -430,8 +430,16 @@ struct ByHostPlace {
 // cost grows with the entries, not with their logarithm, and it makes no
 // guess a branch can miss.
 template <typename Key>
-void RadixSort(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
+void RadixSort(Listing::Entry* first, Listing::Entry* last, std::size_t at, bool whole = true) {
     constexpr std::ptrdiff_t kSmall = 48;
+    // A whole listing of a few hundred entries (a folder as most are) costs
+    // less in comparisons than in passes over 257 counts.
+    constexpr std::ptrdiff_t kSmallListing = 256;
+    if (whole && last - first <= kSmallListing) {
+        std::sort(first, last,
+                  [](const Listing::Entry& a, const Listing::Entry& b) { return Key::Less(a, b); });
+        return;
+    }
     for (; at < Key::kWidth; ++at) {
         const std::ptrdiff_t size = last - first;
         if (size <= kSmall) {
@@ -461,7 +469,7 @@ void RadixSort(Listing::Entry* first, Listing::Entry* last, std::size_t at) {
         }
         for (std::size_t b = 0; b < 256; ++b) {
             if (start[b + 1] - start[b] > 1)
-                RadixSort<Key>(first + start[b], first + start[b + 1], at + 1);
+                RadixSort<Key>(first + start[b], first + start[b + 1], at + 1, false);
         }
         return;
     }
