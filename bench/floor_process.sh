@@ -3,9 +3,10 @@
 # two commands timed in turn in the same hyperfine run (warm cache on both
 # sides), on a tmpfs and on the disk's file system:
 #   - VTLTREE's browser, time to its first listed screen, on one folder of
-#     N long names sharing one prefix, of N 8.3 names and of N mixed names
+#     N long names sharing one prefix, of N 8.3 names, of N mixed names
 #     (varied words, prefixes and extensions, as in folders of photos,
-#     music and documents)  vs  `ls -f` of it and the bare
+#     music and documents) and of N numbered names (a short stem, a number
+#     of up to 7 digits, a 4-letter extension)  vs  `ls -f` of it and the bare
 #     getdents64 walker (bench/dir_walk.cpp --one), for N in $SIZES;
 #     with the peak memory of both (GNU time's maximum resident size);
 #   - VTLTREE's builder, all four types, on four shapes (two levels, wide,
@@ -14,7 +15,7 @@
 #
 #   bench/floor_process.sh [build directory]
 #   SIZES="10000 100000 300000 1000000" RUNS=5 PLACES="/dev/shm /tmp" RULES="stable dosbox"
-#   FORMS="long short mixed" SHAPES="two-level wide deep long"
+#   FORMS="long short mixed numbered" SHAPES="two-level wide deep long"
 #   An empty SIZES, FORMS or SHAPES (SIZES=) runs none of its rows.
 #   BEFORE=<an earlier vtltree>: its builder is timed in the same runs as the
 #   builder's, on a row "builder before, <shape>" after each builder row.
@@ -28,7 +29,7 @@ runs=${RUNS:-5}
 sizes=${SIZES-10000 100000 300000 1000000}
 places=${PLACES:-/dev/shm ${TMPDIR:-/tmp}}
 rules=${RULES:-stable dosbox}
-forms=${FORMS-long short mixed}
+forms=${FORMS-long short mixed numbered}
 shapes=${SHAPES-two-level wide deep long}
 for f in "$bin/vtltree" "$walk"; do
     [[ -x $f ]] || { echo "missing $f: build first" >&2; exit 1; }
@@ -90,12 +91,20 @@ def mixed():    # a varied name, the same ones on every run
     if rand.random() < 0.2:
         name = name.title()
     return f'{name}.{ext}'
+def numbered():  # as a scanner's or a camera's names, in no order
+    stem = rand.choice(['f', 'img', 'dsc', 'p', 'scan'])
+    return f'{stem}{rand.randrange(10 ** 7)}.{rand.choice(["jpeg", "tiff", "html", "docx"])}'
 seen = set()
 for i in range(n):
     if form == 'long':
         name = f'a rather long photo name {i:07d}.jpeg'
     elif form == 'short':
         name = f'P{i:07d}.JPG'
+    elif form == 'numbered':    # short stems, scattered numbers, 4-letter extensions
+        name = numbered()
+        while name.lower() in seen:
+            name = numbered()
+        seen.add(name.lower())
     else:
         name = mixed()
         while name.lower() in seen:
