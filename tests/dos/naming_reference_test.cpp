@@ -490,6 +490,58 @@ TEST(NamingReference, DosboxNamesMatchThePlainNumberingWhereNamesThatStayMeet) {
     }
 }
 
+// The sort of DOSBox's listing by name and read place against a plain
+// sort: numbered names, twins, names of every length and varied names.
+TEST(NamingReference, TheSortByNameMatchesAPlainSort) {
+    std::mt19937 random(18);
+    const auto numbered = [](const char* form, std::size_t count, std::size_t every) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, form, i / every);
+            names.push_back(name);
+        }
+        return names;
+    };
+    std::vector<std::string> lengths;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        std::string name = std::string(1 + i % 8, static_cast<char>('A' + i % 7));
+        if (i % 3 == 0) name += "." + std::string(1 + i % 3, static_cast<char>('0' + i % 10));
+        lengths.push_back(name);
+    }
+    std::vector<std::string> varied;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        std::string name;
+        for (int c = 0; c < 8; ++c) name += static_cast<char>('!' + random() % 90);
+        varied.push_back(name + "." + std::to_string(random() % 1000));
+    }
+    const std::vector<std::vector<std::string>> folders = {
+        {}, {"A"}, {"B", "A"},
+        numbered("P%07zu.JPG", 5000, 1),
+        numbered("IMG%05zu.JPG", 4000, 3),  // three entries of each name
+        numbered("SAME.TXT", 1000, 1000),
+        lengths,
+        varied,
+    };
+    for (std::vector<std::string> names : folders) {
+        std::shuffle(names.begin(), names.end(), random);
+        detail::Listing listing;
+        for (const std::string& name : names)
+            listing.Add({detail::PackedName::Of(name), listing.AddHost(name), 0, false});
+        std::vector<std::pair<detail::PackedName, std::uint32_t>> expected;
+        for (const detail::Listing::Entry& e : listing) expected.emplace_back(e.dos, e.host);
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return a.first == b.first ? a.second < b.second : a.first < b.first;
+        });
+        detail::SortByDosName(listing);
+        ASSERT_EQ(listing.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(listing[i].dos == expected[i].first && listing[i].host == expected[i].second)
+                << names.size() << " names, entry " << i << " " << expected[i].first.Text();
+        }
+    }
+}
+
 // Host name and DOS name of each entry, in the order given.
 std::vector<std::pair<std::string, std::string>> Pairs(const std::vector<NamedEntry>& entries) {
     std::vector<std::pair<std::string, std::string>> out;
