@@ -436,7 +436,11 @@ class GeneratedNames {
             long mid = (low + high) / 2;
             const auto rank = static_cast<std::size_t>(mid);
             if (rank < seenFirst || rank >= seenEnd) {
-                if (step < kSteps) {
+                if (order_.Blocks() == 1) {
+                    seen = {0, rank};
+                } else if (step < kSteps) {
+                    // Kept from the first search over more than one block.
+                    if (stepBlocks_.empty()) stepBlocks_.resize(kSteps);
                     seen = order_.FindNear(rank, stepBlocks_[step]);
                     stepBlocks_[step] = static_cast<std::uint32_t>(seen.block);
                 } else {
@@ -493,7 +497,7 @@ class GeneratedNames {
 
     // The steps of the search whose last block is kept (the first 11 levels).
     static constexpr std::size_t kSteps = 2048;
-    mutable std::vector<std::uint32_t> stepBlocks_ = std::vector<std::uint32_t>(kSteps);
+    mutable std::vector<std::uint32_t> stepBlocks_;
 
     // The last name of the walk from the one at `offset` of `block`, which
     // matches `name`, on while the names still match. Blocks whose names
