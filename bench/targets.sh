@@ -57,7 +57,8 @@ for (place, rule, form, n), r in sorted(browsers.items()):
     big = browsers.get((place, rule, form, n * 10))
     if big:
         judge(f"browser 10x entries <= 12x time: {place} {rule} {form} {n} -> {n * 10}",
-              f"{big['suite'] / r['suite']:.1f}x", big['suite'] / r['suite'] <= 12)
+              f"{big['suite'] / r['suite']:.1f}x (ls -f {big['ref'] / r['ref']:.1f}x)",
+              big['suite'] / r['suite'] <= 12)
 limits = {'compaction': 1.1, 'sort': 1.15, 'sort in order': 0.6}
 for line in open(sys.argv[2]):
     m = re.match(r'(\S.*?)\s+vtlfm .* ratio ([\d.]+) \((means|medians)\)\s*(.*)', line)
