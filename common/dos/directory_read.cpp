@@ -41,34 +41,16 @@ DirectoryRecords::~DirectoryRecords() {
 }
 
 std::string_view DirectoryRecords::Next() {
-    if (!started_) {
-        started_ = true;
-        first_ = t_spareBuffer ? std::move(t_spareBuffer)
-                               : std::make_unique_for_overwrite<char[]>(kBufferSize);
-        const ssize_t got = ReadRecords(fd_, first_.get(), kBufferSize);
-        if (got < 0) Throw(CodeForErrno(errno));
-        if (static_cast<std::size_t>(got) > kReadAheadFrom) {
-            ahead_ = std::make_unique<Ahead>();
-            for (auto& buffer : ahead_->buffers)
-                buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-            // The reader takes no signal: they stay with the threads that
-            // wait for them.
-            sigset_t all;
-            sigset_t before;
-            sigfillset(&all);
-            pthread_sigmask(SIG_SETMASK, &all, &before);
-            try {
-                ahead_->reader = std::thread([this] { ReadAhead(); });
-            } catch (const std::system_error&) {
-                ahead_.reset();  // no thread to be had: the rest is read here
-            }
-            pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        }
-        return {first_.get(), static_cast<std::size_t>(got)};
-    }
     if (!ahead_) {
+        // Read here: the first read, and every read of a small directory.
+        const bool first = !first_;
+        if (first) {
+            first_ = t_spareBuffer ? std::move(t_spareBuffer)
+                                   : std::make_unique_for_overwrite<char[]>(kBufferSize);
+        }
         const ssize_t got = ReadRecords(fd_, first_.get(), kBufferSize);
         if (got < 0) Throw(CodeForErrno(errno));
+        if (first && static_cast<std::size_t>(got) > kReadAheadFrom) StartReader();
         return {first_.get(), static_cast<std::size_t>(got)};
     }
     Ahead& a = *ahead_;
@@ -86,6 +68,24 @@ std::string_view DirectoryRecords::Next() {
     }
     a.handedOut = true;
     return {a.buffers[a.next].get(), a.sizes[a.next]};
+}
+
+void DirectoryRecords::StartReader() {
+    ahead_ = std::make_unique<Ahead>();
+    for (auto& buffer : ahead_->buffers)
+        buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    // The reader takes no signal: they stay with the threads that wait for
+    // them.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+        ahead_->reader = std::thread([this] { ReadAhead(); });
+    } catch (const std::system_error&) {
+        ahead_.reset();  // no thread to be had: the rest is read here
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void DirectoryRecords::ReadAhead() {

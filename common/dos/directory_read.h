@@ -36,11 +36,12 @@ class DirectoryRecords {
     // A first read that fills more than this goes on on a thread.
     static constexpr std::size_t kReadAheadFrom = 48 * 1024;
 
+    // Goes on reading on a thread of its own, where one can be started.
+    void StartReader();
     void ReadAhead();
 
     int fd_;
-    std::unique_ptr<char[]> first_;
-    bool started_ = false;  // the first read is done
+    std::unique_ptr<char[]> first_;  // the buffer read into here, after the first read
     // The read on its own thread, from the second buffer on.
     struct Ahead {
         std::array<std::unique_ptr<char[]>, kBuffers> buffers;

@@ -413,8 +413,9 @@ class GeneratedNames {
 
     // The number for a generated name of `name`: one more than that of the
     // last generated name matching it from where the halving search first
-    // hits one.
-    int NextNumber(const Wanted& name) const {
+    // hits one. It keeps where the name will likely stand (for Insert) and
+    // the blocks its steps found (for the next name).
+    int NextNumber(const Wanted& name) {
         if (order_.Size() == 0) return 1;
         // When every name matches, the search hits the first it looks at
         // and the walk goes on to the last name of all.
@@ -493,11 +494,11 @@ class GeneratedNames {
   private:
     // Where the name numbered last is likely to stand in the order.
     static constexpr std::size_t kNowhere = ~std::size_t{0};
-    mutable BlockedOrder::Place next_{kNowhere, 0};
+    BlockedOrder::Place next_{kNowhere, 0};
 
     // The steps of the search whose last block is kept (the first 11 levels).
     static constexpr std::size_t kSteps = 2048;
-    mutable std::vector<std::uint32_t> stepBlocks_;
+    std::vector<std::uint32_t> stepBlocks_;
 
     // The last name of the walk from the one at `offset` of `block`, which
     // matches `name`, on while the names still match. Blocks whose names

@@ -1,6 +1,8 @@
 // Reading a directory's records, a large one on a thread of its own: every
 // entry comes once, in the order the host reads them, whatever the number
 // of buffers it takes; a caller that stops halfway leaves nothing running.
+#include "common/dos/directory_read.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/dos/directory_read.h"
 #include "tests/support/program_run.h"
 
 namespace vtl::dos {
@@ -54,7 +55,9 @@ TEST(DirectoryRecords, GiveEveryEntryOnceInTheHostsOrder) {
         std::vector<std::string> got;
         detail::ForEachRecord(d.fd, [&](std::string_view name, unsigned char type) {
             got.emplace_back(name);
-            if (name != "." && name != "..") EXPECT_EQ(type, DT_REG) << name;
+            if (name != "." && name != "..") {
+                EXPECT_EQ(type, DT_REG) << name;
+            }
         });
         EXPECT_EQ(got, ReaddirNames(folder)) << count << " entries";
     }
